@@ -1,0 +1,179 @@
+#include "Platform/defaults/Defaults.h"
+
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "Platform/defaults/PropertyJSON.h"
+#include "Platform/files/AppFolders.h"
+#include "Platform/files/AtomicFile.h"
+#include "Platform/files/FileError.h"
+
+namespace quillar::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex sharedMutex;
+std::shared_ptr<Defaults> sharedStandard;
+std::map<std::string, std::shared_ptr<Defaults>> sharedSuites;
+
+std::optional<std::string> textForm(const PropertyValue& v) {
+    if (auto s = v.string()) return *s;
+    if (v.isBool()) return std::string(v.boolValue() ? "1" : "0");
+    if (v.isInteger()) return std::to_string(v.integerValue());
+    if (v.isReal()) {
+        nlohmann::json j = v.doubleValue();
+        return j.dump();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Defaults::Defaults(std::optional<fs::path> file) : file_(std::move(file)) { load(); }
+
+Defaults& Defaults::standard() {
+    std::lock_guard lock(sharedMutex);
+    if (!sharedStandard) sharedStandard = std::make_shared<Defaults>(AppFolders::config() / "defaults.json");
+    return *sharedStandard;
+}
+
+Defaults& Defaults::suite(const std::string& name) {
+    std::lock_guard lock(sharedMutex);
+    auto& slot = sharedSuites[name];
+    if (!slot) slot = std::make_shared<Defaults>(AppFolders::config() / (name + ".json"));
+    return *slot;
+}
+
+void Defaults::resetSharedForTesting(std::shared_ptr<Defaults> standard) {
+    std::lock_guard lock(sharedMutex);
+    sharedStandard = std::move(standard);
+    sharedSuites.clear();
+}
+
+void Defaults::load() {
+    if (!file_) return;
+    try {
+        auto bytes = readFileIfExists(*file_, 64u << 20);
+        if (!bytes) return;
+        auto j = nlohmann::json::parse(*bytes, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) {
+            loadProblem_ = "unreadable defaults file " + file_->string();
+            moveAside(*file_);
+            return;
+        }
+        values_ = dictionaryFromJSON(j);
+    } catch (const FileError& e) {
+        loadProblem_ = e.what();
+    }
+}
+
+void Defaults::persistLocked() const {
+    if (!file_) return;
+    createDirectories(file_->parent_path());
+    writeFileAtomically(*file_, dictionaryToJSON(values_).dump(1, '\t'), 0600);
+}
+
+std::optional<PropertyValue> Defaults::object(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool Defaults::boolForKey(const std::string& key) const {
+    auto v = object(key);
+    return v && v->boolValue();
+}
+
+std::int64_t Defaults::integerForKey(const std::string& key) const {
+    auto v = object(key);
+    return v ? v->integerValue() : 0;
+}
+
+double Defaults::doubleForKey(const std::string& key) const {
+    auto v = object(key);
+    return v ? v->doubleValue() : 0;
+}
+
+std::optional<std::string> Defaults::stringForKey(const std::string& key) const {
+    auto v = object(key);
+    return v ? textForm(*v) : std::nullopt;
+}
+
+std::optional<std::vector<std::string>> Defaults::stringArrayForKey(const std::string& key) const {
+    auto v = object(key);
+    if (!v || !v->list()) return std::nullopt;
+    std::vector<std::string> out;
+    for (const auto& e : *v->list()) {
+        auto t = textForm(e);
+        if (!t) return std::nullopt;
+        out.push_back(*t);
+    }
+    return out;
+}
+
+std::optional<PropertyDictionary> Defaults::dictionaryForKey(const std::string& key) const {
+    auto v = object(key);
+    if (!v || !v->dictionary()) return std::nullopt;
+    return *v->dictionary();
+}
+
+std::optional<PropertyData> Defaults::dataForKey(const std::string& key) const {
+    auto v = object(key);
+    if (!v || !v->data()) return std::nullopt;
+    return *v->data();
+}
+
+PropertyDictionary Defaults::dictionaryRepresentation() const {
+    std::lock_guard lock(mutex_);
+    return values_;
+}
+
+void Defaults::set(const std::string& key, PropertyValue value) {
+    {
+        std::lock_guard lock(mutex_);
+        values_[key] = std::move(value);
+        persistLocked();
+    }
+    notify(key);
+}
+
+void Defaults::remove(const std::string& key) {
+    {
+        std::lock_guard lock(mutex_);
+        if (values_.erase(key) == 0) return;
+        persistLocked();
+    }
+    notify(key);
+}
+
+std::uint64_t Defaults::addObserver(Observer observer) {
+    std::lock_guard lock(observerMutex_);
+    auto token = nextToken_++;
+    observers_.emplace_back(token, std::make_shared<Observer>(std::move(observer)));
+    return token;
+}
+
+void Defaults::removeObserver(std::uint64_t token) {
+    std::lock_guard lock(observerMutex_);
+    std::erase_if(observers_, [&](const auto& o) { return o.first == token; });
+}
+
+void Defaults::notify(const std::string& key) {
+    std::vector<std::shared_ptr<Observer>> current;
+    {
+        std::lock_guard lock(observerMutex_);
+        for (const auto& o : observers_) current.push_back(o.second);
+    }
+    for (const auto& o : current) (*o)(key);
+}
+
+std::optional<std::string> Defaults::loadProblem() const {
+    std::lock_guard lock(mutex_);
+    return loadProblem_;
+}
+
+}  // namespace quillar::platform

@@ -1,0 +1,22 @@
+// Process entry: the Qt application, the main queue on its event loop, and the main window.
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QUrl>
+
+#include "Quillar/foundation/MainQueue.h"
+#include "Quillar/foundation/models/QtMainQueue.h"
+
+int main(int argc, char* argv[]) {
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName("Quillar");
+    QGuiApplication::setOrganizationName("Quillar");
+    quillar::MainQueue::setShared(std::make_shared<quillar::QtMainQueue>());
+
+    QQmlApplicationEngine engine;
+    const QUrl url(QStringLiteral("qrc:/Quillar/App/Main.qml"));
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
+    engine.load(url);
+    return app.exec();
+}

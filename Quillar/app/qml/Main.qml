@@ -1,0 +1,18 @@
+import QtQuick
+import QtQuick.Window
+
+Window {
+    id: root
+    width: 1000
+    height: 700
+    visible: true
+    title: "Quillar"
+    color: "#f6f4ef"
+
+    Text {
+        anchors.centerIn: parent
+        text: "Quillar"
+        font.pixelSize: 32
+        color: "#333333"
+    }
+}
