@@ -3,6 +3,7 @@
 #include <QQmlApplicationEngine>
 #include <QUrl>
 
+#include "QuillarQmlPlugins.h"
 #include "Quillar/foundation/MainQueue.h"
 #include "Quillar/foundation/models/QtMainQueue.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     quillar::MainQueue::setShared(std::make_shared<quillar::QtMainQueue>());
 
     QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));  // the area modules are compiled in
     const QUrl url(QStringLiteral("qrc:/Quillar/App/Main.qml"));
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Quillar.Foundation
 
 Window {
     id: root
@@ -9,7 +10,7 @@ Window {
     title: "Quillar"
     color: "#f6f4ef"
 
-    Text {
+    QuillarWrappingText {
         anchors.centerIn: parent
         text: "Quillar"
         font.pixelSize: 32
