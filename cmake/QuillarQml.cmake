@@ -46,6 +46,8 @@ function(quillar_add_area_qml_modules)
 
     add_library(${target} STATIC)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    # The generated type registrations include the headers by file name.
+    target_include_directories(${target} PRIVATE ${dir}/models ${dir}/views)
     target_link_libraries(${target} PUBLIC quillar_core Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2)
     if(QCoro6_FOUND)
       target_link_libraries(${target} PUBLIC QCoro6::Core)
@@ -56,6 +58,7 @@ function(quillar_add_area_qml_modules)
       RESOURCE_PREFIX /
       PLUGIN_TARGET ${target}plugin
       CLASS_NAME Quillar${Area}Plugin
+      DEPENDENCIES QtQml QtQuick
       QML_FILES ${area_qml}
       SOURCES ${area_cpp})
     list(APPEND module_targets ${target} ${target}plugin)
