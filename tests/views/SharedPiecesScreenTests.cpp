@@ -2,10 +2,13 @@
 // (<build>/screenshots/) and the wiring of the card to its model.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "Quillar/foundation/views/ReorderGrabArea.h"
 #include "Quillar/settings/models/AppAppearanceStore.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
 #include "tests/support/QmlTesting.h"
@@ -91,6 +94,60 @@ TEST(SharedPiecesScreen, ANarrowWindowGetsTheCardEdgeToEdge) {
     ASSERT_TRUE(card) << main.warnings().join('\n').toStdString();
     EXPECT_EQ(sceneRect(card), QRectF(0, 0, 480, 700));
     EXPECT_FALSE(saveScreenshot(*main.window, "foundation-modal-card-compact").empty());
+}
+
+TEST(SharedPiecesScreen, TheShareCardSharesThePresentedFilesAndClosesWhenDone) {
+    MainWindow main(QSize(1000, 700));
+    ASSERT_TRUE(main.window);
+    QObject* shareCover = findObject(main.root.get(), "main.shareCover");
+    ASSERT_TRUE(shareCover);
+    const QUrl file = QUrl::fromLocalFile(QStringLiteral(QUILLAR_SOURCE_ROOT "/README.md"));
+    shareCover->setProperty("item", QVariant::fromValue(QVariantList{file}));
+    showAndSettle(*main.window);
+    QObject* done = findObject(main.root.get(), "share.done");
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(saveScreenshot(*main.window, "foundation-share-card").empty());
+    QObject* sheet = findObject(main.root.get(), "share.sheet");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->property("items").value<QList<QUrl>>(), QList<QUrl>{file});
+
+    QMetaObject::invokeMethod(done, "clicked");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shareCover->property("shown").toBool());
+    const QStringList warnings = main.warnings();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// Mouse events straight to the handle item, as a desktop pointer makes them.
+void sendMouse(QQuickWindow& window, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, window.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &event);
+}
+
+TEST(ReorderGrabArea, APointerDragReachesTheCallerAndHolesPassTouchesOn) {
+    ReorderGrabArea area;
+    area.setHoles({QRectF(160, 0, 40, 40)});
+    std::unique_ptr<QQuickWindow> window = hostInWindow(area, 200, 40);
+    showAndSettle(*window);
+    QStringList heard;
+    QObject::connect(&area, &ReorderGrabArea::liftStarted, [&] { heard << "lift"; });
+    QObject::connect(&area, &ReorderGrabArea::dropped, [&](QSizeF t) { heard << QString("drop %1").arg(t.width()); });
+    QObject::connect(&area, &ReorderGrabArea::tapped, [&] { heard << "tap"; });
+
+    sendMouse(*window, QEvent::MouseButtonPress, {20, 20}, Qt::LeftButton);
+    sendMouse(*window, QEvent::MouseMove, {35, 20}, Qt::LeftButton);
+    EXPECT_TRUE(area.isLifted());
+    sendMouse(*window, QEvent::MouseButtonRelease, {35, 20}, Qt::NoButton);
+    EXPECT_EQ(heard, (QStringList{"lift", "drop 15"}));
+    EXPECT_FALSE(area.isLifted());
+
+    heard.clear();
+    sendMouse(*window, QEvent::MouseButtonPress, {170, 20}, Qt::LeftButton);  // in the hole
+    sendMouse(*window, QEvent::MouseButtonRelease, {170, 20}, Qt::NoButton);
+    sendMouse(*window, QEvent::MouseButtonPress, {50, 20}, Qt::LeftButton);
+    sendMouse(*window, QEvent::MouseButtonRelease, {50, 20}, Qt::NoButton);
+    EXPECT_EQ(heard, QStringList{"tap"});
+    area.setParentItem(nullptr);
 }
 
 }  // namespace

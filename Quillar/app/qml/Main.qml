@@ -169,6 +169,7 @@ Window {
 
     QuillarFormSheetCover {
         id: shareCover
+        objectName: "main.shareCover"
         anchors.fill: parent
         itemForm: true
         sheet: ActivityShareSheet {}

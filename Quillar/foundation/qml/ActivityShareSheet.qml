@@ -8,6 +8,7 @@ import Quillar.Foundation
 // In a QuillarFormSheetCover (item form) it shares the presented item, a list of file URLs, and closes when done.
 Pane {
     id: root
+    objectName: "share.sheet"
 
     property alias items: share.items
     property var presentedItem
@@ -21,6 +22,8 @@ Pane {
             share.items = root.presentedItem;
     }
 
+    // The card draws the surface (with its rounded corners).
+    background: Item {}
     implicitWidth: share.preferredWidth
     implicitHeight: share.preferredHeight
 
