@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "Quillar/foundation/views/LayoutScale.h"
 #include "Quillar/foundation/views/ReorderGrabArea.h"
 #include "Quillar/settings/models/AppAppearanceStore.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
@@ -148,6 +149,21 @@ TEST(ReorderGrabArea, APointerDragReachesTheCallerAndHolesPassTouchesOn) {
     sendMouse(*window, QEvent::MouseButtonRelease, {50, 20}, Qt::NoButton);
     EXPECT_EQ(heard, QStringList{"tap"});
     area.setParentItem(nullptr);
+}
+
+TEST(LayoutScale, EveryItemReadsTheScaleOfItsWindow) {
+    QQuickItem item;
+    LayoutScaleAttached scale(&item);
+    EXPECT_EQ(scale.scale(), 1.0);  // not in a window yet
+    int changes = 0;
+    QObject::connect(&scale, &LayoutScaleAttached::scaleChanged, [&] { ++changes; });
+    std::unique_ptr<QQuickWindow> window = hostInWindow(item, 1200, 900);
+    EXPECT_DOUBLE_EQ(scale.scale(), 900.0 / 820.0);
+    window->resize(600, 900);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(scale.scale(), 0.88);
+    EXPECT_EQ(changes, 2);
+    item.setParentItem(nullptr);
 }
 
 }  // namespace

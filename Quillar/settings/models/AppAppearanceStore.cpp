@@ -22,6 +22,8 @@ AppAppearanceStore::AppAppearanceStore() {
     preference_ = raw ? appAppearancePreferenceFromRaw(*raw).value_or(AppAppearancePreference::system)
                       : AppAppearancePreference::system;
     systemDark_ = paletteIsDark();
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::paletteChanged, this, [this] { setSystemDark(paletteIsDark()); });
 }
 
 AppAppearanceStore& AppAppearanceStore::shared() {
