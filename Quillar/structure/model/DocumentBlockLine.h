@@ -8,15 +8,9 @@
 #include <vector>
 
 #include "Quillar/foundation/RecordFields.h"
+#include "Quillar/structure/model/DocumentBlockLegacyEdit.h"
 
 namespace quillar {
-
-// A place where a line's text differs from what the earlier line-joining rule produced.
-struct DocumentBlockLegacyEdit {
-    std::int64_t at = 0;      // where the differing run starts, within the line's own text
-    std::int64_t length = 0;  // its length in the current text
-    std::string was;          // what the earlier text held there
-};
 
 struct DocumentBlockLine {
     std::int64_t pageIndex = 0;        // counted from 0
@@ -30,15 +24,8 @@ struct DocumentBlockLine {
     std::optional<std::vector<DocumentBlockLegacyEdit>> legacyEdits;
 };
 
-bool operator==(const DocumentBlockLegacyEdit& a, const DocumentBlockLegacyEdit& b);
 bool operator==(const DocumentBlockLine& a, const DocumentBlockLine& b);
-std::size_t hashValue(const DocumentBlockLegacyEdit& edit);
 std::size_t hashValue(const DocumentBlockLine& line);
-
-constexpr auto recordFields(std::type_identity<DocumentBlockLegacyEdit>) {
-    using R = DocumentBlockLegacyEdit;
-    return std::tuple{recordField("at", &R::at), recordField("length", &R::length), recordField("was", &R::was)};
-}
 
 constexpr auto recordFields(std::type_identity<DocumentBlockLine>) {
     using R = DocumentBlockLine;
@@ -55,5 +42,4 @@ constexpr auto recordFields(std::type_identity<DocumentBlockLine>) {
 
 }  // namespace quillar
 
-QUILLAR_RECORD_STD_HASH(quillar::DocumentBlockLegacyEdit)
 QUILLAR_RECORD_STD_HASH(quillar::DocumentBlockLine)
