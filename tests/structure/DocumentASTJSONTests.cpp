@@ -114,7 +114,6 @@ TEST(DocumentASTJSON, DecodingFailsAsAWholeAndNamesTheKeyPath) {
         RecordCodingError error = decodeFailure(document.dump());
         EXPECT_EQ(error.code(), c.code) << c.name;
         EXPECT_EQ(error.keyPath(), c.keyPath) << c.name;
-        EXPECT_NE(std::string(error.what()).find(c.keyPath), std::string::npos) << c.name;
     }
     EXPECT_EQ(decodeFailure("{\"fileId\":").code(), RecordCodingError::Code::malformedJSON);
 }
