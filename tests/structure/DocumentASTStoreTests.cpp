@@ -59,7 +59,7 @@ protected:
     std::shared_ptr<ManualClock> clock =
         std::make_shared<ManualClock>(TimePoint(std::chrono::nanoseconds(1700000000000250000LL)));
     quillar::testing::TemporaryFolder temporary;
-    fs::path folder = temporary / "root" / "ast";
+    fs::path folder = DocumentASTStore::structureFolder(temporary / "root");
     RecordingStaleStore stale;
 };
 

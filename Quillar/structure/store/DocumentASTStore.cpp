@@ -39,6 +39,8 @@ bool hasCurrentVersions(std::optional<std::int64_t> schema, std::optional<std::i
 
 }  // namespace
 
+fs::path structureFolder(const fs::path& dataRoot) { return dataRoot / "ast"; }
+
 std::string encodeEnvelope(const Envelope& envelope) { return encodeRecordJSON(envelope); }
 
 Envelope decodeEnvelope(std::string_view json) { return decodeRecordJSON<Envelope>(json); }

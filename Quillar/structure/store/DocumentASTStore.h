@@ -53,6 +53,9 @@ enum class SaveOutcome {
     invalidName,     // the content hash cannot name a file
 };
 
+// The folder of the envelopes in an account's data root: "ast".
+std::filesystem::path structureFolder(const std::filesystem::path& dataRoot);
+
 // The stored AST for the content, with `fileId` set to the given id; none when there is no current envelope.
 std::optional<DocumentAST> load(std::string_view contentSha1, std::string_view fileId,
                                 const std::filesystem::path& folder,
