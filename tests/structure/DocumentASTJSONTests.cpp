@@ -12,8 +12,8 @@ namespace quillar {
 namespace {
 
 using nlohmann::json;
-using testing::completeSampleAST;
-using testing::region;
+using test::completeSampleAST;
+using test::region;
 
 RecordCodingError decodeFailure(const std::string& text) {
     try {

@@ -6,7 +6,7 @@
 namespace quillar {
 namespace {
 
-using testing::region;
+using test::region;
 
 DocumentBlock block(std::string id, DocumentBlockKind kind, std::vector<AnnotationPosition> quads) {
     DocumentBlock b;

@@ -5,7 +5,7 @@
 
 #include "Quillar/structure/model/DocumentAST.h"
 
-namespace quillar::testing {
+namespace quillar::test {
 
 inline AnnotationPosition region(double minX, double minY, double maxX, double maxY, std::int64_t page) {
     return AnnotationPosition::fromRect(Rect(minX, minY, maxX - minX, maxY - minY), page);
@@ -86,4 +86,4 @@ inline DocumentAST completeSampleAST() {
     return ast;
 }
 
-}  // namespace quillar::testing
+}  // namespace quillar::test

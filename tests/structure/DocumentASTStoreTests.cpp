@@ -51,20 +51,20 @@ protected:
         DocumentASTStore::Envelope envelope;
         envelope.estimatorVersion = estimatorVersion;
         envelope.contentSha1 = stamp;
-        envelope.ast = testing::completeSampleAST();
+        envelope.ast = test::completeSampleAST();
         fs::create_directories(folder);
         platform::writeFileAtomically(envelopePath(name), DocumentASTStore::encodeEnvelope(envelope));
     }
 
     std::shared_ptr<ManualClock> clock =
         std::make_shared<ManualClock>(TimePoint(std::chrono::nanoseconds(1700000000000250000LL)));
-    quillar::testing::TemporaryFolder temporary;
+    quillar::test::TemporaryFolder temporary;
     fs::path folder = DocumentASTStore::structureFolder(temporary / "root");
     RecordingStaleStore stale;
 };
 
 TEST_F(DocumentASTStoreTests, SaveWritesTheEnvelopeNamedByTheContentHash) {
-    DocumentAST ast = testing::completeSampleAST();
+    DocumentAST ast = test::completeSampleAST();
     EXPECT_EQ(DocumentASTStore::save(ast, hashA, folder, stale), DocumentASTStore::SaveOutcome::written);
 
     std::string bytes = platform::readFile(envelopePath(hashA));
@@ -84,14 +84,14 @@ TEST_F(DocumentASTStoreTests, SaveWritesTheEnvelopeNamedByTheContentHash) {
 }
 
 TEST_F(DocumentASTStoreTests, PapersWithTheSameBytesShareOneEnvelope) {
-    DocumentASTStore::save(testing::completeSampleAST(), hashA, folder, stale);
+    DocumentASTStore::save(test::completeSampleAST(), hashA, folder, stale);
     auto first = DocumentASTStore::load(hashA, "PAPER1", folder, stale);
     auto second = DocumentASTStore::load(hashA, "PAPER2", folder, stale);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->fileId, "PAPER1");
     EXPECT_EQ(second->fileId, "PAPER2");
-    second->fileId = testing::completeSampleAST().fileId;
-    EXPECT_EQ(*second, testing::completeSampleAST());
+    second->fileId = test::completeSampleAST().fileId;
+    EXPECT_EQ(*second, test::completeSampleAST());
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
@@ -120,7 +120,7 @@ TEST_F(DocumentASTStoreTests, StaleEnvelopesAreHandedOverAndThenReplaced) {
         EXPECT_EQ(stale.calls[0].bytes, bytes) << "load hands over the bytes it read";
 
         c.prepare();  // the stale store took the file away; put it back for the save
-        EXPECT_EQ(DocumentASTStore::save(testing::completeSampleAST(), hashA, folder, stale),
+        EXPECT_EQ(DocumentASTStore::save(test::completeSampleAST(), hashA, folder, stale),
                   DocumentASTStore::SaveOutcome::written)
             << c.name;
         ASSERT_EQ(stale.calls.size(), 2u) << c.name;
@@ -135,24 +135,24 @@ TEST_F(DocumentASTStoreTests, AStaleFileThatCannotBeKeptIsNeverOverwritten) {
     std::string before = platform::readFile(envelopePath(hashA));
     stale.answer = StaleStructureStore::Outcome::Kind::failed;
 
-    EXPECT_EQ(DocumentASTStore::save(testing::completeSampleAST(), hashA, folder, stale),
+    EXPECT_EQ(DocumentASTStore::save(test::completeSampleAST(), hashA, folder, stale),
               DocumentASTStore::SaveOutcome::staleKept);
     EXPECT_EQ(platform::readFile(envelopePath(hashA)), before);
 
     // Held from now on: neither read nor written, without asking the stale store again.
     stale.calls.clear();
     EXPECT_FALSE(DocumentASTStore::load(hashA, "F", folder, stale));
-    EXPECT_EQ(DocumentASTStore::save(testing::completeSampleAST(), hashA, folder, stale),
+    EXPECT_EQ(DocumentASTStore::save(test::completeSampleAST(), hashA, folder, stale),
               DocumentASTStore::SaveOutcome::heldBack);
     EXPECT_TRUE(stale.calls.empty());
     EXPECT_EQ(platform::readFile(envelopePath(hashA)), before);
 }
 
 TEST_F(DocumentASTStoreTests, HeldPathIsNeitherReadNorWritten) {
-    DocumentASTStore::save(testing::completeSampleAST(), hashA, folder, stale);
+    DocumentASTStore::save(test::completeSampleAST(), hashA, folder, stale);
     StaleStructureStore::hold(folder / "." / (hashA + ".json"));
     EXPECT_FALSE(DocumentASTStore::load(hashA, "F", folder, stale));
-    EXPECT_EQ(DocumentASTStore::save(testing::completeSampleAST(), hashA, folder, stale),
+    EXPECT_EQ(DocumentASTStore::save(test::completeSampleAST(), hashA, folder, stale),
               DocumentASTStore::SaveOutcome::heldBack);
     StaleStructureStore::releaseAllForTesting();
     EXPECT_TRUE(DocumentASTStore::load(hashA, "F", folder, stale));
@@ -171,13 +171,13 @@ TEST_F(DocumentASTStoreTests, SavedAtKeepsItsFraction) {
 }
 
 TEST_F(DocumentASTStoreTests, UnstorableASTOrNameWritesNothing) {
-    DocumentAST ast = testing::completeSampleAST();
+    DocumentAST ast = test::completeSampleAST();
     ast.blocks[0].quads[0].topLeft.x = std::numeric_limits<double>::infinity();
     EXPECT_EQ(DocumentASTStore::save(ast, hashA, folder, stale), DocumentASTStore::SaveOutcome::encodingFailed);
     EXPECT_FALSE(fs::exists(envelopePath(hashA)));
 
     for (const char* name : {"../escape", "", "a/b"}) {
-        EXPECT_EQ(DocumentASTStore::save(testing::completeSampleAST(), name, folder, stale),
+        EXPECT_EQ(DocumentASTStore::save(test::completeSampleAST(), name, folder, stale),
                   DocumentASTStore::SaveOutcome::invalidName);
         EXPECT_FALSE(DocumentASTStore::load(name, "F", folder, stale));
     }
@@ -195,7 +195,7 @@ TEST_F(DocumentASTStoreTests, FolderSizeAndClearing) {
     EXPECT_FALSE(fs::exists(folder)) << "other files are deleted and then the folder";
     EXPECT_TRUE(stale.calls.empty());
 
-    DocumentASTStore::save(testing::completeSampleAST(), hashA, folder, stale);
+    DocumentASTStore::save(test::completeSampleAST(), hashA, folder, stale);
     writeEnvelope(hashB, 19, hashB);
     DocumentASTStore::clearFolder(folder, stale);
     EXPECT_EQ(stale.calls.size(), 2u) << "every envelope goes through the stale store";
@@ -203,7 +203,7 @@ TEST_F(DocumentASTStoreTests, FolderSizeAndClearing) {
 }
 
 TEST_F(DocumentASTStoreTests, DiscardingDeletesACurrentEnvelopeTheStaleStoreCannotTake) {
-    DocumentASTStore::save(testing::completeSampleAST(), hashA, folder, stale);
+    DocumentASTStore::save(test::completeSampleAST(), hashA, folder, stale);
     writeEnvelope(hashB, 19, hashB);
     stale.answer = StaleStructureStore::Outcome::Kind::failed;
 
