@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/files/AtomicFile.h"
+#include "Quillar/foundation/DiagnosticsLog.h"
 #include "Quillar/structure/store/DocumentASTStore.h"
 #include "tests/structure/DocumentASTSamples.h"
 #include "tests/support/TemporaryFolder.h"
@@ -39,8 +40,12 @@ public:
 
 class DocumentASTStoreTests : public ::testing::Test {
 protected:
-    DocumentASTStoreTests() { Clock::setShared(clock); }
+    DocumentASTStoreTests() {
+        DiagnosticsLog::resetForTesting();
+        Clock::setShared(clock);
+    }
     ~DocumentASTStoreTests() override {
+        DiagnosticsLog::resetForTesting();
         Clock::setShared(nullptr);
         StaleStructureStore::releaseAllForTesting();
     }
@@ -56,6 +61,13 @@ protected:
         platform::writeFileAtomically(envelopePath(name), DocumentASTStore::encodeEnvelope(envelope));
     }
 
+    bool logHas(const std::string& text) const {
+        for (const auto& line : DiagnosticsLog::recentLines())
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    test::IsolatedAppFolders folders;  // the diagnostics log writes below it
     std::shared_ptr<ManualClock> clock =
         std::make_shared<ManualClock>(TimePoint(std::chrono::nanoseconds(1700000000000250000LL)));
     quillar::test::TemporaryFolder temporary;
@@ -175,6 +187,7 @@ TEST_F(DocumentASTStoreTests, UnstorableASTOrNameWritesNothing) {
     ast.blocks[0].quads[0].topLeft.x = std::numeric_limits<double>::infinity();
     EXPECT_EQ(DocumentASTStore::save(ast, hashA, folder, stale), DocumentASTStore::SaveOutcome::encodingFailed);
     EXPECT_FALSE(fs::exists(envelopePath(hashA)));
+    EXPECT_TRUE(logHas("structure could not be encoded; not saved · ast.blocks[0].quads[0].topLeft.x"));
 
     for (const char* name : {"../escape", "", "a/b"}) {
         EXPECT_EQ(DocumentASTStore::save(test::completeSampleAST(), name, folder, stale),
@@ -223,6 +236,7 @@ TEST_F(DocumentASTStoreTests, RawStaleStoreKeepsEnvelopesWhole) {
     fs::path kept = temporary / "root" / "ast-stale" / (hashA + ".e19.raw.json");
     EXPECT_FALSE(fs::exists(envelopePath(hashA)));
     EXPECT_EQ(platform::readFile(kept), bytes);
+    EXPECT_TRUE(logHas("[structure] stale envelope not reducible, moved whole: " + std::to_string(bytes.size())));
 
     writeEnvelope(hashA, 19, hashA);  // the same bytes again: the kept copy serves
     auto outcome = raw.migrate(envelopePath(hashA), std::nullopt);

@@ -10,6 +10,7 @@
 #include "Platform/files/AppFolders.h"
 #include "Platform/files/AtomicFile.h"
 #include "Platform/files/FileError.h"
+#include "Quillar/foundation/DiagnosticsLog.h"
 #include "Quillar/foundation/RecordJSON.h"
 
 namespace quillar {
@@ -89,6 +90,14 @@ fs::path moveRaw(const fs::path& envelope, const std::string& bytes, const fs::p
     throw platform::FileError("too many stale copies of " + envelope.string());
 }
 
+StaleStructureStore::Outcome holdInPlace(const fs::path& envelope, const std::string& detail) {
+    StaleStructureStore::hold(envelope);
+    DiagnosticsLog::appendFailure("structure",
+                                  "stale envelope could not be kept; left in place, not saving over it this launch",
+                                  detail);
+    return StaleStructureStore::Outcome::failed();
+}
+
 }  // namespace
 
 StaleStructureStore& StaleStructureStore::shared() {
@@ -154,15 +163,16 @@ StaleStructureStore::Outcome RawStaleStructureStore::migrate(const fs::path& env
     try {
         bytes = platform::readFileIfExists(envelope, largestEnvelopeBytes);
     } catch (const platform::FileError&) {
-        hold(envelope);
-        return Outcome::failed();
+        return holdInPlace(envelope, "unreadable");
     }
     if (!bytes || (expectedBytes && *expectedBytes != *bytes)) return {Outcome::Kind::nothingThere, std::nullopt};
     try {
-        return {Outcome::Kind::movedRaw, moveRaw(envelope, *bytes, staleFolder(envelope))};
+        fs::path kept = moveRaw(envelope, *bytes, staleFolder(envelope));
+        DiagnosticsLog::append("structure", "stale envelope not reducible, moved whole: " +
+                                                std::to_string(bytes->size()) + " bytes");
+        return {Outcome::Kind::movedRaw, kept};
     } catch (const platform::FileError&) {
-        hold(envelope);
-        return Outcome::failed();
+        return holdInPlace(envelope, "FileError");
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Platform/files/AtomicFile.h"
 #include "Platform/files/FileError.h"
 #include "Platform/files/SafePathComponent.h"
+#include "Quillar/foundation/DiagnosticsLog.h"
 #include "Quillar/foundation/RecordJSON.h"
 
 namespace quillar::DocumentASTStore {
@@ -80,7 +81,9 @@ SaveOutcome save(const DocumentAST& ast, std::string_view contentSha1, const fs:
     std::string bytes;
     try {
         bytes = encodeEnvelope(envelope);
-    } catch (const RecordCodingError&) {
+    } catch (const RecordCodingError& error) {
+        // Otherwise the paper would silently be analysed again at every open.
+        DiagnosticsLog::appendFailure("structure", "structure could not be encoded; not saved", error.keyPath());
         return SaveOutcome::encodingFailed;
     }
     try {
@@ -90,7 +93,8 @@ SaveOutcome save(const DocumentAST& ast, std::string_view contentSha1, const fs:
     }
     try {
         platform::writeFileAtomically(*file, bytes);
-    } catch (const platform::FileError&) {
+    } catch (const platform::FileError& error) {
+        DiagnosticsLog::appendFailure("structure", "structure could not be saved", error.what());
         return SaveOutcome::writeFailed;
     }
     return SaveOutcome::written;
