@@ -110,6 +110,7 @@ CommandResult runCommand(const std::string& program, const std::vector<std::stri
     QStringList list;
     for (const auto& argument : arguments) list << QString::fromStdString(argument);
     QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QString::fromStdString(program), list);
     if (!process.waitForFinished(60'000)) return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
