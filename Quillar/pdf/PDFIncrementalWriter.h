@@ -39,6 +39,8 @@ public:
     std::int64_t nextNumber = 0;
     std::int64_t takeNextNumber() { return nextNumber++; }
 
+    // Resolving objects fills the reader's caches, hence the mutable access.
+    PDFObjectReader& reader() { return reader_; }
     const PDFObjectReader& reader() const { return reader_; }
     const std::string& tail() const { return tail_; }
     const std::vector<NewObject>& newObjects() const { return newObjects_; }
