@@ -82,21 +82,7 @@ std::optional<std::int64_t> PDFBytes::integer(PDFTokenRange range) const {
 }
 
 bool PDFBytes::isNumber(PDFTokenRange range) const {
-    std::size_t i = range.start;
-    if (i < range.end && ((*this)[i] == '+' || (*this)[i] == '-')) ++i;
-    int digits = 0;
-    int periods = 0;
-    for (; i < range.end; ++i) {
-        unsigned char byte = (*this)[i];
-        if (isDigit(byte)) {
-            ++digits;
-        } else if (byte == '.') {
-            if (++periods > 1) return false;
-        } else {
-            return false;
-        }
-    }
-    return digits > 0;
+    return PDFObject::isNumberText(view_.substr(range.start, range.end - range.start));
 }
 
 bool PDFBytes::matches(std::size_t position, std::string_view sequence) const {

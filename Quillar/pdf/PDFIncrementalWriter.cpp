@@ -49,6 +49,26 @@ void appendBigEndian(std::string& output, std::int64_t value, int width) {
     for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) output.push_back(static_cast<char>((value >> shift) & 0xFF));
 }
 
+// Two upper-case hexadecimal digits.
+void appendHexByte(unsigned char byte, std::string& output) {
+    static constexpr char hexDigits[] = "0123456789ABCDEF";
+    output += hexDigits[byte >> 4];
+    output += hexDigits[byte & 0x0F];
+}
+
+// Name bytes as they were read. A name read from a file never holds white space or delimiters; one built by a
+// caller might, and those bytes are written as #XX escapes so that they cannot end the name and start syntax.
+void appendNameBytes(std::string_view bytes, std::string& output) {
+    for (unsigned char byte : bytes) {
+        if (PDFBytes::isRegular(byte)) {
+            output += static_cast<char>(byte);
+        } else {
+            output += '#';
+            appendHexByte(byte, output);
+        }
+    }
+}
+
 std::string pageMessage(std::int64_t number, std::string_view what) {
     return "page " + std::to_string(number) + std::string(what);
 }
@@ -65,7 +85,6 @@ PDFIncrementalWriter::PDFIncrementalWriter(PDFObjectReader reader) : reader_(std
 }
 
 void PDFIncrementalWriter::serialize(const PDFObject& object, std::string& output) {
-    static constexpr char hexDigits[] = "0123456789ABCDEF";
     switch (object.kind()) {
     case PDFObject::Kind::boolean:
         output += *object.boolValue() ? "true" : "false";
@@ -78,14 +97,11 @@ void PDFIncrementalWriter::serialize(const PDFObject& object, std::string& outpu
         break;
     case PDFObject::Kind::name:
         output += '/';
-        output += *object.nameValue();
+        appendNameBytes(*object.nameValue(), output);
         break;
     case PDFObject::Kind::string:
         output += '<';
-        for (unsigned char byte : *object.stringBytes()) {
-            output += hexDigits[byte >> 4];
-            output += hexDigits[byte & 0x0F];
-        }
+        for (unsigned char byte : *object.stringBytes()) appendHexByte(byte, output);
         output += '>';
         break;
     case PDFObject::Kind::array: {
@@ -103,7 +119,7 @@ void PDFIncrementalWriter::serialize(const PDFObject& object, std::string& outpu
         output += "<<";
         for (const auto& entry : object.dictionaryValue()->entries) {
             output += " /";
-            output += entry.key;
+            appendNameBytes(entry.key, output);
             output += ' ';
             serialize(entry.value, output);
         }

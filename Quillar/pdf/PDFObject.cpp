@@ -1,6 +1,9 @@
 #include "Quillar/pdf/PDFObject.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
 #include <unordered_set>
 
 #include "Quillar/foundation/Unicode.h"
@@ -29,7 +32,31 @@ bool PDFDictionary::hasDuplicateKeys() const {
 
 PDFObject PDFObject::boolean(bool value) { return PDFObject(Value(std::in_place_index<0>, value)); }
 PDFObject PDFObject::integer(std::int64_t value) { return PDFObject(Value(std::in_place_index<1>, value)); }
-PDFObject PDFObject::real(std::string text) { return PDFObject(Real{std::move(text)}); }
+PDFObject PDFObject::real(std::string text) {
+    if (!isNumberText(text)) throw std::invalid_argument("not a PDF number: " + text);
+    return PDFObject(Real{std::move(text)});
+}
+
+PDFObject PDFObject::real(double value) {
+    if (!std::isfinite(value)) throw std::invalid_argument("not a finite number");
+    char digits[400];
+    auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+    return PDFObject(Real{std::string(digits, result.ptr)});
+}
+
+bool PDFObject::isNumberText(std::string_view text) {
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+    int digits = 0;
+    int periods = 0;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            ++digits;
+        } else if (c != '.' || ++periods > 1) {
+            return false;
+        }
+    }
+    return digits > 0;
+}
 PDFObject PDFObject::name(std::string bytes) { return PDFObject(Name{std::move(bytes)}); }
 PDFObject PDFObject::string(std::string bytes) { return PDFObject(String{std::move(bytes)}); }
 PDFObject PDFObject::array(Array elements) { return PDFObject(Value(std::in_place_index<5>, std::move(elements))); }

@@ -38,8 +38,14 @@ public:
     PDFObject() = default;  // null
     static PDFObject boolean(bool value);
     static PDFObject integer(std::int64_t value);
-    // A number kept as the exact text read (nothing converts it to floating point).
+    // A number kept as the exact text read (nothing converts it to floating point). The text must have the
+    // form of a PDF number (see isNumberText), else std::invalid_argument: no other syntax can be written.
     static PDFObject real(std::string text);
+    // A finite value in the shortest decimal form that reads back as the same double (no exponent);
+    // std::invalid_argument for NaN and infinities.
+    static PDFObject real(double value);
+    // An optional sign, then digits with at most one period, and at least one digit.
+    static bool isNumberText(std::string_view text);
     static PDFObject name(std::string bytes);
     static PDFObject string(std::string bytes);
     static PDFObject array(Array elements);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Quillar/pdf/PDFIncrementalWriter.h"
 #include "Quillar/pdf/PDFIncrementalWriterError.h"
 #include "Quillar/pdf/PDFObjectReaderError.h"
@@ -259,4 +261,25 @@ TEST(PDFIncrementalWriterTests, StreamBasedFilesGetAStreamBasedUpdate) {
     EXPECT_EQ(reader.entries().at(7), PDFObjectReader::Entry::atOffset(writer.base() + static_cast<std::int64_t>(tail.rfind("7 0 obj")), 0));
     EXPECT_EQ(reader.exportSources(), (std::vector<std::string>{"abc"}));
     EXPECT_EQ(reader.pageReferences(), (std::vector<std::int64_t>{3}));
+}
+
+TEST(PDFIncrementalWriterTests, ValuesBuiltByCallersCannotBecomeSyntax) {
+    auto written = [](const PDFObject& object) {
+        std::string text;
+        PDFIncrementalWriter::serialize(object, text);
+        return text;
+    };
+    PDFDictionary dictionary;
+    dictionary.set("Contents", PDFObject::string(") /JS (x"));
+    dictionary.set("A B", PDFObject::name("N/JS"));
+    EXPECT_EQ(written(PDFObject::dictionary(dictionary)), "<< /Contents <29202F4A53202878> /A#20B /N#2FJS >>");
+    // Names read from a file come back byte for byte, escapes included.
+    EXPECT_EQ(written(PDFObject::name("A#20B")), "/A#20B");
+
+    EXPECT_EQ(written(PDFObject::real(0.25)), "0.25");
+    EXPECT_EQ(written(PDFObject::real(-620.5)), "-620.5");
+    EXPECT_EQ(written(PDFObject::real(1e-7)), "0.0000001");
+    EXPECT_THROW(PDFObject::real(std::nan("")), std::invalid_argument);
+    EXPECT_THROW(PDFObject::real("1 0 R"), std::invalid_argument);
+    EXPECT_THROW(PDFObject::real("1e5"), std::invalid_argument);
 }
