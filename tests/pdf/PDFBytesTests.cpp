@@ -164,10 +164,9 @@ TEST(PDFBytesTests, VersionParsing) {
     EXPECT_LT((PDFVersion{1, 10}), (PDFVersion{2, 0}));
 }
 
-TEST(PDFBytesTests, ErrorsCompareByCaseAndMessageAndReadInEnglish) {
+TEST(PDFBytesTests, ErrorsCompareByCaseAndMessage) {
     EXPECT_EQ(PDFObjectReaderError::malformed("x"), PDFObjectReaderError::malformed("x"));
     EXPECT_FALSE(PDFObjectReaderError::malformed("x") == PDFObjectReaderError::unsupported("x"));
     EXPECT_FALSE(PDFObjectReaderError::malformed("x") == PDFObjectReaderError::malformed("y"));
-    EXPECT_STREQ(PDFObjectReaderError::malformed("no startxref").what(), "The PDF file cannot be read (no startxref).");
-    EXPECT_STREQ(PDFObjectReaderError::encrypted().what(), "The PDF file is encrypted.");
+    EXPECT_EQ(PDFObjectReaderError::encrypted().message(), "");
 }
