@@ -35,6 +35,12 @@ std::int64_t quarterBin(double v) { return std::isnan(v) ? 0 : limitedBin(std::r
 // 0.75-point bin, rounded down.
 std::int64_t placeBin(double v) { return std::isnan(v) ? 0 : limitedBin(std::floor(v / 0.75)); }
 
+// Edge by edge: a containment test through the union would fail on rounding.
+bool encloses(const Rect& outer, const Rect& inner) {
+    return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY() &&
+           inner.maxY() <= outer.maxY();
+}
+
 Point midpoint(const PageGlyph& g) {
     return {g.origin.x + g.baseline.dx * g.advance * 0.5, g.origin.y + g.baseline.dy * g.advance * 0.5};
 }
@@ -381,7 +387,7 @@ private:
         std::vector<double> edges;
         for (std::size_t o = first; o < end && edges.size() < 3; ++o) {
             const Rect& other = w_.rects[o];
-            if (o == u || other.isNull() || !grown.contains(other) || !(other.width() < 0.6 * r.width())) continue;
+            if (o == u || other.isNull() || !encloses(grown, other) || !(other.width() < 0.6 * r.width())) continue;
             double edge = other.minX();
             bool near = std::any_of(edges.begin(), edges.end(), [&](double e) { return std::fabs(e - edge) <= 2; });
             if (!near) edges.push_back(edge);
