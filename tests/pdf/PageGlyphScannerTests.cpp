@@ -16,6 +16,13 @@ PageGlyphInventory scanWithNarrowFont(const std::string& content) {
     return scanPages(writer).at(0);
 }
 
+PageGlyphInventory scanWithCompositeFont(const std::string& widths, const std::string& content) {
+    TestPDFWriter writer;
+    int font = writer.compositeFont("Test-CID", widths);
+    writer.addPage({.content = content, .resources = "/Font << /C " + TestPDFWriter::ref(font) + " >>"});
+    return scanPages(writer).at(0);
+}
+
 std::string repeated(const std::string& text, int count) {
     std::string out;
     for (int i = 0; i < count; ++i) out += text;
@@ -60,24 +67,14 @@ TEST(PageGlyphScanner, MovesTextByKerningAndSpacing) {
     EXPECT_TRUE(spaced.glyphs[0].traits.contains(Traits::blankCode));
 
     // The two-byte code 32 of a composite font gets no word spacing.
-    TestPDFWriter writer;
-    int cid = writer.compositeFont("Test-CID", "0 [500] 32 [500]");
-    writer.addPage({.content = "BT /C 10 Tf 2 Tw <00200000> Tj <000000200000> Tj ET",
-                    .resources = "/Font << /C " + TestPDFWriter::ref(cid) + " >>"});
-    auto composite = scanPages(writer).at(0);
-    ASSERT_EQ(composite.glyphs.size(), 5u);
+    auto composite = scanWithCompositeFont("0 [500] 32 [500]", "BT /C 10 Tf 2 Tw <00200000> Tj ET");
+    ASSERT_EQ(composite.glyphs.size(), 2u);
     EXPECT_EQ(composite.glyphs[0].code, 32);
     EXPECT_NEAR(composite.glyphs[1].origin.x, 5, 1e-9);
-    // A trailing odd byte is ignored: <000000200000> gives three glyphs, not four.
-    EXPECT_EQ(composite.glyphs[4].code, 0);
 }
 
 TEST(PageGlyphScanner, AThreeByteStringInATwoByteFontGivesOneGlyph) {
-    TestPDFWriter writer;
-    int cid = writer.compositeFont("Test-CID", "");
-    writer.addPage({.content = "BT /C 10 Tf <010203> Tj ET",
-                    .resources = "/Font << /C " + TestPDFWriter::ref(cid) + " >>"});
-    auto page = scanPages(writer).at(0);
+    auto page = scanWithCompositeFont("", "BT /C 10 Tf <010203> Tj ET");
     ASSERT_EQ(page.glyphs.size(), 1u);
     EXPECT_EQ(page.glyphs[0].code, 0x0102);
     EXPECT_NEAR(page.glyphs[0].advance, 10, 1e-9);  // default width 1 without /DW
@@ -181,6 +178,15 @@ TEST(PageGlyphScanner, LimitsFormNestingAndSkipsFormsThatDrawThemselves) {
     auto selfDrawn = scanPages(loop).at(0);
     EXPECT_EQ(selfDrawn.glyphs.size(), 2u);
     EXPECT_FALSE(selfDrawn.truncated);
+
+    // Forty forms each drawing the next twice: 2^40 draws without a cap. The page ends at the cap, truncated.
+    TestPDFWriter doubling;
+    int leaf = doubling.form("0 0 1 1 re f");
+    for (int level = 0; level < 40; ++level) {
+        leaf = doubling.form("/N Do /N Do", "/XObject << /N " + TestPDFWriter::ref(leaf) + " >>");
+    }
+    doubling.addPage({.content = "/N Do", .resources = "/XObject << /N " + TestPDFWriter::ref(leaf) + " >>"});
+    EXPECT_TRUE(scanPages(doubling).at(0).truncated);
 }
 
 TEST(PageGlyphScanner, KeepsStacksBoundedAndBalanced) {
