@@ -1,6 +1,7 @@
 #pragma once
 // A PDF file opened by the content parser: damaged cross-references are repaired, and a file encrypted under an
 // empty user password is decrypted. Pages come in page-tree order, the same order the page layer of Platform/pdf uses.
+// A document and the objects read from it have one user at a time (the analysis that scans its pages).
 #include "Platform/pdfcontent/PDFContentPage.h"
 
 #include <cstddef>
