@@ -22,9 +22,9 @@
 namespace quillar {
 namespace {
 
-using testing::IsolatedAppFolders;
-using testing::SignalCounter;
-using testing::TemporaryFolder;
+using test::IsolatedAppFolders;
+using test::SignalCounter;
+using test::TemporaryFolder;
 
 TEST(LayoutScaleTracker, FirstSizeAlwaysPublishesAndTinyChangesDoNot) {
     LayoutScaleTracker tracker;

@@ -16,7 +16,7 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/TemporaryFolder.h"
 
-namespace quillar::testing {
+namespace quillar::test {
 namespace {
 
 struct MainWindow {
@@ -167,4 +167,4 @@ TEST(LayoutScale, EveryItemReadsTheScaleOfItsWindow) {
 }
 
 }  // namespace
-}  // namespace quillar::testing
+}  // namespace quillar::test
