@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QPalette>
-#include <QQmlEngine>
 
 #include "Platform/defaults/Defaults.h"
 
@@ -24,16 +23,6 @@ AppAppearanceStore::AppAppearanceStore() {
     systemDark_ = paletteIsDark();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::paletteChanged, this, [this] { setSystemDark(paletteIsDark()); });
-}
-
-AppAppearanceStore& AppAppearanceStore::shared() {
-    static AppAppearanceStore* store = new AppAppearanceStore;  // lives as long as the process
-    return *store;
-}
-
-AppAppearanceStore* AppAppearanceStore::create(QQmlEngine*, QJSEngine*) {
-    QQmlEngine::setObjectOwnership(&shared(), QQmlEngine::CppOwnership);
-    return &shared();
 }
 
 void AppAppearanceStore::setPreference(AppAppearancePreference preference) {
