@@ -33,7 +33,7 @@ Window {
         QuillarWrappingText {
             Layout.preferredWidth: 320
             text: QuillarText.localized("foundation.sample.wrapping")
-            color: QuillarText.quillarInk
+            color: QuillarColors.quillarInk
         }
 
         RowLayout {
@@ -86,7 +86,7 @@ Window {
             implicitWidth: 320
             implicitHeight: 40
             radius: 8
-            color: grab.lifted ? QuillarText.quillarAccent : "#ddd8cc"
+            color: grab.lifted ? QuillarColors.quillarAccent : "#ddd8cc"
 
             Label {
                 anchors.centerIn: parent

@@ -10,6 +10,6 @@ Item {
         anchors.topMargin: 3
         anchors.bottomMargin: 3
         radius: 16
-        color: QuillarText.quillarAccent
+        color: QuillarColors.quillarAccent
     }
 }

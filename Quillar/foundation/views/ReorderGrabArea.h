@@ -2,6 +2,8 @@
 // A transparent handle laid over a draggable header. It feeds pointer and touch events to the grab recogniser and
 // reports the gesture: a tap, or a lift (when liftEnabled), moves and a drop or cancel, with the translation since
 // the press in window coordinates. Touches inside `holes` (item coordinates) reach the items beneath.
+// Callers give it its spoken label with `Accessible.name`; named custom accessibility actions have no Qt Quick
+// counterpart, so a reorder by menu is offered by the caller's own menu.
 #include <QList>
 #include <QQuickItem>
 #include <QRectF>

@@ -1,5 +1,6 @@
 #include "Quillar/settings/models/AppAppearanceStore.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -21,8 +22,14 @@ AppAppearanceStore::AppAppearanceStore() {
     preference_ = raw ? appAppearancePreferenceFromRaw(*raw).value_or(AppAppearancePreference::system)
                       : AppAppearancePreference::system;
     systemDark_ = paletteIsDark();
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::paletteChanged, this, [this] { setSystemDark(paletteIsDark()); });
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) app->installEventFilter(this);
+}
+
+bool AppAppearanceStore::eventFilter(QObject* watched, QEvent* event) {
+    // The desktop switched between light and dark (the application's palette follows its theme).
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange)
+        setSystemDark(paletteIsDark());
+    return false;
 }
 
 void AppAppearanceStore::setPreference(AppAppearancePreference preference) {

@@ -39,6 +39,9 @@ public:
     // The desktop's scheme, followed while the preference is `system` (the application tells it on palette changes).
     void setSystemDark(bool dark);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void preferenceChanged();
     void systemDarkChanged();
