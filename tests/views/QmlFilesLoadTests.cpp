@@ -7,6 +7,7 @@
 
 #include "tests/support/QmlTesting.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace quillar::test {
 namespace {
@@ -20,6 +21,7 @@ bool onlyRequiredPropertiesMissing(const QStringList& problems) {
 }
 
 TEST(QmlFiles, EveryFileOfEveryModuleLoadsWithoutWarnings) {
+    IsolatedAppFolders folders;  // views read the user's settings
     const std::vector<QmlFile> files = allQmlFiles();
     ASSERT_FALSE(files.empty());
     for (const QmlFile& file : files) {

@@ -65,6 +65,15 @@ TEST(SharedPiecesScreen, MainWindowAndTheModalCardOverItsBackdrop) {
     // The backdrop dims what lies behind the card; the card itself is white.
     EXPECT_LT(qGray(dimmed.pixel(5, 5)), qGray(plain.pixel(5, 5)) - 30);
     EXPECT_EQ(QColor(dimmed.pixel(frame.center().toPoint())), QColor(Qt::white));
+
+    // With the dark choice the card and its text turn dark and the backdrop deepens, without re-presenting.
+    AppAppearanceStore::shared().setPreference(AppAppearancePreference::dark);
+    showAndSettle(*main.window);
+    const QImage dark = main.window->grabWindow();
+    EXPECT_FALSE(saveScreenshot(*main.window, "foundation-modal-card-dark").empty());
+    EXPECT_EQ(QColor(dark.pixel(frame.center().toPoint())), QColor("#1c1c1e"));
+    EXPECT_LT(qGray(dark.pixel(5, 5)), qGray(dimmed.pixel(5, 5)));
+    AppAppearanceStore::shared().setPreference(AppAppearancePreference::light);
     const QStringList warnings = main.warnings();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }

@@ -14,6 +14,7 @@ Window {
     visible: true
     title: "Quillar"
     color: AppAppearanceStore.dark ? "#202124" : "#f6f4ef"
+    palette.windowText: AppAppearanceStore.dark ? "#f2f2f7" : "#1c1c1e"
 
     FindTintPalette {
         id: findTint
@@ -33,7 +34,6 @@ Window {
         QuillarWrappingText {
             Layout.preferredWidth: 320
             text: QuillarText.localized("foundation.sample.wrapping")
-            color: QuillarColors.quillarInk
         }
 
         RowLayout {
