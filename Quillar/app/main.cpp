@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "Quillar/foundation/MainQueue.h"
+#include "Quillar/foundation/models/AppLanguageStore.h"
 #include "Quillar/foundation/models/QtMainQueue.h"
 
 int main(int argc, char* argv[]) {
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationName("Quillar");
     QGuiApplication::setOrganizationName("Quillar");
     quillar::MainQueue::setShared(std::make_shared<quillar::QtMainQueue>());
+    quillar::AppLanguageStore::shared();
 
     QQmlApplicationEngine engine;
     const QUrl url(QStringLiteral("qrc:/Quillar/App/Main.qml"));

@@ -126,7 +126,9 @@ private:
             for (int i = 0; i < 2 && peek() >= '0' && peek() <= '7'; ++i) value = value * 8 + (text_[pos_++] - '0');
             return std::u16string(1, static_cast<char16_t>(value));
         }
-        --pos_;  // any other character stands for itself and starts the next run
+        // Any other character stands for itself; a non-ASCII one is left to start the next run whole.
+        if (static_cast<unsigned char>(c) < 0x80) return std::u16string(1, static_cast<char16_t>(c));
+        --pos_;
         return std::u16string();
     }
 
