@@ -3,6 +3,7 @@
 #include <QQmlApplicationEngine>
 #include <QUrl>
 
+#include "QuillarQmlPlugins.h"
 #include "Quillar/foundation/MainQueue.h"
 #include "Quillar/foundation/models/AppLanguageStore.h"
 #include "Quillar/foundation/models/QtMainQueue.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     quillar::AppLanguageStore::shared();
 
     QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));  // the area modules are compiled in
     const QUrl url(QStringLiteral("qrc:/Quillar/App/Main.qml"));
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },

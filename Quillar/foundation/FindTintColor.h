@@ -1,7 +1,14 @@
 #pragma once
-// The colour of find highlights, stored under "lexomir.findTintColor".
+// The colour of find highlights, chosen by the user ("lexomir.findTintColor"), with a light and a dark appearance.
+#include <optional>
+#include <string>
+
 #include "Quillar/foundation/LabelledEnum.h"
 #include "Quillar/foundation/RGBAColor.h"
+
+namespace quillar::platform {
+class Defaults;
+}
 
 namespace quillar {
 
@@ -12,16 +19,26 @@ struct EnumRawValues<FindTintColor> {
     static constexpr std::array<std::string_view, 6> values = {"red", "yellow", "orange", "green", "blue", "pink"};
 };
 
+// Its label is the catalogue text of "color.<raw value>".
 template <>
 struct EnumLabelPrefix<FindTintColor> {
     static constexpr const char* prefix = "color.";
 };
 
-enum class InterfaceAppearance { light, dark };
+inline constexpr auto allFindTintColors = allCases<FindTintColor>();
+inline constexpr char findTintColorKey[] = "lexomir.findTintColor";
 
-// The opaque colour of find highlights' outlines and text marks.
-RGBAColor findTintStrongColor(FindTintColor tint, InterfaceAppearance appearance);
-// The translucent fill of find highlights: alpha 0.46 when dark, 0.34 when light.
-RGBAColor findTintFillColor(FindTintColor tint, InterfaceAppearance appearance);
+inline std::optional<FindTintColor> findTintColorFromRaw(const std::string& raw) {
+    return enumFromRawValue<FindTintColor>(raw);
+}
+
+// The stored choice; red when unset or unknown.
+FindTintColor storedFindTintColor(const platform::Defaults& defaults);
+
+using RGBA = RGBAColor;
+
+// The opaque colour of a find hit, and the translucent fill over its text (alpha 0.46 dark, 0.34 light).
+RGBA findTintStrongColor(FindTintColor color, bool dark);
+RGBA findTintFillColor(FindTintColor color, bool dark);
 
 }  // namespace quillar

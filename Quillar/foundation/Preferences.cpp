@@ -154,7 +154,7 @@ void Preferences::setReadingInkZozuduSyncEnabled(bool enabled) { setMirroredBool
 
 std::optional<bool> Preferences::findStickyOnlyDefault() { return optionalBool(Keys::findStickyOnlyDefault); }
 void Preferences::setFindStickyOnlyDefault(bool stickyOnly) { setMirroredBool(Keys::findStickyOnlyDefault, stickyOnly); }
-FindTintColor Preferences::findTintColor() { return enumeration(Keys::findTintColor, FindTintColor::red); }
+FindTintColor Preferences::findTintColor() { return storedFindTintColor(store()); }
 void Preferences::setFindTintColor(FindTintColor color) { setEnumeration(Keys::findTintColor, color); }
 
 }  // namespace quillar

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quillar {
@@ -16,8 +17,8 @@ template <typename E>
 concept RawValueEnum = std::is_enum_v<E> && requires { EnumRawValues<E>::values.size(); };
 
 template <RawValueEnum E>
-constexpr std::string_view rawValue(E value) {
-    return EnumRawValues<E>::values[static_cast<std::size_t>(value)];
+std::string rawValue(E value) {
+    return std::string(EnumRawValues<E>::values[static_cast<std::size_t>(value)]);
 }
 
 template <RawValueEnum E>

@@ -29,9 +29,9 @@ const fs::path kEnglishStrings = kSourceRoot / "resources" / "en.lproj" / "Local
 // Where each key literal was found, for the failure message.
 using KeyUses = std::map<std::string, std::string>;
 
-// Calls of the catalogue (C++ and QML) with a literal key as their first argument.
+// Calls of the catalogue (C++, and QML through QuillarText.localized) with a literal key as their first argument.
 KeyUses literalKeysInSources() {
-    static const std::regex call(R"re(\b(?:localizedText|formattedText)\s*\(\s*(?:"([^"\\]*)"|'([^'\\]*)'))re");
+    static const std::regex call(R"re(\b(?:localizedText|formattedText|localized)\s*\(\s*(?:"([^"\\]*)"|'([^'\\]*)'))re");
     KeyUses uses;
     for (const auto& entry : fs::recursive_directory_iterator(kSourceRoot / "Quillar")) {
         auto extension = entry.path().extension();

@@ -40,11 +40,11 @@ TEST(FindTintColor, CasesComponentsAndLabels) {
     ASSERT_EQ(cases.size(), 6u);
     EXPECT_EQ(rawValue(cases[5]), "pink");
     EXPECT_EQ(labelKey(FindTintColor::yellow), "color.yellow");
-    EXPECT_EQ(findTintStrongColor(FindTintColor::blue, InterfaceAppearance::light),
+    EXPECT_EQ(findTintStrongColor(FindTintColor::blue, false),
               (RGBAColor{0, 184 / 255.0, 199 / 255.0, 1}));
-    EXPECT_EQ(findTintFillColor(FindTintColor::red, InterfaceAppearance::dark),
+    EXPECT_EQ(findTintFillColor(FindTintColor::red, true),
               (RGBAColor{1, 122 / 255.0, 112 / 255.0, 0.46}));
-    EXPECT_EQ(findTintFillColor(FindTintColor::red, InterfaceAppearance::light).alpha, 0.34);
+    EXPECT_EQ(findTintFillColor(FindTintColor::red, false).alpha, 0.34);
     EXPECT_EQ(uiColor(QuillarPenColor::orange), (RGBAColor{0.90, 0.49, 0.05, 1}));
     EXPECT_EQ(allCases<SignInFailureNotice>().size(), 2u);
 }

@@ -1,18 +1,177 @@
-import QtQuick
-import QtQuick.Window
+pragma ComponentBehavior: Bound
 
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Window
+import Quillar.Foundation
+import Quillar.Settings
+
+// The placeholder window: shows the shared interface pieces until the app shell takes over.
 Window {
     id: root
+
+    readonly property alias layoutScale: scaleTracker.scale
+
     width: 1000
     height: 700
     visible: true
     title: "Quillar"
-    color: "#f6f4ef"
+    color: AppAppearanceStore.dark ? "#202124" : "#f6f4ef"
 
-    Text {
-        anchors.centerIn: parent
-        text: "Quillar"
-        font.pixelSize: 32
-        color: "#333333"
+    LayoutScaleTracker {
+        id: scaleTracker
+        size: Qt.size(root.width, root.height)
+    }
+
+    FindTintPalette {
+        id: findTint
+        dark: AppAppearanceStore.dark
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 32 * root.layoutScale
+        spacing: 20
+
+        Label {
+            text: "Quillar"
+            font.pixelSize: 32 * root.layoutScale
+        }
+
+        QuillarWrappingText {
+            Layout.preferredWidth: 320
+            text: QuillarText.localized("foundation.sample.wrapping")
+            color: QuillarText.quillarInk
+        }
+
+        RowLayout {
+            spacing: 16
+
+            Item {
+                implicitWidth: 220
+                implicitHeight: 36
+
+                SidebarSelectionPill {
+                    anchors.fill: parent
+                }
+
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    x: 20
+                    text: QuillarText.localized("foundation.sample.selected_row")
+                    color: "white"
+                }
+            }
+
+            Rectangle {
+                objectName: "main.findTintStrong"
+                implicitWidth: 36
+                implicitHeight: 36
+                radius: 6
+                color: findTint.strongColor
+            }
+
+            Rectangle {
+                implicitWidth: 36
+                implicitHeight: 36
+                radius: 6
+                color: findTint.fillColor
+            }
+
+            ToolButton {
+                text: "H"
+
+                QuillarIconTip {
+                    anchors.fill: parent
+                    title: QuillarText.localized("foundation.sample.highlight")
+                    action: "paper.highlight"
+                }
+            }
+        }
+
+        Rectangle {
+            id: dragHeader
+            implicitWidth: 320
+            implicitHeight: 40
+            radius: 8
+            color: grab.lifted ? QuillarText.quillarAccent : "#ddd8cc"
+
+            Label {
+                anchors.centerIn: parent
+                text: QuillarText.localized("foundation.sample.reorder")
+            }
+
+            ReorderGrabArea {
+                id: grab
+                anchors.fill: dragHeader
+                onMoved: translation => dragHeader.Layout.leftMargin = translation.width
+                onDropped: dragHeader.Layout.leftMargin = 0
+                onCancelled: dragHeader.Layout.leftMargin = 0
+            }
+        }
+
+        RowLayout {
+            spacing: 12
+
+            Button {
+                objectName: "main.showCard"
+                text: QuillarText.localized("foundation.sample.show_card")
+                onClicked: sheetCover.presented = true
+            }
+
+            Button {
+                text: QuillarText.localized("foundation.sample.share")
+                onClicked: shareCover.item = [Qt.resolvedUrl("Main.qml")]
+            }
+        }
+
+        Item {
+            Layout.fillHeight: true
+        }
+    }
+
+    QuillarFormSheetCover {
+        id: sheetCover
+        objectName: "main.sheetCover"
+        anchors.fill: parent
+        sheet: ColumnLayout {
+            spacing: 16
+
+            Label {
+                Layout.topMargin: 28
+                Layout.leftMargin: 28
+                text: QuillarText.localized("foundation.sample.card_title")
+                font.pixelSize: 22
+                font.bold: true
+            }
+
+            QuillarWrappingText {
+                Layout.leftMargin: 28
+                Layout.preferredWidth: 420
+                text: QuillarText.localized("foundation.sample.wrapping")
+            }
+
+            Item {
+                Layout.fillHeight: true
+            }
+
+            Button {
+                Layout.alignment: Qt.AlignRight
+                Layout.margins: 28
+                text: QuillarText.localized("common.done")
+                onClicked: sheetCover.dismiss()
+            }
+        }
+    }
+
+    QuillarFormSheetCover {
+        id: shareCover
+        anchors.fill: parent
+        itemForm: true
+        sheet: ActivityShareSheet {
+            items: shareCover.item
+            onCompleted: shareCover.dismiss()
+        }
     }
 }

@@ -131,7 +131,11 @@ QVariantList AppLanguageStore::languages() const {
     for (auto preference : allCases<AppLanguagePreference>()) {
         QVariantMap row;
         row.insert("code", QString::fromStdString(code(preference)));
-        row.insert("displayName", QString::fromStdString(displayName(preference)));
+        // The system choice's name is a catalogue text: take it from this store's catalogue.
+        std::string name = preference == AppLanguagePreference::system
+                               ? environment_.catalogue->text("settings.language.system")
+                               : displayName(preference);
+        row.insert("displayName", QString::fromStdString(name));
         rows.append(row);
     }
     return rows;
@@ -143,10 +147,6 @@ void AppLanguageStore::selectLanguageCode(const QString& code, const QJSValue& o
     std::function<void()> callback;
     if (onEffectiveLanguageChange.isCallable()) callback = [f = onEffectiveLanguageChange]() mutable { f.call(); };
     selectLanguage(*choice, std::move(callback));
-}
-
-QString AppLanguageStore::localizedText(const QString& key) const {
-    return QString::fromStdString(environment_.catalogue->text(key.toStdString()));
 }
 
 }  // namespace quillar

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,7 +24,11 @@ class ScheduledWork;
 
 class AppLanguageStore : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The application's shared language store is handed to the views that show it.")
     Q_PROPERTY(QString preference READ preferenceCode NOTIFY preferenceChanged)
+    // The row of `preference` among `languages`.
+    Q_PROPERTY(int preferenceIndex READ preferenceIndex NOTIFY preferenceChanged)
     Q_PROPERTY(QString appliedRootLanguageCode READ appliedRootLanguageCodeText NOTIFY appliedRootLanguageCodeChanged)
     Q_PROPERTY(Qt::LayoutDirection layoutDirection READ layoutDirection NOTIFY appliedRootLanguageCodeChanged)
     // The picker's rows in case order: maps with "code" and "displayName".
@@ -65,12 +70,11 @@ public:
     void selectLanguage(AppLanguagePreference choice, std::function<void()> onEffectiveLanguageChange = {});
 
     QString preferenceCode() const { return QString::fromStdString(code(preference_)); }
+    int preferenceIndex() const { return static_cast<int>(preference_); }
     QString appliedRootLanguageCodeText() const { return QString::fromStdString(appliedRootLanguageCode_); }
     QVariantList languages() const;
     // The picker's entry point: the code of the chosen row and an optional function to call before the switch.
     Q_INVOKABLE void selectLanguageCode(const QString& code, const QJSValue& onEffectiveLanguageChange = QJSValue());
-    // The catalogue text of a key, for the views.
-    Q_INVOKABLE QString localizedText(const QString& key) const;
 
 signals:
     void preferenceChanged();

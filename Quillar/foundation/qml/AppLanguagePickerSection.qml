@@ -3,12 +3,13 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Quillar.Foundation
 
 ColumnLayout {
     id: section
 
     // The observed AppLanguageStore.
-    required property QtObject language
+    required property AppLanguageStore language
     // Raised just before the interface turns to another language, for the screen that embeds the section.
     signal effectiveLanguageChange()
 
@@ -17,7 +18,7 @@ ColumnLayout {
 
     Label {
         objectName: "AppLanguagePickerSection.header"
-        text: section.language.localizedText("settings.language.section")
+        text: QuillarText.localized("settings.language.section")
         font.capitalization: Font.AllUppercase
         opacity: 0.7
         Layout.fillWidth: true
@@ -27,18 +28,20 @@ ColumnLayout {
         Layout.fillWidth: true
 
         Label {
-            text: section.language.localizedText("settings.language")
+            text: QuillarText.localized("settings.language")
             Layout.fillWidth: true
         }
 
         ComboBox {
             id: picker
             objectName: "AppLanguagePickerSection.picker"
-            model: section.language.languages
+            model: section.language?.languages ?? []
             textRole: "displayName"
             valueRole: "code"
-            currentIndex: indexOfValue(section.language.preference)
-            Accessible.name: section.language.localizedText("settings.language")
+            // Measuring every row's name would lay out all twenty scripts up front; a fixed width suffices.
+            Layout.preferredWidth: 220
+            currentIndex: section.language?.preferenceIndex ?? -1
+            Accessible.name: QuillarText.localized("settings.language")
             onActivated: section.language.selectLanguageCode(currentValue, function() { section.effectiveLanguageChange() })
         }
     }

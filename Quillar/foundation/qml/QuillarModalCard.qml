@@ -1,0 +1,98 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quillar.Foundation
+
+// A card floating over a dimmed backdrop (on a window narrower than 500 points the card is the whole window).
+// Children go into the card; they read `layoutScale` for the card's scale.
+Item {
+    id: root
+
+    property bool interactionBlocked: false
+    property real insetTop: 0
+    property real insetBottom: 0
+    property real insetLeading: 0
+    property real insetTrailing: 0
+    readonly property alias layoutScale: card.layoutScale
+    readonly property alias dark: card.dark
+    default property alias content: cardContent.data
+
+    signal backdropTapped()
+
+    ModalCardModel {
+        id: card
+        containerWidth: root.width
+        containerHeight: root.height
+        insetTop: root.insetTop
+        insetBottom: root.insetBottom
+        insetLeading: root.insetLeading
+        insetTrailing: root.insetTrailing
+        interactionBlocked: root.interactionBlocked
+        onBackdropTapped: root.backdropTapped()
+    }
+
+    Rectangle {
+        objectName: "modalCard.backdrop"
+        anchors.fill: parent
+        color: "black"
+        opacity: card.backdropOpacity
+
+        TapHandler {
+            onTapped: card.tapBackdrop()
+        }
+    }
+
+    Item {
+        id: frame
+        objectName: "modalCard.card"
+        x: card.outerHorizontal + (root.width - 2 * card.outerHorizontal - width) / 2
+        y: card.outerTop + (root.height - card.outerTop - card.outerBottom - height) / 2
+        width: card.cardWidth
+        height: card.cardHeight
+
+        // A soft shadow below the card, offset downwards, in a few widening rings.
+        Repeater {
+            model: card.shadowOpacity > 0 ? 6 : 0
+            delegate: Rectangle {
+                required property int index
+                readonly property real spread: (index + 1) * card.shadowRadius / 12
+                x: -spread
+                y: card.shadowOffsetY - spread
+                width: frame.width + 2 * spread
+                height: frame.height + 2 * spread
+                radius: card.cornerRadius + spread
+                color: "black"
+                opacity: card.shadowOpacity / 6 * (1 - index / 6)
+            }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: card.cornerRadius
+            color: card.dark ? "#1c1c1e" : "#ffffff"
+            clip: true
+
+            // Touches on the card stay on the card.
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+            }
+
+            Item {
+                id: cardContent
+                anchors.fill: parent
+                anchors.topMargin: card.innerTop
+                anchors.bottomMargin: card.innerBottom
+            }
+        }
+    }
+
+    // While blocked, neither the backdrop nor the card takes input.
+    MouseArea {
+        anchors.fill: parent
+        enabled: root.interactionBlocked
+        visible: enabled
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+    }
+}

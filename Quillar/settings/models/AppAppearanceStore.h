@@ -1,0 +1,55 @@
+#pragma once
+// The app appearance the user chose, shared by every window and sheet; `dark` resolves it against the desktop's
+// colour scheme.
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include "Quillar/settings/AppAppearancePreference.h"
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace quillar {
+
+class AppAppearanceStore : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    enum Preference { System = int(AppAppearancePreference::system), Light = int(AppAppearancePreference::light),
+                      Dark = int(AppAppearancePreference::dark) };
+    Q_ENUM(Preference)
+
+private:
+    Q_PROPERTY(Preference preference READ qmlPreference WRITE setQmlPreference NOTIFY preferenceChanged)
+    Q_PROPERTY(bool systemDark READ systemDark NOTIFY systemDarkChanged)
+    Q_PROPERTY(bool dark READ isDark NOTIFY darkChanged)
+
+public:
+    static AppAppearanceStore& shared();
+    static AppAppearanceStore* create(QQmlEngine*, QJSEngine*);
+
+    AppAppearancePreference preference() const { return preference_; }
+    void setPreference(AppAppearancePreference preference);
+    bool systemDark() const { return systemDark_; }
+    bool isDark() const { return resolvesToDark(preference_, systemDark_); }
+
+    // The desktop's scheme, followed while the preference is `system` (the application tells it on palette changes).
+    void setSystemDark(bool dark);
+
+signals:
+    void preferenceChanged();
+    void systemDarkChanged();
+    void darkChanged();
+
+private:
+    AppAppearanceStore();
+    Preference qmlPreference() const { return Preference(int(preference_)); }
+    void setQmlPreference(Preference p) { setPreference(AppAppearancePreference(int(p))); }
+    void update(AppAppearancePreference preference, bool systemDark);
+
+    AppAppearancePreference preference_ = AppAppearancePreference::system;
+    bool systemDark_ = false;
+};
+
+}  // namespace quillar

@@ -1,0 +1,38 @@
+#pragma once
+// The keyboard command system's key map, as far as the shared interface pieces need it: the user's own bindings
+// and the actions' defaults, observable so that tips follow a changed binding.
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include "Quillar/settings/KeyChord.h"
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace quillar {
+
+class KeyBindings : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    static KeyBindings& shared();
+    static KeyBindings* create(QQmlEngine*, QJSEngine*);
+
+    const KeyBindingsMap& map() const { return map_; }
+    void setMap(KeyBindingsMap map);
+    const KeyBindingsMap& defaults() const { return defaults_; }
+    void setDefaults(KeyBindingsMap defaults);
+
+    std::vector<KeyChord> binding(const std::string& action) const { return keyBinding(action, map_, defaults_); }
+
+signals:
+    void mapChanged();
+
+private:
+    KeyBindings() = default;
+    KeyBindingsMap map_;
+    KeyBindingsMap defaults_;
+};
+
+}  // namespace quillar

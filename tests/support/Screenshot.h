@@ -1,0 +1,22 @@
+#pragma once
+// Screenshots of views for a reviewer to look at: offscreen renders saved as PNG under <build>/screenshots/.
+#include <QString>
+#include <filesystem>
+#include <memory>
+
+class QQuickItem;
+class QQuickWindow;
+
+namespace quillar::testing {
+
+// The folder the screenshots go to (created on demand): "screenshots" in the build folder.
+std::filesystem::path screenshotFolder();
+
+// Renders the window as it is now and writes <screenshotFolder>/<name>.png; returns the file's path, or an empty path
+// when the window could not be grabbed or the file not written.
+std::filesystem::path saveScreenshot(QQuickWindow& window, const QString& name);
+
+// A plain offscreen window of the given size that holds item (re-parented into its content, filling it).
+std::unique_ptr<QQuickWindow> hostInWindow(QQuickItem& item, int width, int height);
+
+}  // namespace quillar::testing
