@@ -25,7 +25,7 @@ public:
 }  // namespace
 
 TEST(AppLanguagePickerSection, ListsEveryLanguageAndHandsTheChoiceToTheStore) {
-    quillar::testing::PreferenceSandbox sandbox;
+    quillar::test::PreferenceSandbox sandbox;
     auto catalogue = std::make_shared<L10nCatalog>(
         L10nCatalog::Sources{std::filesystem::path(QUILLAR_SOURCE_ROOT) / "resources", {}, {}});
     L10nCatalog::setSharedForTesting(catalogue);  // the views' texts come from the shared catalogue

@@ -72,7 +72,7 @@ protected:
             &catalogue, &sandbox.queue(), &notifications, [this] { return systemLanguage; }});
     }
 
-    quillar::testing::PreferenceSandbox sandbox;
+    quillar::test::PreferenceSandbox sandbox;
     L10nCatalog catalogue;
     NotificationCenter notifications;
     std::string systemLanguage = "en";

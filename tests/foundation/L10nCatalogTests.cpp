@@ -60,7 +60,7 @@ TEST(L10nCatalog, StringsFilesWinOverTheStringCatalogueWhichFillsWhatTheyLack) {
 }
 
 TEST(L10nCatalog, MissingResourcesGiveKeysAndNoErrors) {
-    quillar::testing::TemporaryFolder empty;
+    quillar::test::TemporaryFolder empty;
     L10nCatalog catalogue(L10nCatalog::Sources{empty.path(), {}, {}});
     EXPECT_EQ(catalogue.text("greeting"), "greeting");
     EXPECT_EQ(catalogue.languageCode(), "en");
@@ -90,7 +90,7 @@ TEST(L10nCatalog, FormatsWithTheLanguageInForce) {
 }
 
 TEST(L10nCatalog, ArgumentsThatDoNotFitFallBackToEnglishThenTheKeyAndAreLogged) {
-    quillar::testing::IsolatedAppFolders folders;
+    quillar::test::IsolatedAppFolders folders;
     DiagnosticsLog::resetForTesting();
     auto catalogue = fixtureCatalogue("de");
     // The German text wants an integer first; the English text takes the two texts.

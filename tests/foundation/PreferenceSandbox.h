@@ -9,7 +9,7 @@
 #include "Quillar/foundation/UbiquitousPreferences.h"
 #include "tests/support/TemporaryFolder.h"
 
-namespace quillar::testing {
+namespace quillar::test {
 
 class PreferenceSandbox {
 public:
@@ -26,6 +26,7 @@ public:
         UbiquitousPreferences::resetForTesting();
         platform::CloudKeyValueStore::setDefaultStore(nullptr);
         platform::Defaults::resetSharedForTesting();
+        MainQueue::setShared(nullptr);
     }
 
     platform::Defaults& defaults() { return *defaults_; }
@@ -39,4 +40,4 @@ private:
     std::shared_ptr<ManualMainQueue> queue_;
 };
 
-}  // namespace quillar::testing
+}  // namespace quillar::test

@@ -16,7 +16,7 @@ namespace {
 class PreferencesTest : public ::testing::Test {
 protected:
     platform::Defaults& defaults() { return sandbox.defaults(); }
-    quillar::testing::PreferenceSandbox sandbox;
+    quillar::test::PreferenceSandbox sandbox;
 };
 
 }  // namespace

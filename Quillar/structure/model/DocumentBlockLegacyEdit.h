@@ -1,0 +1,15 @@
+#pragma once
+// A place where a line's text differs from the text that an earlier line-joining rule produced.
+#include <cstdint>
+#include <string>
+
+namespace quillar {
+
+struct DocumentBlockLegacyEdit {
+    std::int64_t at = 0;      // where the differing run starts, in UTF-16 units within the line's own text
+    std::int64_t length = 0;  // UTF-16 units of the current text that the run covers
+    std::string was;          // what the earlier text held there
+    bool operator==(const DocumentBlockLegacyEdit&) const = default;
+};
+
+}  // namespace quillar
