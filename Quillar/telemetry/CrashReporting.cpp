@@ -1,6 +1,6 @@
 #include "Quillar/telemetry/CrashReporting.h"
 
-#include <mutex>
+#include "Quillar/telemetry/InstalledService.h"
 
 namespace quillar {
 
@@ -12,14 +12,9 @@ public:
     void captureMessage(const std::string&, const CrashReportScope&) override {}
 };
 
-std::mutex reporterMutex;
-std::shared_ptr<CrashReporter> installedReporter;
+InstalledService<CrashReporter, InactiveCrashReporter> installed;
 
-std::shared_ptr<CrashReporter> current() {
-    std::lock_guard lock(reporterMutex);
-    if (!installedReporter) installedReporter = std::make_shared<InactiveCrashReporter>();
-    return installedReporter;
-}
+std::shared_ptr<CrashReporter> current() { return installed.current(); }
 
 }  // namespace
 
@@ -38,9 +33,6 @@ void CrashReporting::captureWarning(const std::string& message, const std::map<s
     reporter->captureMessage(message, scope);
 }
 
-void CrashReporting::install(std::shared_ptr<CrashReporter> reporter) {
-    std::lock_guard lock(reporterMutex);
-    installedReporter = std::move(reporter);
-}
+void CrashReporting::install(std::shared_ptr<CrashReporter> reporter) { installed.install(std::move(reporter)); }
 
 }  // namespace quillar

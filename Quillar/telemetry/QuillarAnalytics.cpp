@@ -1,19 +1,14 @@
 #include "Quillar/telemetry/QuillarAnalytics.h"
 
-#include <mutex>
+#include "Quillar/telemetry/InstalledService.h"
 
 namespace quillar {
 
 namespace {
 
-std::mutex serviceMutex;
-std::shared_ptr<AnalyticsService> installedService;
+InstalledService<AnalyticsService, InactiveAnalyticsService> installed;
 
-std::shared_ptr<AnalyticsService> current() {
-    std::lock_guard lock(serviceMutex);
-    if (!installedService) installedService = std::make_shared<InactiveAnalyticsService>();
-    return installedService;
-}
+std::shared_ptr<AnalyticsService> current() { return installed.current(); }
 
 void sendIfEnabled(const std::string& signal, AnalyticsParameters parameters) {
     auto service = current();
@@ -23,10 +18,7 @@ void sendIfEnabled(const std::string& signal, AnalyticsParameters parameters) {
 
 }  // namespace
 
-void AnalyticsService::install(std::shared_ptr<AnalyticsService> service) {
-    std::lock_guard lock(serviceMutex);
-    installedService = std::move(service);
-}
+void AnalyticsService::install(std::shared_ptr<AnalyticsService> service) { installed.install(std::move(service)); }
 
 void QuillarAnalytics::trackSettingChanged(const std::string& setting, const std::string& value) {
     sendIfEnabled("Settings.changed", {{"key", setting}, {"value", value}});
