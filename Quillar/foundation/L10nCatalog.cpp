@@ -121,9 +121,9 @@ std::string L10nCatalog::format(const std::string& key, const std::vector<Format
     std::string chosen = choose(*tables, key, code);
     if (auto result = formatPrintfStyle(chosen, arguments, separator)) return *result;
     reportFormatMismatch(key);
-    std::string english = choose(*tables, key, "en");
-    if (english != chosen)
-        if (auto result = formatPrintfStyle(english, arguments, separator)) return *result;
+    if (auto entry = tables->find(key); entry != tables->end())
+        if (const std::string* english = textFor(entry->second, "en"))
+            if (auto result = formatPrintfStyle(withEscapesResolved(*english), arguments, separator)) return *result;
     return withEscapesResolved(key);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "Quillar/foundation/DiagnosticsLog.h"
 #include "Quillar/foundation/L10nCatalog.h"
@@ -106,4 +108,22 @@ TEST(L10nCatalog, ArgumentsThatDoNotFitFallBackToEnglishThenTheKeyAndAreLogged) 
     EXPECT_EQ(mentions("bad.translation"), 1);
     EXPECT_EQ(mentions("bad.everywhere"), 1);  // once per key
     DiagnosticsLog::resetForTesting();
+}
+
+TEST(L10nCatalog, LooksUpFromWorkerThreadsWhileTheLanguageChanges) {
+    auto catalogue = fixtureCatalogue("en");
+    std::atomic<bool> stop{false};
+    std::atomic<int> unexpected{0};
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 4; ++i)
+        workers.emplace_back([&] {
+            while (!stop) {
+                std::string text = catalogue.format("ratio", {0.5});
+                if (text != "Ratio 0.5" && text != "Verhältnis 0,5") ++unexpected;
+            }
+        });
+    for (int i = 0; i < 2000; ++i) catalogue.setLanguageCode(i % 2 ? "de" : "en");
+    stop = true;
+    for (auto& worker : workers) worker.join();
+    EXPECT_EQ(unexpected, 0);
 }
