@@ -1,0 +1,12 @@
+#pragma once
+// The stroke identifiers kept in an exported annotation's "QuillarStrokes" entry.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillar {
+
+// The space-separated pieces made only of 0-9 and a-f, in order; other pieces are dropped. Never fails.
+std::vector<std::string> strokeIdentifiers(std::string_view text);
+
+}  // namespace quillar
