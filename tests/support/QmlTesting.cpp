@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QMutex>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -9,6 +11,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <algorithm>
+#include <utility>
 
 #include "QuillarQmlPlugins.h"
 
@@ -70,7 +73,13 @@ QStringList QtWarningCapture::messages() const {
 
 QmlTestEngine::QmlTestEngine() : engine_(std::make_unique<QQmlEngine>()) {
     engine_->addImportPath(QStringLiteral("qrc:/"));
+    engine_->setOutputWarningsToStandardError(false);
+    QObject::connect(engine_.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& warnings) {
+        for (const QQmlError& warning : warnings) warnings_.append(warning.toString());
+    });
 }
+
+QStringList QmlTestEngine::takeWarnings() { return std::exchange(warnings_, {}); }
 
 QmlTestEngine::~QmlTestEngine() = default;
 
@@ -78,15 +87,12 @@ QQmlEngine& QmlTestEngine::engine() { return *engine_; }
 
 std::unique_ptr<QObject> QmlTestEngine::create(const QUrl& url, const QVariantMap& initialProperties,
                                                QStringList& problems) {
-    engine_->setOutputWarningsToStandardError(false);
-    const auto connection = QObject::connect(engine_.get(), &QQmlEngine::warnings, [&problems](const QList<QQmlError>& w) {
-        for (const QQmlError& error : w) problems.append(error.toString());
-    });
+    problems += takeWarnings();
     QQmlComponent component(engine_.get(), url);
     std::unique_ptr<QObject> object;
     if (component.isReady()) object.reset(component.createWithInitialProperties(initialProperties));
     for (const QQmlError& error : component.errors()) problems.append(error.toString());
-    QObject::disconnect(connection);
+    problems += takeWarnings();
     return object;
 }
 
@@ -106,6 +112,22 @@ QQuickItem* findItem(QQuickItem* root, const QString& objectName) {
     for (QQuickItem* child : root->childItems())
         if (QQuickItem* found = findItem(child, objectName)) return found;
     return nullptr;
+}
+
+void showAndSettle(QQuickWindow& window) {
+    window.show();
+    QCoreApplication::processEvents();
+    window.grabWindow();  // renders a frame, so polish and layout have run
+    QCoreApplication::processEvents();
+}
+
+void clickAt(QQuickWindow& window, QPointF point) {
+    const QPointF global = window.mapToGlobal(point);
+    QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &release);
+    QCoreApplication::processEvents();
 }
 
 }  // namespace quillar::testing

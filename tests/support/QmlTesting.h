@@ -2,6 +2,7 @@
 // Loading the application's QML in tests: an engine that knows every area module (Quillar.<Area>), with QML
 // warnings collected instead of printed, and the lookups view tests share.
 #include <QObject>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -48,13 +49,22 @@ public:
     // Returns null when the component could not be made.
     std::unique_ptr<QObject> create(const QUrl& url, const QVariantMap& initialProperties, QStringList& problems);
 
+    // QML warnings reported since the last call (binding errors, failed loaders…), which the engine does not print.
+    QStringList takeWarnings();
+
 private:
     std::unique_ptr<QQmlEngine> engine_;
+    QStringList warnings_;
 };
 
 // The object (item or not) named objectName below root, searching the visual item tree as well as QObject children
 // (delegates and items re-parented by layouts are not QObject children of their view).
 QObject* findObject(QObject* root, const QString& objectName);
 QQuickItem* findItem(QQuickItem* root, const QString& objectName);
+
+// Shows the window and lets it lay out and render its first frame.
+void showAndSettle(QQuickWindow& window);
+// A left-button click (press and release) at a point in window coordinates, delivered through the window.
+void clickAt(QQuickWindow& window, QPointF point);
 
 }  // namespace quillar::testing

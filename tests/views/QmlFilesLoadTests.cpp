@@ -35,13 +35,9 @@ TEST(QmlFiles, EveryFileOfEveryModuleLoadsWithoutWarnings) {
         std::unique_ptr<QQuickWindow> host;
         if (auto* item = qobject_cast<QQuickItem*>(object.get())) host = hostInWindow(*item, 900, 700);
         QQuickWindow* window = host ? host.get() : qobject_cast<QQuickWindow*>(object.get());
-        if (window) {
-            window->show();
-            QCoreApplication::processEvents();
-            window->grabWindow();
-        }
+        if (window) showAndSettle(*window);
         QCoreApplication::processEvents();
-        problems += capture.messages();
+        problems += capture.messages() + engine.takeWarnings();
         EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
         if (host) object.reset();  // the item goes before the window that holds it
     }

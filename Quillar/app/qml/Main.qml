@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -136,6 +134,10 @@ Window {
         objectName: "main.sheetCover"
         anchors.fill: parent
         sheet: ColumnLayout {
+            id: sampleSheet
+
+            signal dismissRequested()
+
             spacing: 16
 
             Label {
@@ -160,18 +162,16 @@ Window {
                 Layout.alignment: Qt.AlignRight
                 Layout.margins: 28
                 text: QuillarText.localized("common.done")
-                onClicked: sheetCover.dismiss()
+                onClicked: sampleSheet.dismissRequested()
             }
         }
     }
 
     QuillarFormSheetCover {
         id: shareCover
+        objectName: "main.shareCover"
         anchors.fill: parent
         itemForm: true
-        sheet: ActivityShareSheet {
-            items: shareCover.item
-            onCompleted: shareCover.dismiss()
-        }
+        sheet: ActivityShareSheet {}
     }
 }

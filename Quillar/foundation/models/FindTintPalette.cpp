@@ -16,14 +16,18 @@ FindTintPalette::FindTintPalette(QObject* parent) : QObject(parent) {
     tint_ = storedFindTintColor(platform::Defaults::standard());
     // The defaults report changes on the writer's thread; the palette reloads on its own.
     QPointer<FindTintPalette> self(this);
-    observer_ = platform::Defaults::standard().addObserver([self](const std::string& key) {
+    observed_ = &platform::Defaults::standard();
+    observer_ = observed_->addObserver([self](const std::string& key) {
         if (key != findTintColorKey) return;
         QMetaObject::invokeMethod(
             self, [self] { if (self) self->reload(); }, Qt::QueuedConnection);
     });
 }
 
-FindTintPalette::~FindTintPalette() { platform::Defaults::standard().removeObserver(observer_); }
+FindTintPalette::~FindTintPalette() {
+    // Tests may swap the shared store; an observer of one that is gone needs no removing.
+    if (observed_ == &platform::Defaults::standard()) observed_->removeObserver(observer_);
+}
 
 void FindTintPalette::setDark(bool dark) {
     if (dark == dark_) return;

@@ -9,6 +9,10 @@
 
 #include "Quillar/foundation/FindTintColor.h"
 
+namespace quillar::platform {
+class Defaults;
+}
+
 namespace quillar {
 
 class FindTintPalette : public QObject {
@@ -37,6 +41,7 @@ private:
 
     bool dark_ = false;
     FindTintColor tint_ = FindTintColor::red;
+    platform::Defaults* observed_ = nullptr;
     std::uint64_t observer_ = 0;
 };
 

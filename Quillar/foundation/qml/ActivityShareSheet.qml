@@ -5,21 +5,35 @@ import QtQuick.Layouts
 import Quillar.Foundation
 
 // The share card for files: save a copy, show in the file manager, open with the default application.
+// In a QuillarFormSheetCover (item form) it shares the presented item, a list of file URLs, and closes when done.
 Pane {
     id: root
+    objectName: "share.sheet"
 
     property alias items: share.items
+    property var presentedItem
     readonly property alias model: share
 
     signal completed()
+    signal dismissRequested()
 
+    onPresentedItemChanged: {
+        if (Array.isArray(root.presentedItem))
+            share.items = root.presentedItem;
+    }
+
+    // The card draws the surface (with its rounded corners).
+    background: Item {}
     implicitWidth: share.preferredWidth
     implicitHeight: share.preferredHeight
 
     ActivityShareSheetModel {
         id: share
         windowSize: Qt.size(root.Window.width, root.Window.height)
-        onCompleted: root.completed()
+        onCompleted: {
+            root.completed();
+            root.dismissRequested();
+        }
     }
 
     ColumnLayout {

@@ -1,12 +1,13 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Quillar.Foundation
 import Quillar.Zozudu
 
 // Presents `sheet` in a modal card over the whole window while `presented` is true (flag form) or while `item` is
-// set (item form, `itemForm: true`; the sheet reads `item`). A backdrop tap dismisses it unless an account is being
-// left, when the account-leave progress lies over the card and takes the input. Place it last in the window.
+// set (item form, `itemForm: true`). A backdrop tap dismisses it unless an account is being left, when the
+// account-leave progress lies over the card and takes the input. Place it last in the window.
+// A sheet talks to its cover by two names: a `presentedItem` property receives the item (item form), and a
+// `dismissRequested()` signal dismisses it. (Sheets are made here, away from where they were written, so they
+// cannot reach ids of the presenting file.)
 Item {
     id: root
 
@@ -29,24 +30,34 @@ Item {
         onDismissed: root.dismissed()
     }
 
-    Loader {
+    // The chrome stays; the sheet is made anew for every presentation.
+    QuillarModalCard {
         anchors.fill: parent
-        active: cover.shown
-        sourceComponent: Item {
-            QuillarModalCard {
-                anchors.fill: parent
-                interactionBlocked: ZozuduSession.leavingAccount
-                onBackdropTapped: cover.dismiss()
+        interactionBlocked: ZozuduSession.leavingAccount
+        onBackdropTapped: cover.dismiss()
 
-                Loader {
-                    anchors.fill: parent
-                    sourceComponent: root.sheet
-                }
-            }
-
-            AccountLeaveSyncOverlay {
-                anchors.fill: parent
+        Loader {
+            id: sheetLoader
+            anchors.fill: parent
+            active: cover.shown
+            sourceComponent: root.sheet
+            onLoaded: {
+                if (root.itemForm && sheetLoader.item.hasOwnProperty("presentedItem"))
+                    sheetLoader.item["presentedItem"] = Qt.binding(() => cover.item);
             }
         }
+
+        Connections {
+            target: sheetLoader.item
+            ignoreUnknownSignals: true
+
+            function onDismissRequested() {
+                cover.dismiss();
+            }
+        }
+    }
+
+    AccountLeaveSyncOverlay {
+        anchors.fill: parent
     }
 }

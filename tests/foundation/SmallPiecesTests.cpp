@@ -1,0 +1,96 @@
+// Web links, the find tint and the linked base folder's provider.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Platform/defaults/Defaults.h"
+#include "Quillar/foundation/FindTintColor.h"
+#include "Quillar/foundation/WebLinks.h"
+#include "Quillar/library/LinkedFiles.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace quillar {
+namespace {
+
+using testing::TemporaryFolder;
+
+TEST(WebLinks, OwnSiteLinksAreRecognisedOnlyOffTheDesktop) {
+    EXPECT_TRUE(isOwnSiteLink("HTTPS://quillar.app/help", false));
+    EXPECT_TRUE(isOwnSiteLink("http://WWW.Quillar.App/faq?x=1", false));
+    EXPECT_FALSE(isOwnSiteLink("https://quillar.app/help", true));
+    EXPECT_FALSE(isOwnSiteLink("https://quillar.app.evil.example/", false));
+    EXPECT_FALSE(isOwnSiteLink("https://user@other.example/", false));
+    EXPECT_FALSE(isOwnSiteLink("mailto:help@quillar.app", false));
+    EXPECT_FALSE(isOwnSiteLink("quillar.app/help", false));
+}
+
+TEST(WebLinks, OnlyWebAndMailLinksAreOpened) {
+    for (const char* url : {"https://example.org/a", "HTTP://example.org", "mailto:someone@example.org"})
+        EXPECT_TRUE(isOpenableWebLink(url)) << url;
+    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "smb://host/share", "http:", "https:///path",
+                            "/usr/bin/xterm", "", "quillar-zozudu://open?doc=1"})
+        EXPECT_FALSE(isOpenableWebLink(url)) << url;
+}
+
+TEST(FindTint, StoredChoiceWithRedFallbackAndItsTwoAppearances) {
+    TemporaryFolder folder;
+    auto defaults = std::make_shared<platform::Defaults>(folder.path() / "d.json");
+    EXPECT_EQ(storedFindTintColor(*defaults), FindTintColor::red);
+    defaults->setString(findTintColorKey, "Blue");
+    EXPECT_EQ(storedFindTintColor(*defaults), FindTintColor::red);
+    defaults->setString(findTintColorKey, "blue");
+    EXPECT_EQ(storedFindTintColor(*defaults), FindTintColor::blue);
+
+    EXPECT_EQ(findTintStrongColor(FindTintColor::blue, false), (RGBA{0, 184 / 255.0, 199 / 255.0, 1}));
+    EXPECT_EQ(findTintStrongColor(FindTintColor::blue, true), (RGBA{90 / 255.0, 220 / 255.0, 250 / 255.0, 1}));
+    EXPECT_DOUBLE_EQ(findTintFillColor(FindTintColor::pink, true).alpha, 0.46);
+    EXPECT_DOUBLE_EQ(findTintFillColor(FindTintColor::pink, false).alpha, 0.34);
+    EXPECT_EQ(localizedLabel(FindTintColor::yellow), "Yellow");
+}
+
+TEST(LinkedFiles, ProviderIsJudgedFromThePathComponents) {
+    struct Case {
+        const char* path;
+        LinkedCloudProvider provider;
+    };
+    for (const Case& c : {Case{"/home/a/Dropbox (Work)/Papers", LinkedCloudProvider::dropbox},
+                          Case{"/home/a/ Google Drive /x", LinkedCloudProvider::googleDrive},
+                          Case{"/home/a/マイドライブ", LinkedCloudProvider::googleDrive},
+                          Case{"/home/a/OneDrive - Lab", LinkedCloudProvider::oneDrive},
+                          Case{"/home/a/Mobile Documents/com~apple~CloudDocs", LinkedCloudProvider::iCloudDrive},
+                          Case{"/home/a/Box Sync/p", LinkedCloudProvider::box},
+                          Case{"/home/a/boxes/p", LinkedCloudProvider::local},
+                          Case{"/Users/a/Library/CloudStorage/Nextcloud/p", LinkedCloudProvider::other},
+                          Case{"/home/a/Papers/../Dropbox", LinkedCloudProvider::dropbox},
+                          Case{"/home/a/Papers", LinkedCloudProvider::local}}) {
+        EXPECT_EQ(textCode(cloudProviderOfPath(c.path)), textCode(c.provider)) << c.path;
+    }
+}
+
+TEST(LinkedFiles, BaseProviderComesFromTheResolvedBookmarkOrIsNone) {
+    TemporaryFolder folder;
+    const std::filesystem::path base = folder.path() / "Dropbox" / "Papers";
+    std::filesystem::create_directories(base);
+    const NotesFolderStore::Bookmarks live = NotesFolderStore::Bookmarks::live();
+
+    int resolves = 0;
+    NotesFolderStore::Bookmarks counting = live;
+    counting.resolve = [&](const NotesFolderStore::BookmarkData& d) {
+        ++resolves;
+        return live.resolve(d);
+    };
+    EXPECT_FALSE(LinkedFiles({}, counting).baseCloudProvider().has_value());
+    EXPECT_EQ(resolves, 0);
+
+    const LinkedFilesSettings settings{live.make(base.string()), "Papers"};
+    EXPECT_EQ(LinkedFiles(settings, counting).baseCloudProvider(), LinkedCloudProvider::dropbox);
+
+    std::filesystem::remove_all(base);
+    const LinkedFiles gone(settings, counting);
+    EXPECT_FALSE(gone.baseCloudProvider().has_value());
+    EXPECT_EQ(gone.settings().bookmark, settings.bookmark);  // nothing renewed or dropped
+    EXPECT_THROW(live.make((folder.path() / "missing").string()), NotesFolderError);
+}
+
+}  // namespace
+}  // namespace quillar
