@@ -7,7 +7,7 @@
 #include "tests/support/TemporaryFolder.h"
 
 using namespace quillar;
-using namespace quillar::testing;
+using namespace quillar::test;
 using Mark = PDFIncrementalWriter::ExistingMark;
 
 namespace {

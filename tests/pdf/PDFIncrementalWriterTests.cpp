@@ -9,7 +9,7 @@
 #include "tests/support/TemporaryFolder.h"
 
 using namespace quillar;
-using namespace quillar::testing;
+using namespace quillar::test;
 using WriterError = PDFIncrementalWriterError;
 
 namespace {

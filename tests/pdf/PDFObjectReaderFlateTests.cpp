@@ -8,7 +8,7 @@
 #include "tests/pdf/PDFReaderTestFiles.h"
 
 using namespace quillar;
-using quillar::testing::deflated;
+using quillar::test::deflated;
 
 namespace {
 

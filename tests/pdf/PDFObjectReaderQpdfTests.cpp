@@ -8,7 +8,7 @@
 #include "tests/support/TemporaryFolder.h"
 
 using namespace quillar;
-using namespace quillar::testing;
+using namespace quillar::test;
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "tests/pdf/PDFReaderTestFiles.h"
 
 using namespace quillar;
-using quillar::testing::deflated;
-using quillar::testing::HandMadePDF;
-using quillar::testing::streamBody;
+using quillar::test::deflated;
+using quillar::test::HandMadePDF;
+using quillar::test::streamBody;
 using E = PDFObjectReaderError;
 
 namespace {

@@ -6,8 +6,8 @@
 #include "tests/pdf/PDFReaderTestFiles.h"
 
 using namespace quillar;
-using quillar::testing::HandMadePDF;
-using quillar::testing::streamBody;
+using quillar::test::HandMadePDF;
+using quillar::test::streamBody;
 using E = PDFObjectReaderError;
 using Entry = PDFObjectReader::Entry;
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace quillar::testing {
+namespace quillar::test {
 
 namespace {
 
@@ -130,4 +130,4 @@ std::string readBytes(const std::filesystem::path& path) {
     return buffer.str();
 }
 
-}  // namespace quillar::testing
+}  // namespace quillar::test

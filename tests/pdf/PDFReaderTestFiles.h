@@ -20,7 +20,7 @@ inline void PrintTo(const PDFObjectReaderError& error, std::ostream* out) {
 }
 }  // namespace quillar
 
-namespace quillar::testing {
+namespace quillar::test {
 
 struct HandMadePDF {
     std::string header = "%PDF-1.7\n";
@@ -58,4 +58,4 @@ CommandResult runCommand(const std::string& program, const std::vector<std::stri
 void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 std::string readBytes(const std::filesystem::path& path);
 
-}  // namespace quillar::testing
+}  // namespace quillar::test

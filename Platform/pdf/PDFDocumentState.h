@@ -1,0 +1,30 @@
+#pragma once
+// Internal to the page layer: what a document and its pages share. Include only from .cpp files here.
+#include "Platform/pdfcontent/PDFContentDocument.h"
+
+#include <poppler.h>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace quillar::platform {
+
+struct PDFDocumentState {
+    ~PDFDocumentState();
+
+    // poppler is not safe for parallel calls on one document.
+    std::mutex lock;
+    PopplerDocument* document = nullptr;
+    GBytes* bytesView = nullptr;
+    std::string bytes;                    // the file's bytes when opened from memory
+    std::filesystem::path path;           // the file when opened from a path
+    // The boxes poppler does not expose come from the content parser, opened when first asked (under `lock`).
+    std::optional<PDFContentDocument> content;
+
+    const PDFContentDocument& contentDocument();
+};
+
+}  // namespace quillar::platform

@@ -1,0 +1,127 @@
+#include "Platform/pdf/PDFPage.h"
+
+#include "Platform/pdf/PDFDocumentState.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace quillar::platform {
+
+namespace {
+
+// A page of the document, released at the end of the scope. The caller holds the document's lock.
+class PageHandle {
+public:
+    PageHandle(PDFDocumentState& state, std::size_t index)
+        : page_(poppler_document_get_page(state.document, static_cast<int>(index))) {}
+    ~PageHandle() {
+        if (page_) g_object_unref(page_);
+    }
+    PageHandle(const PageHandle&) = delete;
+    PageHandle& operator=(const PageHandle&) = delete;
+    PopplerPage* get() const { return page_; }
+
+private:
+    PopplerPage* page_;
+};
+
+Rect cropBoxOf(PopplerPage* page) {
+    PopplerRectangle box;
+    poppler_page_get_crop_box(page, &box);
+    return Rect(box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1).standardized();
+}
+
+// poppler-glib does not expose /Rotate; the content parser reads the same inherited value.
+int rotationOf(PDFDocumentState& state, std::size_t index) {
+    try {
+        const auto& content = state.contentDocument();
+        if (index < content.pageCount()) return content.page(index).rotation();
+    } catch (const std::exception&) {
+    }
+    return 0;
+}
+
+// poppler lays text out in the displayed page: y down from the top of the crop box, rotation applied. The
+// system's page space is the raw user space, so undo both.
+Point userSpacePoint(double x, double y, const Rect& crop, int rotation) {
+    switch (rotation) {
+    case 90: return {crop.minX() + y, crop.minY() + x};
+    case 180: return {crop.maxX() - x, crop.minY() + y};
+    case 270: return {crop.maxX() - y, crop.maxY() - x};
+    default: return {crop.minX() + x, crop.maxY() - y};
+    }
+}
+
+Rect userSpaceRect(const PopplerRectangle& r, const Rect& crop, int rotation) {
+    if (!std::isfinite(r.x1) || !std::isfinite(r.y1) || !std::isfinite(r.x2) || !std::isfinite(r.y2)) return Rect::null();
+    Point a = userSpacePoint(r.x1, r.y1, crop, rotation), b = userSpacePoint(r.x2, r.y2, crop, rotation);
+    return Rect(a.x, a.y, b.x - a.x, b.y - a.y).standardized();
+}
+
+}  // namespace
+
+PDFPage::PDFPage(std::shared_ptr<PDFDocumentState> document, std::size_t index)
+    : document_(std::move(document)), index_(index) {}
+
+Rect PDFPage::mediaBox() const {
+    std::lock_guard guard(document_->lock);
+    try {
+        const auto& content = document_->contentDocument();
+        if (index_ < content.pageCount()) {
+            Rect media = content.page(index_).mediaBox();
+            if (!media.isNull()) return media;
+        }
+    } catch (const std::exception&) {
+    }
+    // The content parser could not read the page: the crop box is the best answer poppler has.
+    PageHandle page(*document_, index_);
+    return page.get() ? cropBoxOf(page.get()) : Rect::null();
+}
+
+Rect PDFPage::cropBox() const {
+    std::lock_guard guard(document_->lock);
+    PageHandle page(*document_, index_);
+    return page.get() ? cropBoxOf(page.get()) : Rect::null();
+}
+
+int PDFPage::rotation() const {
+    std::lock_guard guard(document_->lock);
+    return rotationOf(*document_, index_);
+}
+
+PDFPageText PDFPage::text() const {
+    std::lock_guard guard(document_->lock);
+    PageHandle page(*document_, index_);
+    PDFPageText result;
+    if (!page.get()) return result;
+    gchar* utf8 = poppler_page_get_text(page.get());
+    if (!utf8) return result;
+    PopplerRectangle* rects = nullptr;
+    guint rectCount = 0;
+    bool haveLayout = poppler_page_get_text_layout(page.get(), &rects, &rectCount);
+    Rect crop = cropBoxOf(page.get());
+    int rotation = rotationOf(*document_, index_);
+
+    // The layout holds one rectangle per character of the text; a layout that does not line up gives no bounds.
+    glong characterCount = g_utf8_strlen(utf8, -1);
+    bool aligned = haveLayout && static_cast<glong>(rectCount) == characterCount;
+    std::size_t at = 0;
+    for (const gchar* p = utf8; *p; p = g_utf8_next_char(p), ++at) {
+        gunichar c = g_utf8_get_char(p);
+        Rect bounds = aligned ? userSpaceRect(rects[at], crop, rotation) : Rect::null();
+        if (c > 0xFFFF) {
+            c -= 0x10000;
+            result.characters.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+            result.characters.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+            result.characterBounds.push_back(bounds);
+        } else {
+            result.characters.push_back(static_cast<char16_t>(c));
+        }
+        result.characterBounds.push_back(bounds);
+    }
+    g_free(rects);
+    g_free(utf8);
+    return result;
+}
+
+}  // namespace quillar::platform

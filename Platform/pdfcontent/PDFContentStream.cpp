@@ -1,0 +1,182 @@
+#include "Platform/pdfcontent/PDFContentStream.h"
+
+#include "Platform/pdfcontent/QPDFHandle.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
+#include <qpdf/QPDFTokenizer.hh>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+namespace quillar::platform {
+
+namespace {
+
+// Nesting of arrays and dictionaries inside one operand, and elements per array or dictionary.
+constexpr std::size_t kMaximumNesting = 32;
+constexpr std::size_t kMaximumItems = 65536;
+
+using Kind = PDFContentOperand::Kind;
+
+PDFContentOperand numberOperand(const std::string& text, bool integer) {
+    PDFContentOperand operand;
+    operand.kind = integer ? Kind::integer : Kind::real;
+    char* end = nullptr;
+    if (integer) {
+        errno = 0;
+        long long value = std::strtoll(text.c_str(), &end, 10);
+        if (errno == ERANGE) {
+            operand.kind = Kind::real;
+            operand.number = std::strtod(text.c_str(), &end);
+        } else {
+            operand.number = static_cast<double>(value);
+        }
+    } else {
+        operand.number = std::strtod(text.c_str(), &end);
+    }
+    return operand;
+}
+
+PDFContentOperand textOperand(Kind kind, std::string text) {
+    PDFContentOperand operand;
+    operand.kind = kind;
+    operand.text = std::move(text);
+    return operand;
+}
+
+// Turns tokens into operands and operators, building arrays and dictionaries on the way.
+class OperandBuilder {
+public:
+    explicit OperandBuilder(PDFContentOperandStack& stack) : stack_(stack) {}
+
+    void add(PDFContentOperand operand) {
+        if (open_.empty()) {
+            stack_.push(std::move(operand));
+        } else if (open_.size() <= kMaximumNesting && open_.back().items.size() < kMaximumItems) {
+            open_.back().items.push_back(std::move(operand));
+        }
+    }
+    void open(Kind kind) {
+        PDFContentOperand container;
+        container.kind = kind;
+        open_.push_back(std::move(container));
+    }
+    void close(Kind kind) {
+        if (open_.empty() || open_.back().kind != kind) return;
+        PDFContentOperand done = std::move(open_.back());
+        open_.pop_back();
+        add(std::move(done));
+    }
+    // An operator ends whatever was left open.
+    void abandonOpen() { open_.clear(); }
+
+private:
+    PDFContentOperandStack& stack_;
+    std::vector<PDFContentOperand> open_;
+};
+
+std::string decodedData(const std::vector<PDFContentObject>& parts) {
+    std::string data;
+    for (const auto& part : parts) {
+        if (data.size() >= PDFContentStream::maximumBytes) break;
+        auto bytes = part.streamData(PDFContentStream::maximumBytes - data.size());
+        if (!bytes) continue;
+        data += *bytes;
+        data += '\n';  // parts break between tokens
+    }
+    return data;
+}
+
+}  // namespace
+
+PDFContentStream::PDFContentStream(std::vector<PDFContentObject> parts, PDFContentObject resources,
+                                   const PDFContentStream* parent)
+    : parts_(std::move(parts)), resources_(std::move(resources)), parent_(parent) {}
+
+PDFContentStream PDFContentStream::ofPage(const PDFContentPage& page) {
+    std::vector<PDFContentObject> parts;
+    PDFContentObject contents = page.dictionary().value("Contents");
+    if (contents.isStream()) {
+        parts.push_back(contents);
+    } else if (contents.isArray()) {
+        for (std::size_t i = 0, n = contents.count(); i < n; ++i) {
+            PDFContentObject part = contents.at(i);
+            if (part.isStream()) parts.push_back(std::move(part));
+        }
+    }
+    return PDFContentStream(std::move(parts), page.resources(), nullptr);
+}
+
+PDFContentStream PDFContentStream::ofForm(const PDFContentObject& form, PDFContentObject resources,
+                                          const PDFContentStream* parent) {
+    return PDFContentStream({form}, std::move(resources), parent);
+}
+
+std::optional<PDFContentObject> PDFContentStream::resource(std::string_view category, std::string_view name) const {
+    for (const PDFContentStream* stream = this; stream; stream = stream->parent_) {
+        auto group = stream->resources_.dictionary(category);
+        if (!group) continue;
+        PDFContentObject object = group->value(name);
+        if (!object.isNull()) return object;
+    }
+    return std::nullopt;
+}
+
+bool PDFContentStream::scan(PDFContentOperatorHandler& handler) const {
+    std::string data = decodedData(parts_);
+    if (data.empty()) return true;
+    Buffer buffer(reinterpret_cast<unsigned char*>(data.data()), data.size());
+    auto input = std::make_shared<BufferInputSource>("content stream", &buffer);
+    QPDFTokenizer tokenizer;
+    tokenizer.allowEOF();
+    PDFContentOperandStack stack;
+    OperandBuilder builder(stack);
+    try {
+        for (;;) {
+            QPDFTokenizer::Token token = tokenizer.readToken(input, "content stream", true);
+            switch (token.getType()) {
+            case QPDFTokenizer::tt_eof: return true;
+            case QPDFTokenizer::tt_integer: builder.add(numberOperand(token.getValue(), true)); break;
+            case QPDFTokenizer::tt_real: builder.add(numberOperand(token.getValue(), false)); break;
+            case QPDFTokenizer::tt_name: builder.add(textOperand(Kind::name, token.getValue().substr(1))); break;
+            case QPDFTokenizer::tt_string: builder.add(textOperand(Kind::string, token.getValue())); break;
+            case QPDFTokenizer::tt_bool: {
+                PDFContentOperand operand;
+                operand.kind = Kind::boolean;
+                operand.number = token.getValue() == "true" ? 1 : 0;
+                builder.add(std::move(operand));
+                break;
+            }
+            case QPDFTokenizer::tt_null: builder.add(PDFContentOperand{}); break;
+            case QPDFTokenizer::tt_array_open: builder.open(Kind::array); break;
+            case QPDFTokenizer::tt_array_close: builder.close(Kind::array); break;
+            case QPDFTokenizer::tt_dict_open: builder.open(Kind::dictionary); break;
+            case QPDFTokenizer::tt_dict_close: builder.close(Kind::dictionary); break;
+            case QPDFTokenizer::tt_word: {
+                builder.abandonOpen();
+                const std::string& name = token.getValue();
+                bool keepGoing = handler.handleOperator(name, stack);
+                stack.clear();
+                if (!keepGoing) return false;
+                if (name == "ID") {
+                    // The one white-space character after ID belongs to the operator; the image data follows.
+                    char separator;
+                    input->read(&separator, 1);
+                    tokenizer.expectInlineImage(input);
+                    QPDFTokenizer::Token image = tokenizer.readToken(input, "content stream", true);
+                    if (image.getType() != QPDFTokenizer::tt_inline_image) return true;
+                    stack.push(textOperand(Kind::inlineImage, image.getValue()));
+                }
+                break;
+            }
+            default: break;  // braces, bad tokens
+            }
+        }
+    } catch (const std::exception&) {
+        return true;  // a broken stream ends where it breaks
+    }
+}
+
+}  // namespace quillar::platform

@@ -1,0 +1,113 @@
+// The join fed by the real page layer and the real scanner, as the structure estimator will use them.
+#include "Platform/pdf/PDFDocument.h"
+#include "Platform/pdfcontent/PDFContentDocument.h"
+#include "Quillar/pdf/PageGlyphJoin.h"
+#include "Quillar/pdf/PageGlyphScanner.h"
+#include "tests/support/TestPDFWriter.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillar;
+using namespace quillar::test;
+
+namespace {
+
+struct JoinedPage {
+    std::u16string characters;
+    PageGlyphJoin join;
+};
+
+JoinedPage joinFirstPage(const TestPDFWriter& writer) {
+    std::string bytes = writer.bytes();
+    auto document = platform::PDFDocument::fromBytes(bytes);
+    auto content = platform::PDFContentDocument::fromBytes(bytes);
+    PageGlyphScanner scanner;
+    auto text = document.page(0).text();
+    return {text.characters,
+            PageGlyphJoin(scanner.scanPage(content.page(0)), text.characters, PageGlyphJoin::characterRects(text))};
+}
+
+TestPDFWriter threeLines(const std::string& mediaBox, const std::string& cropBox, double x, double y) {
+    TestPDFWriter writer;
+    int font = writer.simpleFont("Helvetica", 32, std::vector<double>(95, 520));
+    auto at = [](double v) { return std::to_string(v); };
+    writer.addPage({.content = "BT /F1 11 Tf 14 TL " + at(x) + " " + at(y) +
+                               " Td (Glyphs meet the page text) Tj T* (on every line, word by word.) Tj T* "
+                               "[(Kerned) -250 (words join) 120 (too)] TJ ET",
+                    .resources = "/Font << /F1 " + TestPDFWriter::ref(font) + " >>",
+                    .mediaBox = mediaBox,
+                    .cropBox = cropBox});
+    return writer;
+}
+
+void expectEveryVisibleUnitJoined(const JoinedPage& page) {
+    ASSERT_FALSE(page.characters.empty());
+    EXPECT_TRUE(page.join.isReliable);
+    EXPECT_TRUE(page.join.dropped.empty());
+    for (std::size_t i = 0; i < page.characters.size(); ++i) {
+        if (!isPageWhitespace(page.characters[i])) {
+            EXPECT_GE(page.join.glyphOfCharacter[i], 0) << "unit " << i;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(PageGlyphJoinPageText, JoinsEveryUnitOfAPlainPage) {
+    auto page = joinFirstPage(threeLines("0 0 612 792", "", 72, 700));
+    expectEveryVisibleUnitJoined(page);
+    EXPECT_EQ(page.characters.substr(0, 6), u"Glyphs");
+    auto baseline = page.join.dominantBaseline(TextRange{0, 6});
+    ASSERT_TRUE(baseline.has_value());
+    EXPECT_EQ(*baseline, 700);
+}
+
+TEST(PageGlyphJoinPageText, JoinsAsWellWhenTheBoxesDoNotStartAtZero) {
+    auto page = joinFirstPage(threeLines("-300 1000 312 1792", "-250 1100 250 1700", -200, 1600));
+    expectEveryVisibleUnitJoined(page);
+    auto baseline = page.join.dominantBaseline(TextRange{0, 6});
+    ASSERT_TRUE(baseline.has_value());
+    EXPECT_EQ(*baseline, 1600);
+}
+
+TEST(PageGlyphJoinPageText, ReportsBoundsInRawUserSpaceWhateverTheRotation) {
+    for (int rotate : {0, 90, 180, 270}) {
+        TestPDFWriter writer;
+        int font = writer.simpleFont("Helvetica", 0, std::vector<double>(256, 500));
+        writer.addPage({.content = "BT /F1 10 Tf 300 500 Td (Ab) Tj ET",
+                        .resources = "/Font << /F1 " + TestPDFWriter::ref(font) + " >>",
+                        .mediaBox = "100 200 712 992",
+                        .cropBox = "150 250 600 900",
+                        .rotate = rotate});
+        auto document = platform::PDFDocument::fromBytes(writer.bytes());
+        auto page = document.page(0);
+        EXPECT_EQ(page.rotation(), rotate);
+        EXPECT_EQ(page.mediaBox(), Rect(100, 200, 612, 792));
+        EXPECT_EQ(page.cropBox(), Rect(150, 250, 450, 650));
+        auto text = page.text();
+        ASSERT_EQ(text.characters, u"Ab") << rotate;
+        ASSERT_EQ(text.characterBounds.size(), 2u);
+        EXPECT_NEAR(text.characterBounds[0].minX(), 300, 0.01) << rotate;
+        EXPECT_NEAR(text.characterBounds[0].maxX(), 305, 0.01) << rotate;
+        EXPECT_NEAR(text.characterBounds[1].minX(), 305, 0.01) << rotate;
+        EXPECT_LT(text.characterBounds[0].minY(), 500) << rotate;
+        EXPECT_GT(text.characterBounds[0].maxY(), 505) << rotate;
+    }
+}
+
+TEST(PageGlyphJoinPageText, GivesTheJoinItsRectangleContract) {
+    platform::PDFPageText text{u"a b\ncd\U0001D400", {Rect(1, 1, 2, 2), Rect(3, 1, 1, 2), Rect(4, 1, 2, 2), Rect(6, 1, 1, 2),
+                                                     Rect(1, 5, 2, 2), Rect(3, 5, 2, 0), Rect::null(), Rect::null()}};
+    auto rects = PageGlyphJoin::characterRects(text);
+    ASSERT_EQ(rects.size(), 8u);
+    EXPECT_EQ(rects[0], Rect(1, 1, 2, 2));
+    EXPECT_EQ(rects[1], Rect::zero());  // white space
+    EXPECT_TRUE(rects[3].isNull());     // line break
+    EXPECT_EQ(rects[5], Rect::zero());  // no height
+    EXPECT_EQ(rects[6], Rect::zero());  // no bounds
+}
+
+TEST(PageGlyphJoinPageText, RefusesDataThatIsNoPDF) {
+    EXPECT_THROW(platform::PDFDocument::fromBytes("not a PDF"), std::runtime_error);
+    EXPECT_THROW(platform::PDFContentDocument::fromBytes("not a PDF"), std::runtime_error);
+}
