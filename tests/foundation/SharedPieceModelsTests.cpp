@@ -22,9 +22,9 @@
 namespace quillar {
 namespace {
 
-using testing::IsolatedAppFolders;
+using test::IsolatedAppFolders;
 using testing::SignalCounter;
-using testing::TemporaryFolder;
+using test::TemporaryFolder;
 
 TEST(LayoutScaleTracker, FirstSizeAlwaysPublishesAndTinyChangesDoNot) {
     LayoutScaleTracker tracker;

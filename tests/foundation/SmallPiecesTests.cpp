@@ -12,7 +12,7 @@
 namespace quillar {
 namespace {
 
-using testing::TemporaryFolder;
+using test::TemporaryFolder;
 
 TEST(WebLinks, OwnSiteLinksAreRecognisedOnlyOffTheDesktop) {
     EXPECT_TRUE(isOwnSiteLink("HTTPS://quillar.app/help", false));

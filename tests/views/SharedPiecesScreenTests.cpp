@@ -19,7 +19,7 @@ namespace quillar::testing {
 namespace {
 
 struct MainWindow {
-    IsolatedAppFolders folders;
+    test::IsolatedAppFolders folders;
     QmlTestEngine engine;
     QtWarningCapture capture;
     QStringList problems;
