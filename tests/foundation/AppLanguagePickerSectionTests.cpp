@@ -14,7 +14,8 @@
 using namespace quillar;
 
 namespace {
-class SignalCounter : public QObject {
+// Counts a signal declared in QML, which only a string-based connection reaches.
+class QmlSignalCounter : public QObject {
     Q_OBJECT
 public slots:
     void count() { ++calls; }
@@ -49,7 +50,7 @@ TEST(AppLanguagePickerSection, ListsEveryLanguageAndHandsTheChoiceToTheStore) {
     EXPECT_EQ(picker->property("currentText").toString(), "System Language");
     quillar::testing::saveScreenshot(*window, "AppLanguagePickerSection");
 
-    SignalCounter raised;
+    QmlSignalCounter raised;
     QObject::connect(section.get(), SIGNAL(effectiveLanguageChange()), &raised, SLOT(count()));
     picker->setProperty("currentIndex", 3);  // Deutsch
     QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, 3));

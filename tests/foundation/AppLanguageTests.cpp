@@ -6,6 +6,7 @@
 #include "Quillar/foundation/models/AppLanguageStore.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"
 #include "tests/foundation/PreferenceSandbox.h"
+#include "tests/support/SignalCounter.h"
 
 using namespace quillar;
 
@@ -97,8 +98,7 @@ TEST_F(AppLanguageStoreTest, StartsFromTheStoredChoiceAndSetsTheCatalogueLanguag
 
 TEST_F(AppLanguageStoreTest, AChoiceTurnsTheInterfaceAbout580MillisecondsLater) {
     auto store = makeStore();
-    int applied = 0;
-    QObject::connect(store.get(), &AppLanguageStore::appliedRootLanguageCodeChanged, [&] { ++applied; });
+    quillar::testing::SignalCounter applied(store.get(), &AppLanguageStore::appliedRootLanguageCodeChanged);
     int followUps = 0;
     store->selectLanguage(AppLanguagePreference::ar, [&] { ++followUps; });
 
@@ -115,7 +115,7 @@ TEST_F(AppLanguageStoreTest, AChoiceTurnsTheInterfaceAbout580MillisecondsLater) 
     EXPECT_EQ(store->appliedRootLanguageCode(), "ar");
     EXPECT_EQ(store->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(catalogue.languageCode(), "ar");
-    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(applied.count(), 1);
 
     store->selectLanguage(AppLanguagePreference::ko);
     sandbox.queue().advance(Milliseconds(580));
@@ -125,31 +125,29 @@ TEST_F(AppLanguageStoreTest, AChoiceTurnsTheInterfaceAbout580MillisecondsLater) 
 TEST_F(AppLanguageStoreTest, ChoosingTheSystemLanguageAlreadyAppliedOnlyStoresTheChoice) {
     sandbox.defaults().setString("lexomir.appLanguage", "en");
     auto store = makeStore();
-    int applied = 0;
-    QObject::connect(store.get(), &AppLanguageStore::appliedRootLanguageCodeChanged, [&] { ++applied; });
+    quillar::testing::SignalCounter applied(store.get(), &AppLanguageStore::appliedRootLanguageCodeChanged);
     bool followedUp = false;
     store->selectLanguage(AppLanguagePreference::system, [&] { followedUp = true; });
     sandbox.queue().advance(Milliseconds(1000));
     EXPECT_EQ(sandbox.defaults().stringForKey("lexomir.appLanguage"), "system");
     EXPECT_FALSE(followedUp);
-    EXPECT_EQ(applied, 0);
+    EXPECT_EQ(applied.count(), 0);
     EXPECT_EQ(sandbox.queue().pendingTimers(), 0u);
 }
 
 TEST_F(AppLanguageStoreTest, TwoChoicesWithin580MillisecondsLeaveOneRefreshForTheLastChoice) {
     auto store = makeStore();
-    int applied = 0;
-    QObject::connect(store.get(), &AppLanguageStore::appliedRootLanguageCodeChanged, [&] { ++applied; });
+    quillar::testing::SignalCounter applied(store.get(), &AppLanguageStore::appliedRootLanguageCodeChanged);
     store->selectLanguage(AppLanguagePreference::de);
     sandbox.queue().advance(Milliseconds(300));
     store->selectLanguage(AppLanguagePreference::fr);
     sandbox.queue().advance(Milliseconds(579));  // the first refresh was due at 580 ms and was replaced
-    EXPECT_EQ(applied, 0);
+    EXPECT_EQ(applied.count(), 0);
     sandbox.queue().advance(Milliseconds(1));
-    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(applied.count(), 1);
     EXPECT_EQ(store->appliedRootLanguageCode(), "fr");
     sandbox.queue().advance(Milliseconds(2000));
-    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(applied.count(), 1);
 }
 
 TEST_F(AppLanguageStoreTest, AChoiceFromAnotherDeviceIsAppliedAtOnce) {
