@@ -568,7 +568,9 @@ TransferSession::TransferSession(TransferConfiguration configuration, TransferDe
     worker_->start();
 }
 
-TransferSession::~TransferSession() { worker_->stop(); }
+TransferSession::~TransferSession() { invalidate(); }
+
+void TransferSession::invalidate() { worker_->stop(); }
 
 const TransferConfiguration& TransferSession::configuration() const { return worker_->configuration(); }
 

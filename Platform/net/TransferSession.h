@@ -98,8 +98,10 @@ class TransferSession {
 public:
     // The delegate must outlive the session.
     TransferSession(TransferConfiguration configuration, TransferDelegate& delegate);
-    // Stops the worker; tasks still running end without further callbacks.
     ~TransferSession();
+    // Stops the worker: tasks still running or queued end without further callbacks. Idempotent; the destructor
+    // does it too, but an owner that is also the delegate calls it first, while it can still answer callbacks.
+    void invalidate();
     TransferSession(const TransferSession&) = delete;
     TransferSession& operator=(const TransferSession&) = delete;
 

@@ -92,13 +92,20 @@ QuillarBackgroundTransferSession::QuillarBackgroundTransferSession(platform::Tra
                                                           static_cast<platform::TransferDelegate&>(*this))) {}
 
 QuillarBackgroundTransferSession::~QuillarBackgroundTransferSession() {
-    // Stop the engine first so that no callback reaches a half-destroyed session.
-    session_.reset();
+    // Stop the engine first, while this object can still answer its callbacks.
+    session_->invalidate();
 }
 
 void QuillarBackgroundTransferSession::removeStartupLeftovers() {
+    fs::path folder;
+    try {
+        folder = platform::AppFolders::privateTemporary();
+    } catch (const platform::FileError&) {
+        // No private folder, so nothing was left in it; a download then fails with the folder's own error.
+        return;
+    }
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(platform::AppFolders::privateTemporary(), ec)) {
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
         auto name = entry.path().filename().string();
         bool ours = name.rfind(downloadFilePrefix, 0) == 0 || name.rfind("quillar-transfer-", 0) == 0;
         std::error_code ignored;

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <future>
 #include <map>
+#include <thread>
 #include <mutex>
 #include <stdexcept>
 
@@ -94,6 +96,41 @@ TEST_F(ProfileDirectoryTest, DamagedCacheFilesAreIgnoredAndReplaced) {
         directory.resolve({"5"}, provider);
         EXPECT_EQ(cached(), nlohmann::json({{"5", "Five"}})) << damaged;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Answers "slow" only when the test lets it.
+struct BlockingProvider : FakeProvider {
+    std::promise<void> slowAsked, release;
+    std::shared_future<void> released = release.get_future().share();
+
+    std::pair<std::string, std::string> profileName(const std::string& id) override {
+        if (id == "slow") {
+            slowAsked.set_value();
+            released.wait();
+        }
+        return FakeProvider::profileName(id);
+    }
+};
+
+TEST_F(ProfileDirectoryTest, OverlappingResolvesNeverLookUpOneIdTwice) {
+    ProfileDirectory directory;
+    BlockingProvider blocking;
+    blocking.answers = {{"slow", "Slow Name"}, {"fast", "Fast Name"}};
+    std::thread first([&] { directory.resolve({"slow"}, blocking); });
+    ASSERT_EQ(blocking.slowAsked.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_FALSE(directory.needsLookup("slow"));
+    directory.resolve({"slow", "fast"}, blocking);
+    EXPECT_EQ(directory.displayName(std::string("fast")), "Fast Name");
+    EXPECT_FALSE(directory.displayName(std::string("slow")));
+    blocking.release.set_value();
+    first.join();
+    EXPECT_EQ(directory.displayName(std::string("slow")), "Slow Name");
+    EXPECT_EQ(blocking.asked, (std::vector<std::string>{"fast", "slow"}));
+    EXPECT_EQ(cached(), nlohmann::json({{"slow", "Slow Name"}, {"fast", "Fast Name"}}));
 }
 
 }  // namespace

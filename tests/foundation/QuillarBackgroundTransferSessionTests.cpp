@@ -84,6 +84,8 @@ T await(std::future<T>& future) {
 class TransferSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The texts are compared below; find the tables even when the runner did not say where they are.
+        ::setenv("QUILLAR_RESOURCES_DIR", QUILLAR_SOURCE_ROOT "/resources", 0);
         platform::UserNotificationCenter::setCurrent(center);
         TransferTelemetry::setCurrent(telemetry);
         ApplicationStateSource::install([this] { return state; });
@@ -93,16 +95,20 @@ protected:
     void TearDown() override {
         settle();
         session.reset();
+        // Let the notification queue finish with the fakes before they go.
+        QuillarTransferNotification::queue().sync([] {});
         platform::UserNotificationCenter::setCurrent(nullptr);
         TransferTelemetry::setCurrent(nullptr);
         ApplicationStateSource::install(nullptr);
     }
     // Waits until no transfer runs and every notification has been handled.
     void settle() {
-        bool idle = false;
-        session->handleBackgroundEvents(Session::sessionIdentifier, [&] { idle = true; });
+        // The handler may run on the transfer thread: it tells the main queue, which the test is running.
+        auto idle = std::make_shared<bool>(false);
+        session->handleBackgroundEvents(Session::sessionIdentifier,
+                                        [idle] { MainQueue::shared().post([idle] { *idle = true; }); });
         session->didFinishEventsForBackgroundSession();
-        ASSERT_TRUE(mainQueue->runUntil([&] { return idle; }));
+        ASSERT_TRUE(mainQueue->runUntil([&] { return *idle; }));
     }
     std::string lastNote() { return QuillarTransferNotification::lastNote().value().first; }
 
@@ -265,16 +271,17 @@ TEST_F(TransferSessionTest, CancelBeforeResumeGivesTheCancellationErrorAndNoNoti
 }
 
 TEST_F(TransferSessionTest, CancelDuringTheTransferStopsIt) {
-    std::promise<void> arrived, release;
-    auto released = release.get_future().share();
-    server.handle("/slow", [&](auto&) {
-        arrived.set_value();
+    auto arrived = std::make_shared<std::promise<void>>();
+    std::promise<void> release;
+    auto arrivedFuture = arrived->get_future();
+    server.handle("/slow", [arrived, released = release.get_future().share()](auto&) {
+        arrived->set_value();
         released.wait();
         return LoopbackHTTPServer::Response{200, {}, "late"};
     });
     std::stop_source stop;
     auto future = session->download(HTTPRequest(server.url("/slow")), "Paper.pdf", nullptr, false, stop.get_token());
-    ASSERT_EQ(arrived.get_future().wait_for(generous), std::future_status::ready);
+    ASSERT_EQ(arrivedFuture.wait_for(generous), std::future_status::ready);
     stop.request_stop();
     EXPECT_THROW(await(future), CancellationError);
     release.set_value();

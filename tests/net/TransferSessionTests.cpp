@@ -121,16 +121,18 @@ TEST_F(TransferSessionTest, CancellingASuspendedTaskCompletesItAsCancelled) {
 }
 
 TEST_F(TransferSessionTest, CancellingARunningTaskStopsIt) {
-    std::promise<void> arrived, release;
-    auto released = release.get_future().share();
-    server.handle("/slow", [&](auto&) {
-        arrived.set_value();
+    // The handler keeps its own references: it may still be returning when the test ends.
+    auto arrived = std::make_shared<std::promise<void>>();
+    std::promise<void> release;
+    auto arrivedFuture = arrived->get_future();
+    server.handle("/slow", [arrived, released = release.get_future().share()](auto&) {
+        arrived->set_value();
         released.wait();
         return LoopbackHTTPServer::Response{200, {}, "late"};
     });
     auto task = session.downloadTask({server.url("/slow")});
     task->resume();
-    ASSERT_EQ(arrived.get_future().wait_for(generous), std::future_status::ready);
+    ASSERT_EQ(arrivedFuture.wait_for(generous), std::future_status::ready);
     task->cancel();
     auto error = recorder.wait();
     release.set_value();
