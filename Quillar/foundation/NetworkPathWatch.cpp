@@ -31,25 +31,15 @@ std::optional<platform::NetworkPathStatus> NetworkPathWatch::status() const {
 }
 
 void NetworkPathWatch::apply(platform::NetworkPathStatus status) {
-    std::vector<std::shared_ptr<std::function<void()>>> observers;
     {
         std::lock_guard lock(mutex_);
         status_ = status;
-        for (auto& [token, observer] : observers_) observers.push_back(observer);
     }
-    for (auto& observer : observers) (*observer)();
+    observers_.notify();
 }
 
-std::uint64_t NetworkPathWatch::addObserver(std::function<void()> observer) {
-    std::lock_guard lock(mutex_);
-    auto token = nextToken_++;
-    observers_.emplace_back(token, std::make_shared<std::function<void()>>(std::move(observer)));
-    return token;
-}
+std::uint64_t NetworkPathWatch::addObserver(std::function<void()> observer) { return observers_.add(std::move(observer)); }
 
-void NetworkPathWatch::removeObserver(std::uint64_t token) {
-    std::lock_guard lock(mutex_);
-    std::erase_if(observers_, [token](const auto& entry) { return entry.first == token; });
-}
+void NetworkPathWatch::removeObserver(std::uint64_t token) { observers_.remove(token); }
 
 }  // namespace quillar

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Platform/net/NetworkPathMonitor.h"
+#include "Quillar/foundation/ObserverList.h"
 
 namespace quillar {
 
@@ -34,8 +35,7 @@ private:
 
     mutable std::mutex mutex_;
     std::optional<platform::NetworkPathStatus> status_;
-    std::vector<std::pair<std::uint64_t, std::shared_ptr<std::function<void()>>>> observers_;
-    std::uint64_t nextToken_ = 1;
+    ObserverList<> observers_;
     std::shared_ptr<platform::NetworkPathMonitor> monitor_;
 };
 

@@ -130,13 +130,11 @@ void ProfileDirectory::resolve(const std::set<std::string>& profileIDs, ProfileN
 }
 
 void ProfileDirectory::store(const std::string& profileID, const std::string& name) {
-    std::vector<std::shared_ptr<Observer>> observers;
     {
         std::lock_guard lock(mutex_);
         names_[profileID] = name;
-        for (auto& [token, observer] : observers_) observers.push_back(observer);
     }
-    for (auto& observer : observers) (*observer)(profileID, name);
+    observers_.notify(profileID, name);
 }
 
 void ProfileDirectory::writeCache() const {
@@ -152,16 +150,8 @@ void ProfileDirectory::writeCache() const {
     }
 }
 
-std::uint64_t ProfileDirectory::addObserver(Observer observer) {
-    std::lock_guard lock(mutex_);
-    auto token = nextToken_++;
-    observers_.emplace_back(token, std::make_shared<Observer>(std::move(observer)));
-    return token;
-}
+std::uint64_t ProfileDirectory::addObserver(Observer observer) { return observers_.add(std::move(observer)); }
 
-void ProfileDirectory::removeObserver(std::uint64_t token) {
-    std::lock_guard lock(mutex_);
-    std::erase_if(observers_, [token](const auto& entry) { return entry.first == token; });
-}
+void ProfileDirectory::removeObserver(std::uint64_t token) { observers_.remove(token); }
 
 }  // namespace quillar

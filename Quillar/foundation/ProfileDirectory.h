@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "Quillar/foundation/ObserverList.h"
+
 namespace quillar {
 
 class ProfileNameProvider;
@@ -49,8 +51,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, std::string> names_;
     std::set<std::string> inFlight_;
-    std::vector<std::pair<std::uint64_t, std::shared_ptr<Observer>>> observers_;
-    std::uint64_t nextToken_ = 1;
+    ObserverList<std::string, std::string> observers_;
 };
 
 }  // namespace quillar

@@ -271,20 +271,14 @@ TEST_F(TransferSessionTest, CancelBeforeResumeGivesTheCancellationErrorAndNoNoti
 }
 
 TEST_F(TransferSessionTest, CancelDuringTheTransferStopsIt) {
-    auto arrived = std::make_shared<std::promise<void>>();
-    std::promise<void> release;
-    auto arrivedFuture = arrived->get_future();
-    server.handle("/slow", [arrived, released = release.get_future().share()](auto&) {
-        arrived->set_value();
-        released.wait();
-        return LoopbackHTTPServer::Response{200, {}, "late"};
-    });
+    LoopbackHTTPServer::HeldAnswer held({200, {}, "late"});
+    server.handle("/slow", held.handler());
     std::stop_source stop;
     auto future = session->download(HTTPRequest(server.url("/slow")), "Paper.pdf", nullptr, false, stop.get_token());
-    ASSERT_EQ(arrivedFuture.wait_for(generous), std::future_status::ready);
+    ASSERT_TRUE(held.waitForArrival());
     stop.request_stop();
     EXPECT_THROW(await(future), CancellationError);
-    release.set_value();
+    held.release();
     settle();
     EXPECT_EQ(center->addedCount(), 0u);
     EXPECT_EQ(telemetry->finished.at(0).at("outcome"), "cancelled");

@@ -121,21 +121,13 @@ TEST_F(TransferSessionTest, CancellingASuspendedTaskCompletesItAsCancelled) {
 }
 
 TEST_F(TransferSessionTest, CancellingARunningTaskStopsIt) {
-    // The handler keeps its own references: it may still be returning when the test ends.
-    auto arrived = std::make_shared<std::promise<void>>();
-    std::promise<void> release;
-    auto arrivedFuture = arrived->get_future();
-    server.handle("/slow", [arrived, released = release.get_future().share()](auto&) {
-        arrived->set_value();
-        released.wait();
-        return LoopbackHTTPServer::Response{200, {}, "late"};
-    });
+    LoopbackHTTPServer::HeldAnswer held({200, {}, "late"});
+    server.handle("/slow", held.handler());
     auto task = session.downloadTask({server.url("/slow")});
     task->resume();
-    ASSERT_EQ(arrivedFuture.wait_for(generous), std::future_status::ready);
+    ASSERT_TRUE(held.waitForArrival());
     task->cancel();
     auto error = recorder.wait();
-    release.set_value();
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->code(), NetworkError::cancelled);
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <stdexcept>
 
 namespace quillar::testing {
@@ -143,6 +144,39 @@ std::string LoopbackHTTPServer::url(const std::string& pathAndQuery, const std::
 std::vector<LoopbackHTTPServer::Request> LoopbackHTTPServer::requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
+}
+
+struct LoopbackHTTPServer::HeldAnswer::State {
+    Response response;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool arrived = false;
+    bool released = false;
+};
+
+LoopbackHTTPServer::HeldAnswer::HeldAnswer(Response response) : state_(std::make_shared<State>()) {
+    state_->response = std::move(response);
+}
+
+LoopbackHTTPServer::Handler LoopbackHTTPServer::HeldAnswer::handler() const {
+    return [state = state_](const Request&) {
+        std::unique_lock lock(state->mutex);
+        state->arrived = true;
+        state->changed.notify_all();
+        state->changed.wait(lock, [&] { return state->released; });
+        return state->response;
+    };
+}
+
+bool LoopbackHTTPServer::HeldAnswer::waitForArrival(std::chrono::seconds bound) const {
+    std::unique_lock lock(state_->mutex);
+    return state_->changed.wait_for(lock, bound, [&] { return state_->arrived; });
+}
+
+void LoopbackHTTPServer::HeldAnswer::release() {
+    std::lock_guard lock(state_->mutex);
+    state_->released = true;
+    state_->changed.notify_all();
 }
 
 LoopbackHTTPServer::Response LoopbackHTTPServer::echoHeaders(const Request& request) {

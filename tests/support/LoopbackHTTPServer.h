@@ -2,9 +2,11 @@
 // A small HTTP/1.1 server on 127.0.0.1 (an ephemeral port) for tests of network code. Each connection carries one
 // request and is closed after the answer. Handlers run on the connection's own thread, so a handler may block until
 // the test lets it go (it must, before the server is destroyed).
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -46,6 +48,23 @@ public:
     std::string url(const std::string& pathAndQuery = "/", const std::string& host = "127.0.0.1") const;
     // Every request received so far, in arrival order.
     std::vector<Request> requests() const;
+
+    // An answer held back until the test releases it, so the test can act while a request is in flight. Released
+    // when destroyed, so no handler thread outlives the test.
+    class HeldAnswer {
+    public:
+        explicit HeldAnswer(Response response);
+        ~HeldAnswer() { release(); }
+        // The handler to install; it may be copied.
+        Handler handler() const;
+        // True once a request has reached the handler (false if none did within the bound).
+        bool waitForArrival(std::chrono::seconds bound = std::chrono::seconds(30)) const;
+        void release();
+
+    private:
+        struct State;
+        std::shared_ptr<State> state_;
+    };
 
     // Answers that echo the request's headers as "name: value" lines in the body.
     static Response echoHeaders(const Request& request);
