@@ -35,12 +35,19 @@ void ManualClock::advance(Duration d) {
     now_ += d;
 }
 
+// Both conversions split whole milliseconds from their fraction, so that a stored value such as
+// 1700000000000.5 comes back exactly instead of picking up the rounding of a product near 10^18.
 double millisecondsSince1970(TimePoint t) {
-    return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
+    auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+    auto whole = nanoseconds / 1'000'000;
+    auto rest = nanoseconds % 1'000'000;
+    return double(whole) + double(rest) / 1e6;
 }
 
 TimePoint timePointFromMilliseconds(double ms) {
-    return TimePoint(std::chrono::duration_cast<Duration>(std::chrono::duration<double, std::milli>(ms)));
+    double whole = std::floor(ms);
+    auto nanoseconds = std::int64_t(whole) * 1'000'000 + std::llround((ms - whole) * 1e6);
+    return TimePoint(std::chrono::duration_cast<Duration>(std::chrono::nanoseconds(nanoseconds)));
 }
 
 }  // namespace quillar

@@ -6,7 +6,7 @@
 using namespace quillar::platform;
 
 TEST(FileCloudKeyValueStore, TwoDevicesExchangeThroughTheFile) {
-    quillar::testing::TemporaryFolder folder;
+    quillar::test::TemporaryFolder folder;
     FileCloudKeyValueStore mac(folder / "kv.json");
     FileCloudKeyValueStore phone(folder / "kv.json");
     std::vector<std::string> seen;

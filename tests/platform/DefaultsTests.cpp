@@ -7,7 +7,7 @@
 #include "tests/support/TemporaryFolder.h"
 
 using namespace quillar::platform;
-using quillar::testing::TemporaryFolder;
+using quillar::test::TemporaryFolder;
 
 TEST(PropertyValue, BoolConversionOfTextsAndNumbers) {
     struct Case { PropertyValue value; bool expected; };

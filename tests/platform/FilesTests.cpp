@@ -18,7 +18,7 @@ TEST(SafePathComponent, AcceptsPlainIdsAndRefusesEscapes) {
 }
 
 TEST(AtomicFile, WritesReplacesAndReportsMissingFiles) {
-    quillar::testing::TemporaryFolder folder;
+    quillar::test::TemporaryFolder folder;
     auto path = folder / "f.txt";
     writeFileAtomically(path, "one");
     writeFileAtomically(path, "two");
@@ -31,7 +31,7 @@ TEST(AtomicFile, WritesReplacesAndReportsMissingFiles) {
 }
 
 TEST(AppFolders, PrivateTemporaryFilesAreOwnerOnly) {
-    quillar::testing::IsolatedAppFolders isolated;
+    quillar::test::IsolatedAppFolders isolated;
     auto tmp = AppFolders::privateTemporary();
     struct stat st {};
     ASSERT_EQ(::stat(tmp.c_str(), &st), 0);

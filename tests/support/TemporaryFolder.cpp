@@ -7,7 +7,7 @@
 #include "Platform/defaults/Defaults.h"
 #include "Platform/files/AppFolders.h"
 
-namespace quillar::testing {
+namespace quillar::test {
 
 TemporaryFolder::TemporaryFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "quillar-test-XXXXXX").string();
@@ -30,4 +30,4 @@ IsolatedAppFolders::~IsolatedAppFolders() {
     platform::AppFolders::overrideRootForTesting(std::nullopt);
 }
 
-}  // namespace quillar::testing
+}  // namespace quillar::test

@@ -2,7 +2,7 @@
 // A folder for one test, removed with everything in it when the test ends.
 #include <filesystem>
 
-namespace quillar::testing {
+namespace quillar::test {
 
 class TemporaryFolder {
 public:
@@ -30,4 +30,4 @@ private:
     TemporaryFolder folder_;
 };
 
-}  // namespace quillar::testing
+}  // namespace quillar::test

@@ -6,6 +6,8 @@
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The catalogue reads its tables from the source tree's resources folder.
+    if (!std::getenv("QUILLAR_RESOURCES_DIR")) setenv("QUILLAR_RESOURCES_DIR", QUILLAR_SOURCE_ROOT "/resources", 1);
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,34 @@
+#pragma once
+// A region on a page: two corners in PDF page space (y upwards) and the page, counted from 1.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "Platform/geometry/Rect.h"
+#include "Quillar/foundation/RecordFields.h"
+
+namespace quillar {
+
+struct AnnotationPosition {
+    Point topLeft;
+    Point bottomRight;
+    std::int64_t page = 0;
+
+    // The region of a rectangle on a page: topLeft = (minX, maxY), bottomRight = (maxX, minY).
+    static AnnotationPosition fromRect(const Rect& rect, std::int64_t page);
+    // The rectangle between the two corners, whichever order they come in.
+    Rect rect() const;
+};
+
+bool operator==(const AnnotationPosition& a, const AnnotationPosition& b);
+std::size_t hashValue(const AnnotationPosition& position);
+
+constexpr auto recordFields(std::type_identity<AnnotationPosition>) {
+    return std::tuple{recordField("topLeft", &AnnotationPosition::topLeft),
+                      recordField("bottomRight", &AnnotationPosition::bottomRight),
+                      recordField("page", &AnnotationPosition::page)};
+}
+
+}  // namespace quillar
+
+QUILLAR_RECORD_STD_HASH(quillar::AnnotationPosition)

@@ -1,0 +1,128 @@
+#include "Quillar/structure/estimator/TextTests.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
+#include <algorithm>
+
+#include "Quillar/pdf/CJKText.h"
+
+namespace quillar {
+
+namespace {
+
+// True when `test` holds for some scalar of the text (unpaired surrogates count as themselves).
+template <class Test>
+bool anyScalar(std::u16string_view text, Test test) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        UChar32 c;
+        U16_NEXT(text.data(), i, text.size(), c);
+        if (test(char32_t(c))) return true;
+    }
+    return false;
+}
+
+template <class Visit>
+void forEachScalar(std::u16string_view text, Visit visit) {
+    anyScalar(text, [&](char32_t c) {
+        visit(c);
+        return false;
+    });
+}
+
+void appendScalar(std::u16string& out, char32_t c) {
+    if (c < 0x10000) {
+        out.push_back(char16_t(c));
+    } else {
+        out.push_back(char16_t(U16_LEAD(c)));
+        out.push_back(char16_t(U16_TRAIL(c)));
+    }
+}
+
+bool inRange(char32_t c, char32_t first, char32_t last) { return c >= first && c <= last; }
+
+bool isWhitespaceOrNewline(char32_t c) {
+    return c == 0x09 || inRange(c, 0x0A, 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029 ||
+           u_charType(UChar32(c)) == U_SPACE_SEPARATOR;
+}
+
+bool isWhiteSpace(char32_t c) { return u_hasBinaryProperty(UChar32(c), UCHAR_WHITE_SPACE); }
+
+bool isCJKTextScalar(char32_t c) {
+    return inRange(c, 0x3040, 0x30FF) || inRange(c, 0x3400, 0x4DBF) || inRange(c, 0x4E00, 0x9FFF) ||
+           inRange(c, 0xF900, 0xFAFF) || inRange(c, 0x3000, 0x303F) || inRange(c, 0x31F0, 0x31FF) ||
+           inRange(c, 0xFF00, 0xFFEF);
+}
+
+bool isRightToLeftScalar(char32_t c) {
+    return inRange(c, 0x0590, 0x05FF) || inRange(c, 0x0600, 0x06FF) || inRange(c, 0x0750, 0x077F) ||
+           inRange(c, 0x08A0, 0x08FF) || inRange(c, 0xFB1D, 0xFDFF) || inRange(c, 0xFE70, 0xFEFF);
+}
+
+}  // namespace
+
+std::u16string removingWhitespaceAndNewlines(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    forEachScalar(text, [&](char32_t c) {
+        if (!isWhitespaceOrNewline(c)) appendScalar(out, c);
+    });
+    return out;
+}
+
+std::u16string normalizeNumeralsAndDashes(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    forEachScalar(text, [&](char32_t c) { appendScalar(out, foldNumeralOrDash(c)); });
+    return out;
+}
+
+bool containsCJKText(std::u16string_view text) { return anyScalar(text, isCJKTextScalar); }
+
+bool containsRightToLeftText(std::u16string_view text) { return anyScalar(text, isRightToLeftScalar); }
+
+bool containsNonRightToLeftLetter(std::u16string_view text, TextRange range) {
+    std::size_t start = std::min(range.location, text.size());
+    auto slice = text.substr(start, std::min(range.length, text.size() - start));
+    return anyScalar(slice, [](char32_t c) {
+        return !(isRightToLeftScalar(c) && u_hasBinaryProperty(UChar32(c), UCHAR_ALPHABETIC));
+    });
+}
+
+namespace DocumentStructureEstimator {
+
+bool containsNonASCII(std::u16string_view text) {
+    return anyScalar(text, [](char32_t c) { return c > 0x7F; });
+}
+
+bool containsVisibleText(std::u16string_view text) {
+    return anyScalar(text, [](char32_t c) {
+        return !isWhiteSpace(c) && c != 0xFFFC && c != 0xFFFD && !inRange(c, 0xE000, 0xF8FF);
+    });
+}
+
+bool isModifierOrMark(char32_t scalar) {
+    auto category = u_charType(UChar32(scalar));
+    return category == U_MODIFIER_LETTER || category == U_MODIFIER_SYMBOL || category == U_NON_SPACING_MARK;
+}
+
+bool containsModifierOrMark(std::u16string_view text) { return anyScalar(text, isModifierOrMark); }
+
+std::int64_t addingNonWhitespaceCount(std::int64_t count, std::u16string_view text) {
+    forEachScalar(text, [&](char32_t c) {
+        if (!isWhiteSpace(c)) ++count;
+    });
+    return count;
+}
+
+std::int64_t addingNonWhitespaceUTF16Count(std::int64_t count, std::u16string_view text) {
+    forEachScalar(text, [&](char32_t c) {
+        if (!isWhiteSpace(c)) count += c < 0x10000 ? 1 : 2;
+    });
+    return count;
+}
+
+}  // namespace DocumentStructureEstimator
+
+}  // namespace quillar

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "Quillar/structure/estimator/TextTests.h"
+
+namespace quillar {
+namespace {
+
+namespace estimator = DocumentStructureEstimator;
+
+TEST(TextTests, EmptyText) {
+    EXPECT_FALSE(containsCJKText(u""));
+    EXPECT_FALSE(containsRightToLeftText(u""));
+    EXPECT_FALSE(containsNonRightToLeftLetter(u"", {0, 0}));
+    EXPECT_FALSE(estimator::containsNonASCII(u""));
+    EXPECT_FALSE(estimator::containsVisibleText(u""));
+    EXPECT_FALSE(estimator::containsModifierOrMark(u""));
+    EXPECT_EQ(removingWhitespaceAndNewlines(u""), u"");
+    EXPECT_EQ(estimator::addingNonWhitespaceCount(5, u""), 5);
+    EXPECT_EQ(estimator::addingNonWhitespaceUTF16Count(5, u""), 5);
+}
+
+TEST(TextTests, Normalisation) {
+    EXPECT_EQ(removingWhitespaceAndNewlines(u"a b\tc\n\u00a0\u2029\u3000"), u"abc");
+    EXPECT_EQ(removingWhitespaceAndNewlines(u" \r\n"), u"");
+    EXPECT_EQ(normalizeNumeralsAndDashes(u"\u0663\u2013\u0664"), u"3-4");
+    EXPECT_EQ(normalizeNumeralsAndDashes(u"\uff12\uff0e\uff15\u2212x😀"), u"2.5-x😀");
+}
+
+TEST(TextTests, ScriptRanges) {
+    EXPECT_TRUE(containsCJKText(u"a\u3001"));
+    EXPECT_TRUE(containsCJKText(u"\uff21"));
+    EXPECT_FALSE(containsCJKText(u"\u03a9"));
+    EXPECT_TRUE(containsRightToLeftText(u"שלום abc"));
+    EXPECT_FALSE(containsNonRightToLeftLetter(u"שלום", {0, 4}));
+    EXPECT_TRUE(containsNonRightToLeftLetter(u"שלום1", {0, 5}));
+    EXPECT_FALSE(containsNonRightToLeftLetter(u"abc שלום", {4, 4})) << "only the range counts";
+}
+
+TEST(TextTests, MarksAndVisibleText) {
+    EXPECT_TRUE(estimator::containsModifierOrMark(u"e\u0301"));
+    EXPECT_FALSE(estimator::containsModifierOrMark(u"\u00e9"));
+    EXPECT_TRUE(estimator::isModifierOrMark(U'\u02b0'));
+    EXPECT_TRUE(estimator::isModifierOrMark(U'\u00b4'));
+    EXPECT_FALSE(estimator::containsVisibleText(u"\ufffc\ue000\uf8ff \ufffd"));
+    EXPECT_TRUE(estimator::containsVisibleText(u"\ufffc."));
+    EXPECT_TRUE(estimator::containsNonASCII(u"abc\u00a0"));
+    EXPECT_FALSE(estimator::containsNonASCII(u"abc~"));
+}
+
+TEST(TextTests, NonWhitespaceCounts) {
+    EXPECT_EQ(estimator::addingNonWhitespaceUTF16Count(0, u"a😀 b"), 4);
+    EXPECT_EQ(estimator::addingNonWhitespaceCount(0, u"a😀 b"), 3);
+    EXPECT_EQ(estimator::addingNonWhitespaceCount(10, u"\u2028x\u00a0"), 11);
+}
+
+}  // namespace
+}  // namespace quillar
