@@ -7,6 +7,7 @@
 #include "Platform/net/URL.h"
 #include "Quillar/foundation/ApplicationState.h"
 #include "Quillar/foundation/CancellationError.h"
+#include "Quillar/foundation/DiagnosticsLog.h"
 #include "Quillar/foundation/MainQueue.h"
 #include "Quillar/foundation/QuillarTransferNotification.h"
 #include "Quillar/foundation/TransferTelemetry.h"
@@ -100,8 +101,9 @@ void QuillarBackgroundTransferSession::removeStartupLeftovers() {
     fs::path folder;
     try {
         folder = platform::AppFolders::privateTemporary();
-    } catch (const platform::FileError&) {
+    } catch (const platform::FileError& e) {
         // No private folder, so nothing was left in it; a download then fails with the folder's own error.
+        DiagnosticsLog::appendFailure("transfers", "start-up cleanup", e.what());
         return;
     }
     std::error_code ec;

@@ -10,7 +10,7 @@ using namespace quillar;
 using platform::NetworkPathStatus;
 
 TEST(NetworkPathWatch, PublishesEveryUpdateOnTheMainQueue) {
-    quillar::testing::InstalledWaitingMainQueue mainQueue;
+    quillar::test::InstalledWaitingMainQueue mainQueue;
     auto monitor = std::make_shared<platform::ManualNetworkPathMonitor>();
     auto watch = NetworkPathWatch::make(monitor);
     EXPECT_FALSE(watch->status().has_value());
@@ -27,7 +27,7 @@ TEST(NetworkPathWatch, PublishesEveryUpdateOnTheMainQueue) {
 }
 
 TEST(NetworkPathWatch, AReleasedWatchIgnoresUpdatesInFlight) {
-    quillar::testing::InstalledWaitingMainQueue mainQueue;
+    quillar::test::InstalledWaitingMainQueue mainQueue;
     auto monitor = std::make_shared<platform::ManualNetworkPathMonitor>();
     auto watch = NetworkPathWatch::make(monitor);
     int updates = 0;

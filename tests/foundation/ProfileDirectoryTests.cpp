@@ -37,7 +37,7 @@ protected:
     std::filesystem::path cacheFile() { return platform::AppFolders::lexomirFolder() / "profiles" / "names.json"; }
     nlohmann::json cached() { return nlohmann::json::parse(platform::readFile(cacheFile())); }
 
-    quillar::testing::IsolatedAppFolders folders;
+    quillar::test::IsolatedAppFolders folders;
     FakeProvider provider;
 };
 

@@ -25,7 +25,7 @@
 using namespace quillar;
 using platform::HTTPRequest;
 using platform::NotificationAuthorizationStatus;
-using quillar::testing::LoopbackHTTPServer;
+using quillar::test::LoopbackHTTPServer;
 using Session = QuillarBackgroundTransferSession;
 using Failure = Session::TransferFailure;
 
@@ -84,8 +84,6 @@ T await(std::future<T>& future) {
 class TransferSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The texts are compared below; find the tables even when the runner did not say where they are.
-        ::setenv("QUILLAR_RESOURCES_DIR", QUILLAR_SOURCE_ROOT "/resources", 0);
         platform::UserNotificationCenter::setCurrent(center);
         TransferTelemetry::setCurrent(telemetry);
         ApplicationStateSource::install([this] { return state; });
@@ -112,8 +110,8 @@ protected:
     }
     std::string lastNote() { return QuillarTransferNotification::lastNote().value().first; }
 
-    quillar::testing::IsolatedAppFolders folders;
-    quillar::testing::InstalledWaitingMainQueue mainQueue;
+    quillar::test::IsolatedAppFolders folders;
+    quillar::test::InstalledWaitingMainQueue mainQueue;
     std::shared_ptr<FakeCenter> center = std::make_shared<FakeCenter>();
     std::shared_ptr<RecordedTelemetry> telemetry = std::make_shared<RecordedTelemetry>();
     ApplicationState state = ApplicationState::background;
@@ -236,7 +234,7 @@ TEST_F(TransferSessionTest, FollowedRedirectsKeepCredentialsOnlyOnTheSameOrigin)
 }
 
 TEST_F(TransferSessionTest, RejectedUploadReturnsBodyAndResponseAndNotifiesTheFailure) {
-    quillar::testing::TemporaryFolder folder;
+    quillar::test::TemporaryFolder folder;
     platform::writeFileAtomically(folder / "attachment.pdf", "%PDF-1.7 bytes");
     server.handle("/upload", [](auto&) { return LoopbackHTTPServer::Response{412, {}, "{\"reason\":\"version\"}"}; });
     auto future = session->upload(HTTPRequest(server.url("/upload"), "POST"), folder / "attachment.pdf", "Paper.pdf",

@@ -11,8 +11,8 @@
 #include "tests/support/TemporaryFolder.h"
 
 using namespace quillar::platform;
-using quillar::testing::IsolatedAppFolders;
-using quillar::testing::LoopbackHTTPServer;
+using quillar::test::IsolatedAppFolders;
+using quillar::test::LoopbackHTTPServer;
 
 namespace {
 
@@ -84,7 +84,7 @@ TEST_F(TransferSessionTest, RefusedRedirectEndsWithTheRedirectResponse) {
 }
 
 TEST_F(TransferSessionTest, UploadSendsTheFileWithTheRequestMethodAndCollectsTheAnswer) {
-    quillar::testing::TemporaryFolder folder;
+    quillar::test::TemporaryFolder folder;
     writeFileAtomically(folder / "body.bin", "uploaded bytes");
     server.handle("/up", [](const LoopbackHTTPServer::Request& r) {
         return LoopbackHTTPServer::Response{201, {}, r.method + " " + r.body};

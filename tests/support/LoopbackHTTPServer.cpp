@@ -10,7 +10,7 @@
 #include <condition_variable>
 #include <stdexcept>
 
-namespace quillar::testing {
+namespace quillar::test {
 
 namespace {
 
@@ -238,4 +238,4 @@ void LoopbackHTTPServer::serve(int fd) {
     ::close(fd);
 }
 
-}  // namespace quillar::testing
+}  // namespace quillar::test

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace quillar::testing {
+namespace quillar::test {
 
 class LoopbackHTTPServer {
 public:
@@ -84,4 +84,4 @@ private:
     bool stopping_ = false;
 };
 
-}  // namespace quillar::testing
+}  // namespace quillar::test

@@ -1,6 +1,6 @@
 #include "tests/support/WaitingMainQueue.h"
 
-namespace quillar::testing {
+namespace quillar::test {
 
 void WaitingMainQueue::post(std::function<void()> work) {
     {
@@ -39,4 +39,4 @@ bool WaitingMainQueue::runUntil(const std::function<bool()>& condition, std::chr
     }
 }
 
-}  // namespace quillar::testing
+}  // namespace quillar::test

@@ -12,7 +12,7 @@
 
 #include "Quillar/foundation/MainQueue.h"
 
-namespace quillar::testing {
+namespace quillar::test {
 
 class WaitingMainQueue final : public MainQueue {
 public:
@@ -47,4 +47,4 @@ private:
     std::shared_ptr<WaitingMainQueue> queue_;
 };
 
-}  // namespace quillar::testing
+}  // namespace quillar::test
