@@ -20,6 +20,7 @@ public:
         httpTooManyRedirects = -1007,
         badServerResponse = -1011,
         fileDoesNotExist = -1100,
+        dataLengthExceedsMaximum = -1103,
         secureConnectionFailed = -1200,
         serverCertificateUntrusted = -1202,
         cannotCreateFile = -3000,

@@ -128,6 +128,8 @@ struct TransferWorker::Transfer {
     HTTPHeaderFields headers;
     std::optional<HTTPRequest> follow;
     bool tooManyRedirects = false;
+    bool responseTooLong = false;
+    std::int64_t received = 0;
     bool failedWrite = false;
     int writeErrno = 0;
 
@@ -320,6 +322,7 @@ void TransferWorker::configure(Transfer& t) {
     t.status = 0;
     t.headers = {};
     t.follow.reset();
+    t.received = 0;
     t.errorBuffer[0] = 0;
     t.lastSent = 0;
     if (t.fileFd >= 0) {
@@ -425,6 +428,11 @@ std::size_t TransferWorker::onBody(char* data, std::size_t size, std::size_t cou
     std::size_t n = size * count;
     if (t.follow) return n;  // the body of a redirect being followed is of no use
     if (t.task->kind() == TransferKind::upload) {
+        t.received += std::int64_t(n);
+        if (t.received > t.worker->configuration_.maximumResponseBytesInMemory) {
+            t.responseTooLong = true;
+            return 0;
+        }
         t.worker->delegate_.didReceiveData(*t.task, std::string_view(data, n));
         return n;
     }
@@ -475,6 +483,10 @@ void TransferWorker::handleDone(CURL* easy, CURLcode code) {
     if (t.tooManyRedirects) {
         complete(t, NetworkError(NetworkError::httpTooManyRedirects,
                                  "more than " + std::to_string(configuration_.maximumRedirects) + " redirects"));
+    } else if (t.responseTooLong) {
+        complete(t, NetworkError(NetworkError::dataLengthExceedsMaximum,
+                                 "the answer is longer than " +
+                                     std::to_string(configuration_.maximumResponseBytesInMemory) + " bytes"));
     } else if (t.failedWrite) {
         complete(t, NetworkError(NetworkError::cannotWriteToFile,
                                  "cannot write the download to " + t.file.string() + ": " + std::strerror(t.writeErrno)));

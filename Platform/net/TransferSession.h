@@ -28,6 +28,8 @@ struct TransferConfiguration {
     long lowSpeedBytesPerSecond = 1;
     long lowSpeedSeconds = 60;
     int maximumRedirects = 16;
+    // Upload answers are held in memory: a longer one ends the task with dataLengthExceedsMaximum.
+    std::int64_t maximumResponseBytesInMemory = 64 << 20;
 };
 
 enum class TransferKind { download, upload };

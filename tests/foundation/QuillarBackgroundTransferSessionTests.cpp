@@ -235,15 +235,20 @@ TEST_F(TransferSessionTest, FollowedRedirectsKeepCredentialsOnlyOnTheSameOrigin)
 
 TEST_F(TransferSessionTest, RejectedUploadReturnsBodyAndResponseAndNotifiesTheFailure) {
     quillar::test::TemporaryFolder folder;
-    platform::writeFileAtomically(folder / "attachment.pdf", "%PDF-1.7 bytes");
+    std::string pdf = "%PDF-1.7 " + std::string(200000, 'p');
+    platform::writeFileAtomically(folder / "attachment.pdf", pdf);
     server.handle("/upload", [](auto&) { return LoopbackHTTPServer::Response{412, {}, "{\"reason\":\"version\"}"}; });
+    std::vector<double> fractions;
     auto future = session->upload(HTTPRequest(server.url("/upload"), "POST"), folder / "attachment.pdf", "Paper.pdf",
-                                   nullptr);
+                                   [&](double f) { fractions.push_back(f); });
     auto upload = await(future);
+    mainQueue->runPending();
+    ASSERT_FALSE(fractions.empty());
+    EXPECT_EQ(fractions.back(), 1.0);
     EXPECT_EQ(upload.response().statusCode, 412);
     EXPECT_EQ(upload.bodyWhateverTheStatus(), "{\"reason\":\"version\"}");
     EXPECT_THROW((void)upload.bodyOfSuccessfulResponse(), ZozuduAPIError);
-    EXPECT_EQ(server.requests().at(0).body, "%PDF-1.7 bytes");
+    EXPECT_EQ(server.requests().at(0).body, pdf);
 
     ASSERT_TRUE(mainQueue->runUntil([&] { return !telemetry->notified.empty(); }));
     EXPECT_EQ(telemetry->notified[0], "upload no posted");

@@ -95,6 +95,20 @@ TEST_F(TransferSessionTest, UploadSendsTheFileWithTheRequestMethodAndCollectsThe
     EXPECT_EQ(recorder.body, "POST uploaded bytes");
 }
 
+TEST_F(TransferSessionTest, UploadAnswersLongerThanTheBoundEndTheTask) {
+    quillar::test::TemporaryFolder folder;
+    writeFileAtomically(folder / "body.bin", "x");
+    server.handle("/up", [](auto&) { return LoopbackHTTPServer::Response{200, {}, std::string(2048, 'a')}; });
+    Recorder bounded;
+    TransferConfiguration configuration{"test.bounded"};
+    configuration.maximumResponseBytesInMemory = 1024;
+    TransferSession small{configuration, bounded};
+    small.uploadTask({server.url("/up"), "PUT"}, folder / "body.bin")->resume();
+    auto error = bounded.wait();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code(), NetworkError::dataLengthExceedsMaximum);
+}
+
 TEST_F(TransferSessionTest, FailuresCarryTheirCodes) {
     session.uploadTask({server.url("/up"), "PUT"}, "/nonexistent/body")->resume();
     auto missing = recorder.wait();
