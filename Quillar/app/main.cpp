@@ -4,6 +4,8 @@
 #include <QUrl>
 
 #include "Quillar/foundation/MainQueue.h"
+#include "Quillar/foundation/QuillarBackgroundTransferSession.h"
+#include "Quillar/foundation/models/QtApplicationState.h"
 #include "Quillar/foundation/models/QtMainQueue.h"
 
 int main(int argc, char* argv[]) {
@@ -11,6 +13,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationName("Quillar");
     QGuiApplication::setOrganizationName("Quillar");
     quillar::MainQueue::setShared(std::make_shared<quillar::QtMainQueue>());
+    quillar::installQtApplicationState();
+    quillar::QuillarBackgroundTransferSession::removeStartupLeftovers();
 
     QQmlApplicationEngine engine;
     const QUrl url(QStringLiteral("qrc:/Quillar/App/Main.qml"));
