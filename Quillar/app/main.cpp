@@ -5,7 +5,9 @@
 
 #include "QuillarQmlPlugins.h"
 #include "Quillar/foundation/MainQueue.h"
+#include "Quillar/foundation/QuillarBackgroundTransferSession.h"
 #include "Quillar/foundation/models/AppLanguageStore.h"
+#include "Quillar/foundation/models/QtApplicationState.h"
 #include "Quillar/foundation/models/QtMainQueue.h"
 
 int main(int argc, char* argv[]) {
@@ -13,6 +15,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationName("Quillar");
     QGuiApplication::setOrganizationName("Quillar");
     quillar::MainQueue::setShared(std::make_shared<quillar::QtMainQueue>());
+    quillar::installQtApplicationState();
+    quillar::QuillarBackgroundTransferSession::removeStartupLeftovers();
     quillar::AppLanguageStore::shared();
 
     QQmlApplicationEngine engine;
