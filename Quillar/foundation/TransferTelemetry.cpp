@@ -1,32 +1,33 @@
 #include "Quillar/foundation/TransferTelemetry.h"
 
-#include <mutex>
+#include "Quillar/telemetry/CrashReporting.h"
+#include "Quillar/telemetry/InstalledService.h"
+#include "Quillar/telemetry/QuillarAnalytics.h"
 
 namespace quillar {
 
 namespace {
 
-class SilentTransferTelemetry final : public TransferTelemetry {
+// Hands the signals to the analytics and crash-report clients, which apply consent and shared dimensions.
+class ForwardingTransferTelemetry final : public TransferTelemetry {
 public:
-    void transferFinished(const Parameters&) override {}
-    void transferNotified(const std::string&, bool, const std::string&) override {}
-    void captureWarning(const std::string&, const Parameters&) override {}
+    void transferFinished(const Parameters& parameters) override { QuillarAnalytics::trackTransferFinished(parameters); }
+    void transferNotified(const std::string& kind, bool succeeded, const std::string& result) override {
+        QuillarAnalytics::trackTransferNotified(kind, succeeded, result);
+    }
+    void captureWarning(const std::string& message, const Parameters& tags) override {
+        CrashReporting::captureWarning(message, tags);
+    }
 };
 
-std::mutex telemetryMutex;
-std::shared_ptr<TransferTelemetry> installed;
+InstalledService<TransferTelemetry, ForwardingTransferTelemetry> installed;
 
 }  // namespace
 
-std::shared_ptr<TransferTelemetry> TransferTelemetry::current() {
-    std::lock_guard lock(telemetryMutex);
-    if (!installed) installed = std::make_shared<SilentTransferTelemetry>();
-    return installed;
-}
+std::shared_ptr<TransferTelemetry> TransferTelemetry::current() { return installed.current(); }
 
 void TransferTelemetry::setCurrent(std::shared_ptr<TransferTelemetry> telemetry) {
-    std::lock_guard lock(telemetryMutex);
-    installed = std::move(telemetry);
+    installed.install(std::move(telemetry));
 }
 
 }  // namespace quillar

@@ -1,6 +1,7 @@
 #pragma once
-// Where the transfer session sends its usage signals and crash-reporter messages. The telemetry layer installs an
-// implementation that applies its consent gates and shared dimensions; until then nothing is sent.
+// Where the transfer session sends its usage signals and crash-reporter messages. By default they go to the
+// analytics and crash-report clients (QuillarAnalytics, CrashReporting), which apply the consent gates and shared
+// dimensions; tests install their own.
 #include <map>
 #include <memory>
 #include <string>

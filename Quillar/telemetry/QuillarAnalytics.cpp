@@ -36,6 +36,10 @@ AnalyticsParameters QuillarAnalytics::addSharedDimensions(const std::string&, An
     return parameters;
 }
 
+void QuillarAnalytics::trackTransferFinished(const AnalyticsParameters& parameters) {
+    sendIfEnabled("Transfer.finished", parameters);
+}
+
 void QuillarAnalytics::trackTransferNotified(const std::string& kind, bool succeeded, const std::string& result) {
     sendIfEnabled("Transfer.notified", {{"kind", kind}, {"succeeded", succeeded ? "yes" : "no"}, {"result", result}});
 }

@@ -18,6 +18,8 @@ public:
     static bool isEnabled();
     // The parameters with the shared dimensions added where the caller has not set them.
     static AnalyticsParameters addSharedDimensions(const std::string& signal, AnalyticsParameters parameters);
+    // "Transfer.finished" with the transfer's parameters.
+    static void trackTransferFinished(const AnalyticsParameters& parameters);
     // "Transfer.notified" with "kind", "succeeded" ("yes"/"no") and "result".
     static void trackTransferNotified(const std::string& kind, bool succeeded, const std::string& result);
 };

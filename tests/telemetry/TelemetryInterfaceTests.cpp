@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Quillar/foundation/TransferTelemetry.h"
 #include "Quillar/telemetry/CrashReporting.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"
 
@@ -65,4 +66,22 @@ TEST(CrashReporting, CapturesWarningsWithPrefixedTagsOnlyWhileRunning) {
     EXPECT_EQ(message, "transfer.failed-off-screen");
     EXPECT_EQ(scope.level, CrashReportScope::Level::warning);
     EXPECT_EQ(scope.tags, (std::map<std::string, std::string>{{"quillar.kind", "upload"}, {"quillar.code", "-1001"}}));
+}
+
+TEST(TransferTelemetry, ReachesTheAnalyticsAndCrashReportClientsByDefault) {
+    auto analytics = std::make_shared<RecordingAnalytics>();
+    auto reporter = std::make_shared<RecordingCrashReporter>();
+    AnalyticsService::install(analytics);
+    CrashReporting::install(reporter);
+    TransferTelemetry::current()->transferFinished({{"kind", "download"}, {"outcome", "ok"}});
+    TransferTelemetry::current()->captureWarning("transfer.failed-off-screen", {{"state", "background"}});
+    AnalyticsService::install(nullptr);
+    CrashReporting::install(nullptr);
+
+    ASSERT_EQ(analytics->events.size(), 1u);
+    EXPECT_EQ(analytics->events[0].first, "Transfer.finished");
+    EXPECT_EQ(analytics->events[0].second.at("kind"), "download");  // the caller's value, not the shared one
+    EXPECT_EQ(analytics->events[0].second.at("edition"), "test");
+    ASSERT_EQ(reporter->messages.size(), 1u);
+    EXPECT_EQ(reporter->messages[0].second.tags.at("quillar.state"), "background");
 }
