@@ -117,7 +117,7 @@ std::string L10nCatalog::text(const std::string& key) {
 std::string L10nCatalog::format(const std::string& key, const std::vector<FormatArgument>& arguments) {
     std::string code = languageCode();
     auto tables = table();
-    std::string separator = platform::SystemLanguages::decimalSeparator(code);
+    std::string separator = decimalSeparator(code);
     std::string chosen = choose(*tables, key, code);
     if (auto result = formatPrintfStyle(chosen, arguments, separator)) return *result;
     reportFormatMismatch(key);
@@ -125,6 +125,17 @@ std::string L10nCatalog::format(const std::string& key, const std::vector<Format
         if (const std::string* english = textFor(entry->second, "en"))
             if (auto result = formatPrintfStyle(withEscapesResolved(*english), arguments, separator)) return *result;
     return withEscapesResolved(key);
+}
+
+std::string L10nCatalog::decimalSeparator(const std::string& code) {
+    {
+        std::lock_guard lock(lock_);
+        if (auto known = decimalSeparators_.find(code); known != decimalSeparators_.end()) return known->second;
+    }
+    std::string separator = platform::SystemLanguages::decimalSeparator(code);
+    std::lock_guard lock(lock_);
+    decimalSeparators_.emplace(code, separator);
+    return separator;
 }
 
 void L10nCatalog::reportFormatMismatch(const std::string& key) {

@@ -65,12 +65,14 @@ private:
     std::shared_ptr<const Table> table();
     static std::string choose(const Table& table, const std::string& key, const std::string& code);
     void reportFormatMismatch(const std::string& key);
+    std::string decimalSeparator(const std::string& code);
 
     Sources sources_;
     std::mutex lock_;
     std::shared_ptr<const Table> table_;
     std::optional<std::string> languageCode_;
     std::set<std::string> reportedKeys_;
+    std::map<std::string, std::string> decimalSeparators_;  // by language code
 };
 
 }  // namespace quillar
