@@ -48,6 +48,16 @@ function(quillar_add_area_qml_modules)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     # The generated type registrations include the headers by file name.
     target_include_directories(${target} PRIVATE ${dir}/models ${dir}/views)
+    # CMake's moc step with Ninja does not notice a header added to an existing target: when the area's files
+    # change, its stamp is removed so that moc (and with it the QML type registration) runs again.
+    set(listed ${CMAKE_BINARY_DIR}/generated/qml-sources-${area}.txt)
+    if(EXISTS ${listed})
+      file(READ ${listed} before)
+      if(NOT before STREQUAL "${area_cpp}")
+        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+      endif()
+    endif()
+    file(CONFIGURE OUTPUT ${listed} CONTENT "${area_cpp}")
     target_link_libraries(${target} PUBLIC quillar_core Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2)
     if(QCoro6_FOUND)
       target_link_libraries(${target} PUBLIC QCoro6::Core)

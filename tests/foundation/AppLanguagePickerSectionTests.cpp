@@ -33,22 +33,22 @@ TEST(AppLanguagePickerSection, ListsEveryLanguageAndHandsTheChoiceToTheStore) {
     NotificationCenter notifications;
     AppLanguageStore store(AppLanguageStore::Environment{catalogue.get(), &sandbox.queue(), &notifications, [] { return "en"; }});
 
-    quillar::testing::QmlTestEngine engine;
-    quillar::testing::QtWarningCapture warnings;
+    quillar::test::QmlTestEngine engine;
+    quillar::test::QtWarningCapture warnings;
     QStringList problems;
-    auto section = engine.create(quillar::testing::qmlUrl("foundation", "AppLanguagePickerSection.qml"),
+    auto section = engine.create(quillar::test::qmlUrl("foundation", "AppLanguagePickerSection.qml"),
                                  {{"language", QVariant::fromValue(static_cast<QObject*>(&store))}}, problems);
     ASSERT_TRUE(section) << problems.join('\n').toStdString();
     auto* item = qobject_cast<QQuickItem*>(section.get());
-    auto window = quillar::testing::hostInWindow(*item, 420, 120);
+    auto window = quillar::test::hostInWindow(*item, 420, 120);
     window->show();
     QCoreApplication::processEvents();
 
-    QObject* picker = quillar::testing::findObject(section.get(), "AppLanguagePickerSection.picker");
+    QObject* picker = quillar::test::findObject(section.get(), "AppLanguagePickerSection.picker");
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->property("count").toInt(), 21);
     EXPECT_EQ(picker->property("currentText").toString(), "System Language");
-    quillar::testing::saveScreenshot(*window, "AppLanguagePickerSection");
+    quillar::test::saveScreenshot(*window, "AppLanguagePickerSection");
 
     QmlSignalCounter raised;
     QObject::connect(section.get(), SIGNAL(effectiveLanguageChange()), &raised, SLOT(count()));

@@ -98,7 +98,7 @@ TEST_F(AppLanguageStoreTest, StartsFromTheStoredChoiceAndSetsTheCatalogueLanguag
 
 TEST_F(AppLanguageStoreTest, AChoiceTurnsTheInterfaceAbout580MillisecondsLater) {
     auto store = makeStore();
-    quillar::testing::SignalCounter applied(store.get(), &AppLanguageStore::appliedRootLanguageCodeChanged);
+    quillar::test::SignalCounter applied(store.get(), &AppLanguageStore::appliedRootLanguageCodeChanged);
     int followUps = 0;
     store->selectLanguage(AppLanguagePreference::ar, [&] { ++followUps; });
 
@@ -125,7 +125,7 @@ TEST_F(AppLanguageStoreTest, AChoiceTurnsTheInterfaceAbout580MillisecondsLater) 
 TEST_F(AppLanguageStoreTest, ChoosingTheSystemLanguageAlreadyAppliedOnlyStoresTheChoice) {
     sandbox.defaults().setString("lexomir.appLanguage", "en");
     auto store = makeStore();
-    quillar::testing::SignalCounter applied(store.get(), &AppLanguageStore::appliedRootLanguageCodeChanged);
+    quillar::test::SignalCounter applied(store.get(), &AppLanguageStore::appliedRootLanguageCodeChanged);
     bool followedUp = false;
     store->selectLanguage(AppLanguagePreference::system, [&] { followedUp = true; });
     sandbox.queue().advance(Milliseconds(1000));
@@ -137,7 +137,7 @@ TEST_F(AppLanguageStoreTest, ChoosingTheSystemLanguageAlreadyAppliedOnlyStoresTh
 
 TEST_F(AppLanguageStoreTest, TwoChoicesWithin580MillisecondsLeaveOneRefreshForTheLastChoice) {
     auto store = makeStore();
-    quillar::testing::SignalCounter applied(store.get(), &AppLanguageStore::appliedRootLanguageCodeChanged);
+    quillar::test::SignalCounter applied(store.get(), &AppLanguageStore::appliedRootLanguageCodeChanged);
     store->selectLanguage(AppLanguagePreference::de);
     sandbox.queue().advance(Milliseconds(300));
     store->selectLanguage(AppLanguagePreference::fr);

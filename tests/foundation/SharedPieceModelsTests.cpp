@@ -23,7 +23,7 @@ namespace quillar {
 namespace {
 
 using test::IsolatedAppFolders;
-using testing::SignalCounter;
+using test::SignalCounter;
 using test::TemporaryFolder;
 
 TEST(LayoutScaleTracker, FirstSizeAlwaysPublishesAndTinyChangesDoNot) {
@@ -134,6 +134,7 @@ struct RecordingOpener {
 };
 
 TEST(WebLinkOpener, HandsOnlyWebAndMailLinksToTheDesktop) {
+    IsolatedAppFolders folders;  // refusals go to the diagnostics log
     RecordingOpener opener;
     EXPECT_TRUE(WebLinkOpener::openWebLink(QUrl("https://quillar.app/help")));
     EXPECT_TRUE(WebLinkOpener::openWebLink(QUrl("mailto:help@quillar.app")));

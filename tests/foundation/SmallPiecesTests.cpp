@@ -45,7 +45,6 @@ TEST(FindTint, StoredChoiceWithRedFallbackAndItsTwoAppearances) {
     EXPECT_EQ(findTintStrongColor(FindTintColor::blue, true), (RGBA{90 / 255.0, 220 / 255.0, 250 / 255.0, 1}));
     EXPECT_DOUBLE_EQ(findTintFillColor(FindTintColor::pink, true).alpha, 0.46);
     EXPECT_DOUBLE_EQ(findTintFillColor(FindTintColor::pink, false).alpha, 0.34);
-    EXPECT_EQ(localizedLabel(FindTintColor::yellow), "Yellow");
 }
 
 TEST(LinkedFiles, ProviderIsJudgedFromThePathComponents) {

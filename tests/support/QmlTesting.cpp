@@ -15,7 +15,7 @@
 
 #include "QuillarQmlPlugins.h"
 
-namespace quillar::testing {
+namespace quillar::test {
 
 namespace {
 
@@ -130,4 +130,4 @@ void clickAt(QQuickWindow& window, QPointF point) {
     QCoreApplication::processEvents();
 }
 
-}  // namespace quillar::testing
+}  // namespace quillar::test

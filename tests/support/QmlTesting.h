@@ -14,7 +14,7 @@ class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
 
-namespace quillar::testing {
+namespace quillar::test {
 
 // One QML file of an area module: its source path and the URL the module serves it under.
 struct QmlFile {
@@ -67,4 +67,4 @@ void showAndSettle(QQuickWindow& window);
 // A left-button click (press and release) at a point in window coordinates, delivered through the window.
 void clickAt(QQuickWindow& window, QPointF point);
 
-}  // namespace quillar::testing
+}  // namespace quillar::test

@@ -6,7 +6,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-namespace quillar::testing {
+namespace quillar::test {
 
 std::filesystem::path screenshotFolder() {
     // Test programs live in <build>/tests; the screenshots sit beside them in <build>/screenshots.
@@ -34,4 +34,4 @@ std::unique_ptr<QQuickWindow> hostInWindow(QQuickItem& item, int width, int heig
     return window;
 }
 
-}  // namespace quillar::testing
+}  // namespace quillar::test

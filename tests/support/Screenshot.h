@@ -7,7 +7,7 @@
 class QQuickItem;
 class QQuickWindow;
 
-namespace quillar::testing {
+namespace quillar::test {
 
 // The folder the screenshots go to (created on demand): "screenshots" in the build folder.
 std::filesystem::path screenshotFolder();
@@ -19,4 +19,4 @@ std::filesystem::path saveScreenshot(QQuickWindow& window, const QString& name);
 // A plain offscreen window of the given size that holds item (re-parented into its content, filling it).
 std::unique_ptr<QQuickWindow> hostInWindow(QQuickItem& item, int width, int height);
 
-}  // namespace quillar::testing
+}  // namespace quillar::test

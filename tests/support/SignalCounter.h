@@ -2,7 +2,7 @@
 // Counts the emissions of one signal (a small stand-in for a signal spy).
 #include <QObject>
 
-namespace quillar::testing {
+namespace quillar::test {
 
 class SignalCounter {
 public:
@@ -20,4 +20,4 @@ private:
     QMetaObject::Connection connection_;
 };
 
-}  // namespace quillar::testing
+}  // namespace quillar::test

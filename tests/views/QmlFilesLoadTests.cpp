@@ -8,7 +8,7 @@
 #include "tests/support/QmlTesting.h"
 #include "tests/support/Screenshot.h"
 
-namespace quillar::testing {
+namespace quillar::test {
 namespace {
 
 // A view that declares required properties cannot be made without its caller; it is compiled here and made by its
@@ -44,4 +44,4 @@ TEST(QmlFiles, EveryFileOfEveryModuleLoadsWithoutWarnings) {
 }
 
 }  // namespace
-}  // namespace quillar::testing
+}  // namespace quillar::test

@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "Quillar/foundation/views/LayoutScale.h"
 #include "Quillar/foundation/views/ReorderGrabArea.h"
 #include "Quillar/settings/models/AppAppearanceStore.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
@@ -15,7 +16,7 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/TemporaryFolder.h"
 
-namespace quillar::testing {
+namespace quillar::test {
 namespace {
 
 struct MainWindow {
@@ -150,5 +151,20 @@ TEST(ReorderGrabArea, APointerDragReachesTheCallerAndHolesPassTouchesOn) {
     area.setParentItem(nullptr);
 }
 
+TEST(LayoutScale, EveryItemReadsTheScaleOfItsWindow) {
+    QQuickItem item;
+    LayoutScaleAttached scale(&item);
+    EXPECT_EQ(scale.scale(), 1.0);  // not in a window yet
+    int changes = 0;
+    QObject::connect(&scale, &LayoutScaleAttached::scaleChanged, [&] { ++changes; });
+    std::unique_ptr<QQuickWindow> window = hostInWindow(item, 1200, 900);
+    EXPECT_DOUBLE_EQ(scale.scale(), 900.0 / 820.0);
+    window->resize(600, 900);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(scale.scale(), 0.88);
+    EXPECT_EQ(changes, 2);
+    item.setParentItem(nullptr);
+}
+
 }  // namespace
-}  // namespace quillar::testing
+}  // namespace quillar::test

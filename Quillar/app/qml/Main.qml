@@ -9,18 +9,11 @@ import Quillar.Settings
 Window {
     id: root
 
-    readonly property alias layoutScale: scaleTracker.scale
-
     width: 1000
     height: 700
     visible: true
     title: "Quillar"
     color: AppAppearanceStore.dark ? "#202124" : "#f6f4ef"
-
-    LayoutScaleTracker {
-        id: scaleTracker
-        size: Qt.size(root.width, root.height)
-    }
 
     FindTintPalette {
         id: findTint
@@ -29,12 +22,12 @@ Window {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 32 * root.layoutScale
+        anchors.margins: 32 * LayoutScale.scale
         spacing: 20
 
         Label {
             text: "Quillar"
-            font.pixelSize: 32 * root.layoutScale
+            font.pixelSize: 32 * LayoutScale.scale
         }
 
         QuillarWrappingText {

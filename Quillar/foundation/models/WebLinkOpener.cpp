@@ -1,5 +1,6 @@
 #include "Quillar/foundation/models/WebLinkOpener.h"
 
+#include "Quillar/foundation/DiagnosticsLog.h"
 #include "Quillar/foundation/WebLinks.h"
 #include "Quillar/foundation/models/DesktopOpener.h"
 
@@ -7,8 +8,14 @@ namespace quillar {
 
 bool WebLinkOpener::openWebLink(const QUrl& url) {
     const std::string text = url.toString(QUrl::FullyEncoded).toStdString();
-    if (!isOpenableWebLink(text)) return false;
-    return openWithDesktop(url);
+    if (!isOpenableWebLink(text)) {
+        // Only the scheme: the rest of a link may carry what the log should not.
+        DiagnosticsLog::appendFailure("links", "refused link", url.scheme().toStdString());
+        return false;
+    }
+    if (openWithDesktop(url)) return true;
+    DiagnosticsLog::appendFailure("links", "link not opened", url.scheme().toStdString());
+    return false;
 }
 
 }  // namespace quillar

@@ -4,7 +4,7 @@ import QtQuick
 import Quillar.Foundation
 
 // A card floating over a dimmed backdrop (on a window narrower than 500 points the card is the whole window).
-// Children go into the card; they read `layoutScale` for the card's scale.
+// Children go into the card; like every view they read `LayoutScale.scale`.
 Item {
     id: root
 
@@ -13,7 +13,6 @@ Item {
     property real insetBottom: 0
     property real insetLeading: 0
     property real insetTrailing: 0
-    readonly property alias layoutScale: card.layoutScale
     readonly property alias dark: card.dark
     default property alias content: cardContent.data
 
@@ -78,9 +77,16 @@ Item {
                 acceptedButtons: Qt.AllButtons
             }
 
+            // The sheet follows the appearance choice, not only the desktop's.
             Item {
                 id: cardContent
                 anchors.fill: parent
+                palette.window: card.dark ? "#1c1c1e" : "#ffffff"
+                palette.windowText: card.dark ? "#f2f2f7" : "#1c1c1e"
+                palette.base: card.dark ? "#2c2c2e" : "#ffffff"
+                palette.text: card.dark ? "#f2f2f7" : "#1c1c1e"
+                palette.button: card.dark ? "#3a3a3c" : "#f2f2f7"
+                palette.buttonText: card.dark ? "#f2f2f7" : "#1c1c1e"
                 anchors.topMargin: card.innerTop
                 anchors.bottomMargin: card.innerBottom
             }

@@ -19,5 +19,6 @@ Item {
         text: QuillarText.joinKatakanaRuns(root.text)
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
+        color: root.palette.windowText
     }
 }

@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QPalette>
-#include <QQmlEngine>
 
 #include "Platform/defaults/Defaults.h"
 
@@ -22,16 +21,8 @@ AppAppearanceStore::AppAppearanceStore() {
     preference_ = raw ? appAppearancePreferenceFromRaw(*raw).value_or(AppAppearancePreference::system)
                       : AppAppearancePreference::system;
     systemDark_ = paletteIsDark();
-}
-
-AppAppearanceStore& AppAppearanceStore::shared() {
-    static AppAppearanceStore* store = new AppAppearanceStore;  // lives as long as the process
-    return *store;
-}
-
-AppAppearanceStore* AppAppearanceStore::create(QQmlEngine*, QJSEngine*) {
-    QQmlEngine::setObjectOwnership(&shared(), QQmlEngine::CppOwnership);
-    return &shared();
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::paletteChanged, this, [this] { setSystemDark(paletteIsDark()); });
 }
 
 void AppAppearanceStore::setPreference(AppAppearancePreference preference) {

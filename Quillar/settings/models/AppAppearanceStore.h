@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include "Quillar/foundation/models/QmlSingleton.h"
+
 #include "Quillar/settings/AppAppearancePreference.h"
 
 class QQmlEngine;
@@ -26,8 +28,8 @@ private:
     Q_PROPERTY(bool dark READ isDark NOTIFY darkChanged)
 
 public:
-    static AppAppearanceStore& shared();
-    static AppAppearanceStore* create(QQmlEngine*, QJSEngine*);
+    static AppAppearanceStore& shared() { return sharedInstance<AppAppearanceStore>(); }
+    static AppAppearanceStore* create(QQmlEngine*, QJSEngine*) { return qmlSharedInstance<AppAppearanceStore>(); }
 
     AppAppearancePreference preference() const { return preference_; }
     void setPreference(AppAppearancePreference preference);
@@ -43,6 +45,7 @@ signals:
     void darkChanged();
 
 private:
+    friend AppAppearanceStore& sharedInstance<AppAppearanceStore>();
     AppAppearanceStore();
     Preference qmlPreference() const { return Preference(int(preference_)); }
     void setQmlPreference(Preference p) { setPreference(AppAppearancePreference(int(p))); }

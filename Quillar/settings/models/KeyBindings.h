@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include "Quillar/foundation/models/QmlSingleton.h"
+
 #include "Quillar/settings/KeyChord.h"
 
 class QQmlEngine;
@@ -16,8 +18,8 @@ class KeyBindings : public QObject {
     QML_ELEMENT
     QML_SINGLETON
 public:
-    static KeyBindings& shared();
-    static KeyBindings* create(QQmlEngine*, QJSEngine*);
+    static KeyBindings& shared() { return sharedInstance<KeyBindings>(); }
+    static KeyBindings* create(QQmlEngine*, QJSEngine*) { return qmlSharedInstance<KeyBindings>(); }
 
     const KeyBindingsMap& map() const { return map_; }
     void setMap(KeyBindingsMap map);
@@ -30,6 +32,7 @@ signals:
     void mapChanged();
 
 private:
+    friend KeyBindings& sharedInstance<KeyBindings>();
     KeyBindings() = default;
     KeyBindingsMap map_;
     KeyBindingsMap defaults_;

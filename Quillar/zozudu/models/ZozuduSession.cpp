@@ -1,20 +1,9 @@
 #include "Quillar/zozudu/models/ZozuduSession.h"
 
-#include <QQmlEngine>
 
 #include "Quillar/foundation/L10nCatalog.h"
 
 namespace quillar {
-
-ZozuduSession& ZozuduSession::shared() {
-    static ZozuduSession* session = new ZozuduSession;  // lives as long as the process
-    return *session;
-}
-
-ZozuduSession* ZozuduSession::create(QQmlEngine*, QJSEngine*) {
-    QQmlEngine::setObjectOwnership(&shared(), QQmlEngine::CppOwnership);
-    return &shared();
-}
 
 void ZozuduSession::setLeaveSync(std::optional<AccountLeaveSyncState> state) {
     if (state == leaveSync_) return;

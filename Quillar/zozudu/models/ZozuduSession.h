@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include "Quillar/foundation/models/QmlSingleton.h"
 #include <optional>
 
 #include "Quillar/zozudu/AccountLeaveSyncState.h"
@@ -23,8 +25,8 @@ class ZozuduSession : public QObject {
     Q_PROPERTY(QString leaveSyncTitle READ leaveSyncTitle CONSTANT)
 
 public:
-    static ZozuduSession& shared();
-    static ZozuduSession* create(QQmlEngine*, QJSEngine*);
+    static ZozuduSession& shared() { return sharedInstance<ZozuduSession>(); }
+    static ZozuduSession* create(QQmlEngine*, QJSEngine*) { return qmlSharedInstance<ZozuduSession>(); }
 
     const std::optional<AccountLeaveSyncState>& leaveSync() const { return leaveSync_; }
     void setLeaveSync(std::optional<AccountLeaveSyncState> state);
@@ -38,6 +40,7 @@ signals:
     void leaveSyncChanged();
 
 private:
+    friend ZozuduSession& sharedInstance<ZozuduSession>();
     ZozuduSession() = default;
     std::optional<AccountLeaveSyncState> leaveSync_;
 };
