@@ -80,7 +80,7 @@ bool Rect::contains(const Point& p) const {
 bool Rect::contains(const Rect& other) const {
     if (isNull() || other.isNull()) return false;
     if (isInfinite()) return true;
-    return united(other) == standardized();
+    return other.minX() >= minX() && other.maxX() <= maxX() && other.minY() >= minY() && other.maxY() <= maxY();
 }
 
 Rect Rect::insetBy(double dx, double dy) const {

@@ -5,6 +5,9 @@
 
 #include "QuillarQmlPlugins.h"
 #include "Quillar/foundation/MainQueue.h"
+#include "Quillar/foundation/QuillarBackgroundTransferSession.h"
+#include "Quillar/foundation/models/AppLanguageStore.h"
+#include "Quillar/foundation/models/QtApplicationState.h"
 #include "Quillar/foundation/models/QtMainQueue.h"
 
 int main(int argc, char* argv[]) {
@@ -12,6 +15,9 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationName("Quillar");
     QGuiApplication::setOrganizationName("Quillar");
     quillar::MainQueue::setShared(std::make_shared<quillar::QtMainQueue>());
+    quillar::installQtApplicationState();
+    quillar::QuillarBackgroundTransferSession::removeStartupLeftovers();
+    quillar::AppLanguageStore::shared();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));  // the area modules are compiled in

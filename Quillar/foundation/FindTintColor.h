@@ -1,37 +1,43 @@
 #pragma once
 // The colour of find highlights, chosen by the user ("lexomir.findTintColor"), with a light and a dark appearance.
-#include <array>
 #include <optional>
 #include <string>
 
-namespace quillar::platform { class Defaults; }
+#include "Quillar/foundation/LabelledEnum.h"
+#include "Quillar/foundation/RGBAColor.h"
+
+namespace quillar::platform {
+class Defaults;
+}
 
 namespace quillar {
 
 enum class FindTintColor { red, yellow, orange, green, blue, pink };
 
-inline constexpr std::array<FindTintColor, 6> allFindTintColors{FindTintColor::red,   FindTintColor::yellow,
-                                                                 FindTintColor::orange, FindTintColor::green,
-                                                                 FindTintColor::blue,  FindTintColor::pink};
+template <>
+struct EnumRawValues<FindTintColor> {
+    static constexpr std::array<std::string_view, 6> values = {"red", "yellow", "orange", "green", "blue", "pink"};
+};
+
+// Its label is the catalogue text of "color.<raw value>".
+template <>
+struct EnumLabelPrefix<FindTintColor> {
+    static constexpr const char* prefix = "color.";
+};
+
+inline constexpr auto allFindTintColors = allCases<FindTintColor>();
 inline constexpr char findTintColorKey[] = "lexomir.findTintColor";
 
-std::string rawValue(FindTintColor color);
-std::optional<FindTintColor> findTintColorFromRaw(const std::string& raw);
-// The catalogue text of "color.<raw value>".
-std::string localizedLabel(FindTintColor color);
+inline std::optional<FindTintColor> findTintColorFromRaw(const std::string& raw) {
+    return enumFromRawValue<FindTintColor>(raw);
+}
 
 // The stored choice; red when unset or unknown.
 FindTintColor storedFindTintColor(const platform::Defaults& defaults);
 
-struct RGBA {
-    double red = 0;
-    double green = 0;
-    double blue = 0;
-    double alpha = 1;
-    bool operator==(const RGBA&) const = default;
-};
+using RGBA = RGBAColor;
 
-// The opaque colour of a find hit, and the translucent fill over its text.
+// The opaque colour of a find hit, and the translucent fill over its text (alpha 0.46 dark, 0.34 light).
 RGBA findTintStrongColor(FindTintColor color, bool dark);
 RGBA findTintFillColor(FindTintColor color, bool dark);
 

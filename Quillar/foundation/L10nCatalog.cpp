@@ -1,87 +1,149 @@
 #include "Quillar/foundation/L10nCatalog.h"
 
-#include <map>
-#include <mutex>
-
+#include "Platform/defaults/Defaults.h"
 #include "Platform/files/AppFolders.h"
-#include "Platform/files/AtomicFile.h"
+#include "Platform/locale/SystemLanguages.h"
+#include "Quillar/foundation/AppLanguagePreference.h"
+#include "Quillar/foundation/DiagnosticsLog.h"
+#include "Quillar/foundation/PrintfStyleFormat.h"
 
 namespace quillar {
 
 namespace {
 
-// Reads "key" = "value"; lines of an English strings table (interim: English only).
-std::map<std::string, std::string> readStrings(const std::string& text) {
-    std::map<std::string, std::string> table;
-    std::size_t i = 0;
-    auto readQuoted = [&](std::string& out) -> bool {
-        while (i < text.size() && text[i] != '"') ++i;
-        if (i >= text.size()) return false;
-        ++i;
-        while (i < text.size() && text[i] != '"') {
-            if (text[i] == '\\' && i + 1 < text.size()) {
-                char e = text[++i];
-                out += e == 'n' ? '\n' : e == 't' ? '\t' : e;
-            } else {
-                out += text[i];
-            }
-            ++i;
+std::mutex sharedMutex;
+std::shared_ptr<L10nCatalog> sharedCatalogue;
+
+// Backslash-n and backslash-t (two characters each) become a line feed and a tab.
+std::string withEscapesResolved(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 't')) {
+            out += text[++i] == 'n' ? '\n' : '\t';
+        } else {
+            out += text[i];
         }
-        ++i;
-        return true;
-    };
-    for (;;) {
-        std::string key, value;
-        if (!readQuoted(key) || !readQuoted(value)) break;
-        table[key] = value;
     }
-    return table;
+    return out;
 }
 
-const std::map<std::string, std::string>& englishTable() {
-    static std::once_flag once;
-    static std::map<std::string, std::string> table;
-    std::call_once(once, [] {
-        try {
-            auto bytes = platform::readFileIfExists(platform::AppFolders::resources() / "en.lproj" / "Localizable.strings");
-            if (bytes) table = readStrings(*bytes);
-        } catch (...) {
-        }
-    });
-    return table;
+const std::string* textFor(const L10nCatalog::Texts& texts, const std::string& language) {
+    auto it = texts.find(language);
+    return it == texts.end() ? nullptr : &it->second;
+}
+
+// A text of the code's base language: the base itself or any regional or script form of it.
+const std::string* baseLanguageText(const L10nCatalog::Texts& texts, const std::string& code) {
+    std::string base = code.substr(0, code.find('-'));
+    for (const auto& [language, text] : texts)
+        if (language == base || language.rfind(base + "-", 0) == 0) return &text;
+    return nullptr;
 }
 
 }  // namespace
 
-std::string L10nCatalog::localizedText(const std::string& key) {
-    const auto& table = englishTable();
-    auto it = table.find(key);
-    return it == table.end() ? key : it->second;
+L10nCatalog::Sources L10nCatalog::defaultSources() {
+    return Sources{
+        platform::AppFolders::resources(),
+        [] { return platform::Defaults::standard().stringForKey(appLanguageDefaultsKey); },
+        [] { return preferredSystemLanguageCode(); },
+    };
 }
 
+L10nCatalog::L10nCatalog(Sources sources) : sources_(std::move(sources)) {}
+
+L10nCatalog& L10nCatalog::shared() {
+    std::lock_guard lock(sharedMutex);
+    if (!sharedCatalogue) sharedCatalogue = std::make_shared<L10nCatalog>(defaultSources());
+    return *sharedCatalogue;
+}
+
+void L10nCatalog::setSharedForTesting(std::shared_ptr<L10nCatalog> catalogue) {
+    std::lock_guard lock(sharedMutex);
+    sharedCatalogue = std::move(catalogue);
+}
+
+std::string L10nCatalog::localizedText(const std::string& key) { return shared().text(key); }
+
 std::string L10nCatalog::formattedText(const std::string& key, const std::vector<FormatArgument>& arguments) {
-    std::string format = localizedText(key), out;
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%' || i + 1 >= format.size()) {
-            out += format[i];
-            continue;
-        }
-        std::size_t j = i + 1;
-        if (format[j] == '%') {
-            out += '%';
-            i = j;
-            continue;
-        }
-        while (j < format.size() && std::string("lhqz").find(format[j]) != std::string::npos) ++j;
-        if (j >= format.size() || next >= arguments.size()) break;
-        const auto& a = arguments[next++];
-        if (auto s = std::get_if<std::string>(&a)) out += *s;
-        else if (auto n = std::get_if<std::int64_t>(&a)) out += std::to_string(*n);
-        else out += std::to_string(std::get<double>(a));
-        i = j;
+    return shared().format(key, arguments);
+}
+
+std::string L10nCatalog::resolvedLanguageCode() { return shared().languageCode(); }
+
+std::string L10nCatalog::languageCode() {
+    std::lock_guard lock(lock_);
+    if (languageCode_) return *languageCode_;
+    std::optional<std::string> stored = sources_.storedLanguage ? sources_.storedLanguage() : std::nullopt;
+    auto preference = appLanguagePreferenceFromStored(stored);
+    if (preference != AppLanguagePreference::system) languageCode_ = code(preference);
+    else languageCode_ = sources_.systemLanguageCode ? sources_.systemLanguageCode() : std::string("en");
+    return *languageCode_;
+}
+
+void L10nCatalog::setLanguageCode(const std::string& code) {
+    std::lock_guard lock(lock_);
+    languageCode_ = code;
+}
+
+std::shared_ptr<const L10nCatalog::Table> L10nCatalog::table() {
+    std::lock_guard lock(lock_);
+    if (!table_) {
+        Table built;
+        mergeTable(built, loadStringsTables(sources_.resources), false);
+        mergeTable(built, loadStringCatalog(sources_.resources), true);
+        table_ = std::make_shared<const Table>(std::move(built));
     }
-    return out;
+    return table_;
+}
+
+std::string L10nCatalog::choose(const Table& table, const std::string& key, const std::string& code) {
+    auto entry = table.find(key);
+    if (entry == table.end()) return withEscapesResolved(key);
+    const Texts& texts = entry->second;
+    const std::string* chosen = textFor(texts, code);
+    if (!chosen) chosen = baseLanguageText(texts, code);
+    if (!chosen) chosen = textFor(texts, "en");
+    if (!chosen) chosen = textFor(texts, "ja");
+    return withEscapesResolved(chosen ? *chosen : key);
+}
+
+std::string L10nCatalog::text(const std::string& key) {
+    std::string code = languageCode();
+    return choose(*table(), key, code);
+}
+
+std::string L10nCatalog::format(const std::string& key, const std::vector<FormatArgument>& arguments) {
+    std::string code = languageCode();
+    auto tables = table();
+    std::string separator = decimalSeparator(code);
+    std::string chosen = choose(*tables, key, code);
+    if (auto result = formatPrintfStyle(chosen, arguments, separator)) return *result;
+    reportFormatMismatch(key);
+    if (auto entry = tables->find(key); entry != tables->end())
+        if (const std::string* english = textFor(entry->second, "en"))
+            if (auto result = formatPrintfStyle(withEscapesResolved(*english), arguments, separator)) return *result;
+    return withEscapesResolved(key);
+}
+
+std::string L10nCatalog::decimalSeparator(const std::string& code) {
+    {
+        std::lock_guard lock(lock_);
+        if (auto known = decimalSeparators_.find(code); known != decimalSeparators_.end()) return known->second;
+    }
+    std::string separator = platform::SystemLanguages::decimalSeparator(code);
+    std::lock_guard lock(lock_);
+    decimalSeparators_.emplace(code, separator);
+    return separator;
+}
+
+void L10nCatalog::reportFormatMismatch(const std::string& key) {
+    {
+        std::lock_guard lock(lock_);
+        if (!reportedKeys_.insert(key).second) return;
+    }
+    DiagnosticsLog::appendFailure("l10n", "text format " + key, "its directives do not fit the arguments given");
 }
 
 }  // namespace quillar

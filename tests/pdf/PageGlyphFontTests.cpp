@@ -6,7 +6,7 @@
 #include <functional>
 
 using namespace quillar;
-using namespace quillar::testing;
+using namespace quillar::test;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace quillar;
-using namespace quillar::testing;
+using namespace quillar::test;
 
 namespace {
 

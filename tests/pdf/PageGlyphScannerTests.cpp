@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace quillar;
-using namespace quillar::testing;
+using namespace quillar::test;
 using Traits = PageGlyph::Traits;
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace quillar::testing {
+namespace quillar::test {
 
 inline std::vector<PageGlyphInventory> scanPages(const TestPDFWriter& writer) {
     auto document = platform::PDFContentDocument::fromBytes(writer.bytes());
@@ -25,4 +25,4 @@ inline PageGlyphInventory scanPage(const std::string& content, const std::string
     return scanPages(writer).at(0);
 }
 
-}  // namespace quillar::testing
+}  // namespace quillar::test

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace quillar::testing {
+namespace quillar::test {
 
 static std::string numbers(const std::vector<double>& values) {
     std::ostringstream out;
@@ -129,4 +129,4 @@ void TestPDFWriter::write(const std::filesystem::path& path) const {
     if (!file) throw std::runtime_error("cannot write " + path.string());
 }
 
-}  // namespace quillar::testing
+}  // namespace quillar::test

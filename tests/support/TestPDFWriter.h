@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace quillar::testing {
+namespace quillar::test {
 
 class TestPDFWriter {
 public:
@@ -58,4 +58,4 @@ private:
     int pagesObject_;
 };
 
-}  // namespace quillar::testing
+}  // namespace quillar::test

@@ -20,7 +20,7 @@ namespace quillar::test {
 namespace {
 
 struct MainWindow {
-    IsolatedAppFolders folders;
+    test::IsolatedAppFolders folders;
     QmlTestEngine engine;
     QtWarningCapture capture;
     QStringList problems;
