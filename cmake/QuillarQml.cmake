@@ -16,7 +16,29 @@
 # Module files (qmldir, .qmltypes) land in <build>/qml/Quillar/<Area>/, which scripts/qmllint-all passes to qmllint.
 set(QT_QML_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml)
 
+# CMake 3.25's moc step under Ninja does not notice a file added to an existing target (a new model header, a
+# test that includes its .moc): it reruns only for files it has already seen. When the set of such files changes,
+# every moc stamp is removed so that moc, and with it the QML type registration, runs again.
+function(quillar_rerun_moc_when_files_change)
+  file(GLOB_RECURSE mocced CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/Quillar/*/models/* ${CMAKE_SOURCE_DIR}/Quillar/*/views/* ${CMAKE_SOURCE_DIR}/tests/*.cpp
+    ${CMAKE_SOURCE_DIR}/tests/*.h)
+  set(listed ${CMAKE_BINARY_DIR}/generated/moc-inputs.txt)
+  if(EXISTS ${listed})
+    file(READ ${listed} before)
+    if(NOT before STREQUAL "${mocced}")
+      file(GLOB_RECURSE stamps ${CMAKE_BINARY_DIR}/*timestamp)
+      list(FILTER stamps INCLUDE REGEX "_autogen/timestamp$")
+      if(stamps)
+        file(REMOVE ${stamps})
+      endif()
+    endif()
+  endif()
+  file(CONFIGURE OUTPUT ${listed} CONTENT "${mocced}")
+endfunction()
+
 function(quillar_add_area_qml_modules)
+  quillar_rerun_moc_when_files_change()
   # Watched so that a new area's first QML file or model re-runs the configuration.
   file(GLOB_RECURSE watched CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/Quillar/*/qml/*.qml ${CMAKE_SOURCE_DIR}/Quillar/*/models/*.cpp ${CMAKE_SOURCE_DIR}/Quillar/*/views/*.cpp)
@@ -48,16 +70,6 @@ function(quillar_add_area_qml_modules)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     # The generated type registrations include the headers by file name.
     target_include_directories(${target} PRIVATE ${dir}/models ${dir}/views)
-    # CMake's moc step with Ninja does not notice a header added to an existing target: when the area's files
-    # change, its stamp is removed so that moc (and with it the QML type registration) runs again.
-    set(listed ${CMAKE_BINARY_DIR}/generated/qml-sources-${area}.txt)
-    if(EXISTS ${listed})
-      file(READ ${listed} before)
-      if(NOT before STREQUAL "${area_cpp}")
-        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
-      endif()
-    endif()
-    file(CONFIGURE OUTPUT ${listed} CONTENT "${area_cpp}")
     target_link_libraries(${target} PUBLIC quillar_core Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2)
     if(QCoro6_FOUND)
       target_link_libraries(${target} PUBLIC QCoro6::Core)
