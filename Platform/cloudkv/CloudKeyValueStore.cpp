@@ -13,25 +13,12 @@ std::shared_ptr<CloudKeyValueStore> defaultInstance;
 }  // namespace
 
 std::uint64_t CloudKeyValueStore::addExternalChangeObserver(Observer observer) {
-    std::lock_guard lock(observerMutex_);
-    auto token = nextToken_++;
-    observers_.emplace_back(token, std::make_shared<Observer>(std::move(observer)));
-    return token;
+    return observers_.add(std::move(observer));
 }
 
-void CloudKeyValueStore::removeExternalChangeObserver(std::uint64_t token) {
-    std::lock_guard lock(observerMutex_);
-    std::erase_if(observers_, [&](const auto& o) { return o.first == token; });
-}
+void CloudKeyValueStore::removeExternalChangeObserver(std::uint64_t token) { observers_.remove(token); }
 
-void CloudKeyValueStore::postExternalChange(const CloudExternalChange& change) {
-    std::vector<std::shared_ptr<Observer>> current;
-    {
-        std::lock_guard lock(observerMutex_);
-        for (const auto& o : observers_) current.push_back(o.second);
-    }
-    for (const auto& o : current) (*o)(change);
-}
+void CloudKeyValueStore::postExternalChange(const CloudExternalChange& change) { observers_.notify(change); }
 
 CloudKeyValueStore& CloudKeyValueStore::defaultStore() {
     std::lock_guard lock(defaultMutex);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/core/ObserverList.h"
 #include "Platform/defaults/PropertyValue.h"
 
 namespace quillar::platform {
@@ -46,9 +47,7 @@ protected:
     void postExternalChange(const CloudExternalChange& change);
 
 private:
-    std::mutex observerMutex_;
-    std::vector<std::pair<std::uint64_t, std::shared_ptr<Observer>>> observers_;
-    std::uint64_t nextToken_ = 1;
+    ObserverList<CloudExternalChange> observers_;
 };
 
 }  // namespace quillar::platform

@@ -138,7 +138,7 @@ void Defaults::set(const std::string& key, PropertyValue value) {
         values_[key] = std::move(value);
         persistLocked();
     }
-    notify(key);
+    observers_.notify(key);
 }
 
 void Defaults::remove(const std::string& key) {
@@ -147,29 +147,12 @@ void Defaults::remove(const std::string& key) {
         if (values_.erase(key) == 0) return;
         persistLocked();
     }
-    notify(key);
+    observers_.notify(key);
 }
 
-std::uint64_t Defaults::addObserver(Observer observer) {
-    std::lock_guard lock(observerMutex_);
-    auto token = nextToken_++;
-    observers_.emplace_back(token, std::make_shared<Observer>(std::move(observer)));
-    return token;
-}
+std::uint64_t Defaults::addObserver(Observer observer) { return observers_.add(std::move(observer)); }
 
-void Defaults::removeObserver(std::uint64_t token) {
-    std::lock_guard lock(observerMutex_);
-    std::erase_if(observers_, [&](const auto& o) { return o.first == token; });
-}
-
-void Defaults::notify(const std::string& key) {
-    std::vector<std::shared_ptr<Observer>> current;
-    {
-        std::lock_guard lock(observerMutex_);
-        for (const auto& o : observers_) current.push_back(o.second);
-    }
-    for (const auto& o : current) (*o)(key);
-}
+void Defaults::removeObserver(std::uint64_t token) { observers_.remove(token); }
 
 std::optional<std::string> Defaults::loadProblem() const {
     std::lock_guard lock(mutex_);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/core/ObserverList.h"
 #include "Platform/defaults/PropertyValue.h"
 
 namespace quillar::platform {
@@ -58,15 +59,12 @@ public:
 private:
     void load();
     void persistLocked() const;
-    void notify(const std::string& key);
 
     std::optional<std::filesystem::path> file_;
     mutable std::mutex mutex_;
     PropertyDictionary values_;
     std::optional<std::string> loadProblem_;
-    std::mutex observerMutex_;
-    std::vector<std::pair<std::uint64_t, std::shared_ptr<Observer>>> observers_;
-    std::uint64_t nextToken_ = 1;
+    ObserverList<std::string> observers_;
 };
 
 }  // namespace quillar::platform

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Platform/net/NetworkPathMonitor.h"
-#include "Quillar/foundation/ObserverList.h"
+#include "Platform/core/ObserverList.h"
 
 namespace quillar {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/foundation/ObserverList.h"
+#include "Platform/core/ObserverList.h"
 
 namespace quillar {
 

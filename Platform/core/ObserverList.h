@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace quillar {
+namespace quillar::platform {
 
 template <typename... Args>
 class ObserverList {
@@ -39,4 +39,8 @@ private:
     std::uint64_t nextToken_ = 1;
 };
 
-}  // namespace quillar
+}  // namespace quillar::platform
+
+namespace quillar {
+using platform::ObserverList;
+}
