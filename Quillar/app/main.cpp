@@ -6,6 +6,7 @@
 #include "QuillarQmlPlugins.h"
 #include "Quillar/foundation/MainQueue.h"
 #include "Quillar/foundation/QuillarBackgroundTransferSession.h"
+#include "Quillar/foundation/UbiquitousPreferences.h"
 #include "Quillar/foundation/models/AppLanguageStore.h"
 #include "Quillar/foundation/models/QtApplicationState.h"
 #include "Quillar/foundation/models/QtMainQueue.h"
@@ -16,7 +17,9 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setOrganizationName("Quillar");
     quillar::MainQueue::setShared(std::make_shared<quillar::QtMainQueue>());
     quillar::installQtApplicationState();
+    quillar::UbiquitousPreferences::start();
     quillar::QuillarBackgroundTransferSession::removeStartupLeftovers();
+    quillar::QuillarBackgroundTransferSession::shared();
     quillar::AppLanguageStore::shared();
 
     QQmlApplicationEngine engine;
