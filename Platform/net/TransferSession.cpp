@@ -230,6 +230,9 @@ void TransferWorker::stop() {
     if (thread_.joinable()) thread_.join();
     for (auto& [id, t] : transfers_) release(*t);
     transfers_.clear();
+    // A stopped session runs nothing, so it holds no tasks.
+    std::lock_guard lock(mutex_);
+    tasks_.clear();
 }
 
 std::shared_ptr<TransferTask> TransferWorker::makeTask(TransferKind kind, HTTPRequest request, fs::path bodyFile) {
@@ -237,7 +240,7 @@ std::shared_ptr<TransferTask> TransferWorker::makeTask(TransferKind kind, HTTPRe
     auto id = nextIdentifier_++;
     std::shared_ptr<TransferTask> task(
         new TransferTask(id, kind, std::move(request), std::move(bodyFile), weak_from_this()));
-    tasks_[id] = task;
+    if (!stopping_) tasks_[id] = task;
     return task;
 }
 

@@ -101,7 +101,8 @@ public:
     // The delegate must outlive the session.
     TransferSession(TransferConfiguration configuration, TransferDelegate& delegate);
     ~TransferSession();
-    // Stops the worker: tasks still running or queued end without further callbacks. Idempotent; the destructor
+    // Stops the worker: tasks still running or queued end without further callbacks, their partial files removed,
+    // and the session holds no tasks from then on (new ones never run). Idempotent; the destructor
     // does it too, but an owner that is also the delegate calls it first, while it can still answer callbacks.
     void invalidate();
     TransferSession(const TransferSession&) = delete;

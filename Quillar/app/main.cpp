@@ -29,5 +29,8 @@ int main(int argc, char* argv[]) {
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
     engine.load(url);
-    return app.exec();
+    int status = app.exec();
+    // Transfers end with the process: stop them while the objects they report to still exist.
+    quillar::QuillarBackgroundTransferSession::shared().invalidateAndCancel();
+    return status;
 }

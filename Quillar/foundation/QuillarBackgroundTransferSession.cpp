@@ -116,6 +116,22 @@ void QuillarBackgroundTransferSession::removeStartupLeftovers() {
     QuillarTransferNotification::forgetAllLabels();
 }
 
+void QuillarBackgroundTransferSession::invalidateAndCancel() {
+    // Stopping the engine first means no callback of it runs while the waiters are ended here.
+    session_->invalidate();
+    std::map<std::uint64_t, std::unique_ptr<Waiter>> waiting;
+    {
+        std::lock_guard lock(lock_);
+        invalidated_ = true;
+        waiting.swap(waiters_);
+    }
+    for (auto& [id, waiter] : waiting) {
+        QuillarTransferNotification::takeLabel(id);
+        waiter->onStop.reset();
+        waiter->resume(std::nullopt, std::make_exception_ptr(CancellationError()));
+    }
+}
+
 // ---- Enqueueing ----
 
 std::future<QuillarBackgroundTransferSession::Download> QuillarBackgroundTransferSession::download(
@@ -168,12 +184,16 @@ void QuillarBackgroundTransferSession::enqueue(
     waiter->onProgress = std::move(onProgress);
     waiter->kind = kind;
     waiter->notifyLabel = notifyLabel;
-    auto* registered = waiter.get();
     {
         // The waiter is in place before the task runs, so no callback can arrive for a task this process
         // does not know.
         std::lock_guard lock(lock_);
-        waiters_[id] = std::move(waiter);
+        if (!invalidated_) waiters_[id] = std::move(waiter);
+    }
+    if (waiter) {
+        // The session was invalidated: its engine runs nothing more.
+        waiter->resume(std::nullopt, std::make_exception_ptr(CancellationError()));
+        return;
     }
     if (!notifyLabel.empty()) {
         QuillarTransferNotification::requestPermissionIfNeeded();
@@ -186,8 +206,10 @@ void QuillarBackgroundTransferSession::enqueue(
     }
     {
         std::lock_guard lock(lock_);
-        // The waiter is still registered: the task has not run yet.
-        registered->onStop = std::make_unique<std::stop_callback<std::function<void()>>>(
+        // The task has not run yet, so only an invalidation can have ended the waiter, and its caller has its answer.
+        auto it = waiters_.find(id);
+        if (it == waiters_.end()) return;
+        it->second->onStop = std::make_unique<std::stop_callback<std::function<void()>>>(
             stop, std::function<void()>([weak = std::weak_ptr<TransferTask>(task)] {
                 if (auto t = weak.lock()) t->cancel();
             }));

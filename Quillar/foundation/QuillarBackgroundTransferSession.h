@@ -9,7 +9,8 @@
 // to take any status.
 //
 // Transfers live in this process: on this platform nothing keeps them running after the application exits or
-// relaunches it when they end. The hand-over of background events is kept so that the idle bookkeeping holds.
+// relaunches it when they end, so quitting cancels them (invalidateAndCancel). The hand-over of background events is
+// kept so that the idle bookkeeping holds.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -94,6 +95,11 @@ public:
                                              std::string notifyLabel, ProgressHandler onProgress,
                                              std::stop_token stop = {});
 
+    // Ends every transfer when the application quits, since nothing carries a transfer on once the process is gone:
+    // the engine stops (partial files go with it), every caller still waiting gets CancellationError, labels are
+    // dropped and nothing is notified. Transfers asked for afterwards end the same way at once.
+    void invalidateAndCancel();
+
     // Holds the completion handler of a background-events hand-over for this session until it is idle; for another
     // session's identifier calls it at once.
     void handleBackgroundEvents(const std::string& identifier, std::function<void()> completionHandler);
@@ -155,6 +161,7 @@ private:
     std::map<std::uint64_t, std::unique_ptr<Waiter>> waiters_;
     std::function<void()> backgroundCompletionHandler_;
     int pendingNotificationPosts_ = 0;
+    bool invalidated_ = false;
     std::unique_ptr<platform::TransferSession> session_;
 };
 

@@ -287,6 +287,29 @@ TEST_F(TransferSessionTest, CancelDuringTheTransferStopsIt) {
     EXPECT_EQ(telemetry->finished.at(0).at("outcome"), "cancelled");
 }
 
+TEST_F(TransferSessionTest, QuittingCancelsTransfersInFlightAndRefusesNewOnes) {
+    LoopbackHTTPServer::HeldAnswer held({200, {}, "late"});
+    server.handle("/slow", held.handler());
+    auto future = session->download(HTTPRequest(server.url("/slow")), "Paper.pdf", nullptr, false);
+    ASSERT_TRUE(held.waitForArrival());
+    auto folder = platform::AppFolders::privateTemporary();
+    EXPECT_FALSE(std::filesystem::is_empty(folder));  // the partial download
+
+    session->invalidateAndCancel();
+    EXPECT_THROW(await(future), CancellationError);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_FALSE(QuillarTransferNotification::takeLabel(1).has_value());
+    auto later = session->download(HTTPRequest(server.url("/slow")), "Later.pdf", nullptr, false);
+    EXPECT_THROW(await(later), CancellationError);
+
+    held.release();
+    settle();
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(center->addedCount(), 0u);
+    EXPECT_TRUE(telemetry->notified.empty());
+    EXPECT_TRUE(telemetry->finished.empty());
+}
+
 TEST_F(TransferSessionTest, TransportFailureThrowsAndIsNotifiedAndReported) {
     std::string closedURL;
     {

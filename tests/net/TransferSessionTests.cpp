@@ -1,6 +1,10 @@
 // The transfer engine against a loopback server: bodies into files, uploads from files, manual redirects with their
-// cap, cancellation and the task list.
+// cap, time-outs, cancellation and the task list.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <future>
@@ -121,6 +125,62 @@ TEST_F(TransferSessionTest, FailuresCarryTheirCodes) {
     auto unsupported = second.wait();
     ASSERT_TRUE(unsupported.has_value());
     EXPECT_EQ(unsupported->code(), NetworkError::unsupportedURL);
+}
+
+// A listener whose accept queue is full: the kernel drops further connection attempts, so they never complete.
+class UnansweredListener {
+public:
+    UnansweredListener() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length);
+        ::listen(listener_, 0);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        for (int& filler : fillers_) {
+            filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            ::connect(filler, reinterpret_cast<sockaddr*>(&address), length);
+        }
+    }
+    ~UnansweredListener() {
+        for (int filler : fillers_) ::close(filler);
+        ::close(listener_);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/file"; }
+
+private:
+    int listener_ = -1;
+    int fillers_[2] = {-1, -1};
+    std::uint16_t port_ = 0;
+};
+
+// The time-outs are libcurl's own timers, which cannot be driven by a test clock: the test sets them to their
+// shortest, one second.
+TEST_F(TransferSessionTest, UnansweredConnectionsAndStalledServersEndTimedOut) {
+    TransferConfiguration configuration{"test.impatient"};
+    configuration.connectTimeoutSeconds = 1;
+    configuration.lowSpeedSeconds = 1;
+
+    UnansweredListener unanswered;
+    Recorder connecting;
+    TransferSession impatient{configuration, connecting};
+    impatient.downloadTask({unanswered.url()})->resume();
+    auto notConnected = connecting.wait();
+    ASSERT_TRUE(notConnected.has_value());
+    EXPECT_EQ(notConnected->code(), NetworkError::timedOut) << notConnected->what();
+
+    LoopbackHTTPServer::HeldAnswer held({200, {}, "late"});
+    server.handle("/stalled", held.handler());
+    Recorder waiting;
+    TransferSession stalled{configuration, waiting};
+    stalled.downloadTask({server.url("/stalled")})->resume();
+    auto error = waiting.wait();
+    held.release();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code(), NetworkError::timedOut) << error->what();
 }
 
 TEST_F(TransferSessionTest, CancellingASuspendedTaskCompletesItAsCancelled) {
