@@ -2,6 +2,9 @@
 
 #include <gio/gio.h>
 
+#include <memory>
+#include <string>
+
 namespace quillar::platform {
 
 namespace {
@@ -41,6 +44,30 @@ GVariant* callService(GDBusConnection* bus, const char* method, GVariant* parame
     return reply;
 }
 
+// Whether the service reads notification bodies as markup; such a service would take "<", ">" and "&" in a label
+// (a file name, an item title from a shared library) as markup instead of showing them.
+bool readsBodyAsMarkup(GDBusConnection* bus) {
+    GVariant* reply = callService(bus, "GetCapabilities", nullptr, G_VARIANT_TYPE("(as)"), nullptr);
+    if (!reply) return false;
+    bool markup = false;
+    GVariantIter* capabilities = nullptr;
+    const gchar* capability = nullptr;
+    g_variant_get(reply, "(as)", &capabilities);
+    while (g_variant_iter_next(capabilities, "&s", &capability)) markup = markup || g_str_equal(capability, "body-markup");
+    g_variant_iter_free(capabilities);
+    g_variant_unref(reply);
+    return markup;
+}
+
+// The body as the service shows it: plain text stays plain.
+std::string bodyFor(GDBusConnection* bus, const std::string& body) {
+    if (!readsBodyAsMarkup(bus)) return body;
+    gchar* escaped = g_markup_escape_text(body.c_str(), -1);
+    std::string text(escaped);
+    g_free(escaped);
+    return text;
+}
+
 }  // namespace
 
 NotificationAuthorizationStatus DesktopNotificationCenter::authorizationStatus() {
@@ -66,8 +93,9 @@ std::optional<std::string> DesktopNotificationCenter::add(const NotificationRequ
         g_variant_builder_add(&hints, "{sv}", "sound-name", g_variant_new_string("message-new-instant"));
     }
     g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string("quillar"));
+    std::string body = bodyFor(bus.get(), request.body);
     GVariant* parameters = g_variant_new("(susssasa{sv}i)", "Quillar", guint32(0), "", request.title.c_str(),
-                                         request.body.c_str(), nullptr, &hints, gint32(-1));
+                                         body.c_str(), nullptr, &hints, gint32(-1));
     GVariant* reply = callService(bus.get(), "Notify", parameters, G_VARIANT_TYPE("(u)"), &problem);
     if (!reply) return problem;
     g_variant_unref(reply);
