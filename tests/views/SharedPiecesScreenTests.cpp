@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "Quillar/foundation/models/KeyWindow.h"
 #include "Quillar/foundation/views/LayoutScale.h"
 #include "Quillar/foundation/views/ReorderGrabArea.h"
 #include "Quillar/settings/models/AppAppearanceStore.h"
@@ -51,6 +52,8 @@ TEST(SharedPiecesScreen, MainWindowAndTheModalCardOverItsBackdrop) {
     ASSERT_TRUE(main.window) << main.problems.join('\n').toStdString();
     const QImage plain = main.window->grabWindow();
     EXPECT_FALSE(saveScreenshot(*main.window, "foundation-main-window").empty());
+    // Code outside the view tree (the share card's size) measures the window the user works in.
+    EXPECT_EQ(keyWindowOfActiveScene(), QSizeF(1000, 700));
 
     main.present();
     QQuickItem* card = findItem(main.window->contentItem(), "modalCard.card");
