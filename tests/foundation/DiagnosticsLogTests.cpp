@@ -71,21 +71,31 @@ TEST_F(DiagnosticsLogTest, RotatesOnlyPastTheLimit) {
     EXPECT_TRUE(fs::exists(logFile()));
 }
 
-TEST_F(DiagnosticsLogTest, AppendsFromManyThreadsKeepEveryLineWhole) {
+TEST_F(DiagnosticsLogTest, AppendsFromManyThreadsKeepEveryLineWholeAcrossARotation) {
+    // 3,200 lines of 126 bytes pass the limit once (after line 2,081), so both files together must hold them all:
+    // a rotation racing an append or a second rotation would lose lines, and unserialised writes would split them.
+    constexpr int threadCount = 8, linesPerThread = 400;
     std::vector<std::thread> threads;
-    for (int t = 0; t < 8; ++t)
+    for (int t = 0; t < threadCount; ++t)
         threads.emplace_back([t] {
-            for (int i = 0; i < 200; ++i) DiagnosticsLog::append("t" + std::to_string(t), std::string(100, char('a' + t)));
+            for (int i = 0; i < linesPerThread; ++i)
+                DiagnosticsLog::append("t" + std::to_string(t), std::string(100, char('a' + t)));
         });
     for (auto& th : threads) th.join();
-    std::ifstream in(logFile());
-    std::string line;
     int count = 0;
-    while (std::getline(in, line)) {
-        ++count;
-        ASSERT_EQ(line.size(), 20u + 6 + 100) << line;
+    for (const fs::path& file : {fs::path(logFile()).concat(".previous"), logFile()}) {
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) {
+            ++count;
+            ASSERT_EQ(line.size(), 20u + 6 + 100) << line;
+            char letter = line.back();
+            ASSERT_EQ(line.substr(line.size() - 100), std::string(100, letter)) << line;
+            ASSERT_EQ(line.substr(20, 6), std::string(" [t") + char('0' + (letter - 'a')) + "] ") << line;
+        }
     }
-    EXPECT_EQ(count, 1600);
+    EXPECT_EQ(count, threadCount * linesPerThread);
+    EXPECT_LE(fs::file_size(logFile()), DiagnosticsLog::rotationLimit);
 }
 
 TEST_F(DiagnosticsLogTest, LegacyFilesMoveOnceWithoutReplacingNewOnes) {

@@ -3,6 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "Platform/files/AppFolders.h"
 #include "Platform/files/AtomicFile.h"
 #include "Platform/files/FileError.h"
@@ -10,6 +14,34 @@
 #include "tests/support/TemporaryFolder.h"
 
 using namespace quillar::platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets (or, with none, unsets) one environment variable for the life of the object.
+class ScopedEnvironmentVariable {
+public:
+    ScopedEnvironmentVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
+        if (const char* old = std::getenv(name)) saved_ = old;
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedEnvironmentVariable() {
+        if (saved_) ::setenv(name_, saved_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+unsigned permissions(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+}  // namespace
 
 TEST(SafePathComponent, AcceptsPlainIdsAndRefusesEscapes) {
     for (const char* ok : {"1234567", "42", "ABCD1234", "a.b-c_d"}) EXPECT_TRUE(isSafePathComponent(ok)) << ok;
@@ -43,4 +75,27 @@ TEST(AppFolders, PrivateTemporaryFilesAreOwnerOnly) {
     ::close(file.fd);
     EXPECT_EQ(file.path.parent_path(), tmp);
     EXPECT_EQ(AppFolders::productFolder(), isolated.root() / "data" / "Quillar");
+}
+
+TEST(AppFolders, PrivateTemporaryIsTheRuntimeFolderElseTheCacheNeverTheSharedTmp) {
+    quillar::test::TemporaryFolder home;
+    fs::create_directories(home / "run");
+    ScopedEnvironmentVariable tmpdir("TMPDIR", "/tmp");
+    ScopedEnvironmentVariable cache("XDG_CACHE_HOME", (home / "cache").string());
+    {
+        ScopedEnvironmentVariable runtime("XDG_RUNTIME_DIR", (home / "run").string());
+        EXPECT_EQ(AppFolders::privateTemporary(), home / "run" / "Quillar");
+        EXPECT_EQ(permissions(home / "run" / "Quillar"), 0700u);
+    }
+    ScopedEnvironmentVariable noRuntime("XDG_RUNTIME_DIR", std::nullopt);
+    // A folder left with looser rights (an older version, a careless umask) is tightened before use.
+    fs::path cached = home / "cache" / "Quillar" / "tmp";
+    fs::create_directories(cached);
+    fs::permissions(cached, fs::perms::all);
+    EXPECT_EQ(AppFolders::privateTemporary(), cached);
+    EXPECT_EQ(permissions(cached), 0700u);
+    auto file = createPrivateTemporaryFile("y-");
+    ::close(file.fd);
+    EXPECT_EQ(file.path.parent_path(), cached);
+    EXPECT_EQ(permissions(file.path), 0600u);
 }

@@ -50,6 +50,7 @@ QRectF sceneRect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, it
 TEST(SharedPiecesScreen, MainWindowAndTheModalCardOverItsBackdrop) {
     MainWindow main(QSize(1000, 700));
     ASSERT_TRUE(main.window) << main.problems.join('\n').toStdString();
+    EXPECT_EQ(main.window->title(), QStringLiteral("Quillar"));
     const QImage plain = main.window->grabWindow();
     EXPECT_FALSE(saveScreenshot(*main.window, "foundation-main-window").empty());
     // Code outside the view tree (the share card's size) measures the window the user works in.
