@@ -100,7 +100,8 @@ std::shared_ptr<const L10nCatalog::Table> L10nCatalog::table() {
 
 std::string L10nCatalog::choose(const Table& table, const std::string& key, const std::string& code) {
     auto entry = table.find(key);
-    if (entry == table.end()) return withEscapesResolved(key);
+    // A key no resource knows comes back exactly as asked, so a missing text shows as the key it is.
+    if (entry == table.end()) return key;
     const Texts& texts = entry->second;
     const std::string* chosen = textFor(texts, code);
     if (!chosen) chosen = baseLanguageText(texts, code);
@@ -121,9 +122,10 @@ std::string L10nCatalog::format(const std::string& key, const std::vector<Format
     std::string chosen = choose(*tables, key, code);
     if (auto result = formatPrintfStyle(chosen, arguments, separator)) return *result;
     reportFormatMismatch(key);
-    if (auto entry = tables->find(key); entry != tables->end())
-        if (const std::string* english = textFor(entry->second, "en"))
-            if (auto result = formatPrintfStyle(withEscapesResolved(*english), arguments, separator)) return *result;
+    auto entry = tables->find(key);
+    if (entry == tables->end()) return key;
+    if (const std::string* english = textFor(entry->second, "en"))
+        if (auto result = formatPrintfStyle(withEscapesResolved(*english), arguments, separator)) return *result;
     return withEscapesResolved(key);
 }
 

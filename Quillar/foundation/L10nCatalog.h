@@ -39,8 +39,8 @@ public:
     // Installs a catalogue as the shared one; with none, the next use makes a fresh default one. Tests only.
     static void setSharedForTesting(std::shared_ptr<L10nCatalog> catalogue);
 
-    // The text of `key` in the language in force (then its base language, English, Japanese), or the key itself;
-    // the two-character sequences \n and \t become a line feed and a tab.
+    // The text of `key` in the language in force (then its base language, English, Japanese), else the key; the
+    // two-character sequences \n and \t become a line feed and a tab. A key with no entry at all comes back as is.
     static std::string localizedText(const std::string& key);
     // The text of `key` used as a printf-style format with the arguments, numbers in the language in force. When
     // the arguments do not fit the text's directives, the English text is used instead, then the key, and the key

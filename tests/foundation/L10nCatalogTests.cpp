@@ -40,7 +40,7 @@ TEST(L10nCatalog, ChoosesTheLanguageThenItsBaseThenEnglishThenJapaneseThenTheKey
         {"only.en", "pt-BR", "English only"},
         {"only.ja", "pt-BR", "日本語だけ"},
         {"only.de.ko\\n", "fr", "only.de.ko\n"},  // the key itself, escapes resolved
-        {"no.such.key\\twith\\nescapes", "de", "no.such.key\twith\nescapes"},
+        {"no.such.key\\twith\\nescapes", "de", "no.such.key\\twith\\nescapes"},  // no entry: unchanged
         {"escaped.newline", "en", "first\nsecond\tthird"},
         {"real.newline", "en", "first\nsecond"},
         {"Greeting", "en", "Greeting"},  // keys match case-sensitively
