@@ -255,5 +255,23 @@ TEST_F(DocumentASTStoreTests, RawStaleStoreKeepsEnvelopesWhole) {
     EXPECT_TRUE(fs::exists(envelopePath(hashA)));
 }
 
+TEST_F(DocumentASTStoreTests, RawStaleStoreHoldsInPlaceAnEnvelopeItCannotMove) {
+    RawStaleStructureStore raw;
+    writeEnvelope(hashA, 19, hashA);
+    std::string before = platform::readFile(envelopePath(hashA));
+    platform::writeFileAtomically(temporary / "root" / "ast-stale", "a file where the stale folder belongs");
+
+    EXPECT_FALSE(DocumentASTStore::load(hashA, "F", folder, raw));
+    EXPECT_EQ(platform::readFile(envelopePath(hashA)), before);
+    EXPECT_TRUE(StaleStructureStore::isHeld(envelopePath(hashA)));
+    EXPECT_TRUE(logHas("[structure] ! stale envelope could not be kept; left in place, not saving over it this launch"));
+
+    EXPECT_EQ(DocumentASTStore::save(test::completeSampleAST(), hashA, folder, raw),
+              DocumentASTStore::SaveOutcome::heldBack);
+    EXPECT_EQ(raw.migrate(envelopePath(hashA), std::nullopt).kind, StaleStructureStore::Outcome::Kind::failed)
+        << "a held path is not tried again this launch";
+    EXPECT_EQ(platform::readFile(envelopePath(hashA)), before);
+}
+
 }  // namespace
 }  // namespace quillar
