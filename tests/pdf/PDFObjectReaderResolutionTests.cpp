@@ -78,11 +78,13 @@ TEST(PDFObjectReaderResolutionTests, ObjectStreams) {
         {"3 0 5 1 ", "", E::malformed("object 4 is not in its object stream")},
         {"3 0 4 1000 ", "", E::malformed("object stream table")},
         {"3 0 4 -1 ", "", E::malformed("object stream table")},
+        {"3 0 4 9223372036854775807 ", "", E::malformed("object stream table")},
         {"3 0 x 40 ", "", E::malformed("object stream table")},
         {"3 0 4 1 ", "/N 1000001 /First 8", E::malformed("object stream /N /First")},
         {"3 0 4 1 ", "/N -1 /First 8", E::malformed("object stream /N /First")},
         {"3 0 4 1 ", "/N 2 /First 100000", E::malformed("object stream /N /First")},
         {"3 0 4 1 ", "/N 2", E::malformed("object stream /N /First")},
+        {"3 0 4 1 ", "/N 2 /First 9223372036854775807", E::malformed("object stream /N /First")},
     };
     for (const auto& [table, counts, error] : broken) {
         auto readerOfBroken = PDFObjectReader::open(withObjectStream(table, "<< /Type /Page >> ", counts).withXrefStream(11));
