@@ -6,21 +6,12 @@
 
 using namespace quillar;
 using quillar::test::deflated;
+using quillar::test::errorOf;
 using quillar::test::HandMadePDF;
 using quillar::test::streamBody;
 using E = PDFObjectReaderError;
 
 namespace {
-
-template <typename Operation>
-PDFObjectReaderError errorOf(Operation operation) {
-    try {
-        operation();
-    } catch (const PDFObjectReaderError& error) {
-        return error;
-    }
-    return E::malformed("no error");
-}
 
 // Pages 3 and 4 live in object stream 10, whose table is given; 11 is the cross-reference stream.
 // `counts` replaces the stream's /N and /First when given.

@@ -6,6 +6,7 @@
 #include "tests/pdf/PDFReaderTestFiles.h"
 
 using namespace quillar;
+using quillar::test::errorOf;
 using quillar::test::HandMadePDF;
 using quillar::test::streamBody;
 using E = PDFObjectReaderError;
@@ -16,16 +17,6 @@ namespace {
 PDFObjectReaderError openError(const std::string& file) {
     try {
         PDFObjectReader::open(file);
-    } catch (const PDFObjectReaderError& error) {
-        return error;
-    }
-    return E::malformed("no error");
-}
-
-template <typename Operation>
-PDFObjectReaderError errorOf(Operation operation) {
-    try {
-        operation();
     } catch (const PDFObjectReaderError& error) {
         return error;
     }
