@@ -2,6 +2,7 @@
 // with the own object reader and walks its page tree. Prints "<path> <pages>" or "<path> error: <reason>"
 // per file, then the pages per second of the reader's work (opening and walking, not reading the file).
 #include <chrono>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -68,6 +69,10 @@ int main(int argc, char** argv) {
         } catch (const quillar::PDFObjectReaderError& error) {
             spent += std::chrono::steady_clock::now() - start;
             std::cout << path << " error: " << reason(error) << '\n';
+        } catch (const std::exception& error) {
+            // Out of memory and the like: still one line naming the reason, and the run goes on.
+            spent += std::chrono::steady_clock::now() - start;
+            std::cout << path << " error: " << error.what() << '\n';
         }
     }
     const double seconds = std::chrono::duration<double>(spent).count();

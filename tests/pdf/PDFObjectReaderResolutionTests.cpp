@@ -6,21 +6,12 @@
 
 using namespace quillar;
 using quillar::test::deflated;
+using quillar::test::errorOf;
 using quillar::test::HandMadePDF;
 using quillar::test::streamBody;
 using E = PDFObjectReaderError;
 
 namespace {
-
-template <typename Operation>
-PDFObjectReaderError errorOf(Operation operation) {
-    try {
-        operation();
-    } catch (const PDFObjectReaderError& error) {
-        return error;
-    }
-    return E::malformed("no error");
-}
 
 // Pages 3 and 4 live in object stream 10, whose table is given; 11 is the cross-reference stream.
 // `counts` replaces the stream's /N and /First when given.
@@ -78,11 +69,13 @@ TEST(PDFObjectReaderResolutionTests, ObjectStreams) {
         {"3 0 5 1 ", "", E::malformed("object 4 is not in its object stream")},
         {"3 0 4 1000 ", "", E::malformed("object stream table")},
         {"3 0 4 -1 ", "", E::malformed("object stream table")},
+        {"3 0 4 9223372036854775807 ", "", E::malformed("object stream table")},
         {"3 0 x 40 ", "", E::malformed("object stream table")},
         {"3 0 4 1 ", "/N 1000001 /First 8", E::malformed("object stream /N /First")},
         {"3 0 4 1 ", "/N -1 /First 8", E::malformed("object stream /N /First")},
         {"3 0 4 1 ", "/N 2 /First 100000", E::malformed("object stream /N /First")},
         {"3 0 4 1 ", "/N 2", E::malformed("object stream /N /First")},
+        {"3 0 4 1 ", "/N 2 /First 9223372036854775807", E::malformed("object stream /N /First")},
     };
     for (const auto& [table, counts, error] : broken) {
         auto readerOfBroken = PDFObjectReader::open(withObjectStream(table, "<< /Type /Page >> ", counts).withXrefStream(11));

@@ -6,6 +6,7 @@
 #include "tests/pdf/PDFReaderTestFiles.h"
 
 using namespace quillar;
+using quillar::test::errorOf;
 using quillar::test::HandMadePDF;
 using quillar::test::streamBody;
 using E = PDFObjectReaderError;
@@ -89,7 +90,7 @@ TEST(PDFObjectReaderTests, FindsTheLastStartxrefWithinTheLast2048Bytes) {
     // The later of two keywords wins: here it points into the header.
     EXPECT_EQ(openError(file + "startxref\n3\n%%EOF\n"), E::malformed("no object at its offset"));
     const auto prefix = file.substr(0, keyword);
-    for (const std::string value : {"0", "-5", "x"}) {
+    for (const std::string value : {"0", "-5", "x", "9223372036854775807", "99999999999999999999"}) {
         EXPECT_EQ(openError(prefix + "startxref\n" + value + "\n%%EOF\n"), E::malformed("startxref value")) << value;
     }
     // A value equal to the file length.
@@ -150,6 +151,42 @@ TEST(PDFObjectReaderTests, TableSyntax) {
     auto a = PDFObjectReader::open(file);
     auto b = PDFObjectReader::open(loose);
     EXPECT_EQ(a.entries(), b.entries());
+}
+
+// Numbers read from the file near or beyond the 64-bit range end in the reader's own errors, never in a
+// wrapped sum or an out-of-range read.
+TEST(PDFObjectReaderTests, HostileNumbersGiveTheirErrors) {
+    const auto file = HandMadePDF::pages(1).withTable();
+    char line[32];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", file.find("3 0 obj"));
+    auto farAway = PDFObjectReader::open(patched(file, line, "9223372036854775807 00000 n \n"));
+    EXPECT_EQ(errorOf([&] { farAway.pageReferences(); }), E::malformed("offset out of range"));
+    EXPECT_EQ(openError(patched(file, line, "99999999999999999999 0 n \n")), E::malformed("cross-reference entry"));
+    EXPECT_EQ(openError(patched(file, "xref\n0 4", "xref\n49999999 4")), E::malformed("object number"));
+    EXPECT_EQ(openError(patched(file, "/Root 1 0 R >>", "/Root 1 0 R /Prev 9223372036854775807 >>")),
+              E::malformed("cross-reference chain"));
+
+    // Eight-byte fields of a cross-reference stream: a set top bit gives a negative offset, refused on use.
+    auto streamFile = [&](const std::string& index, std::int64_t lastOffset) {
+        std::string rows;
+        for (auto offset : {static_cast<std::int64_t>(file.find("1 0 obj")),
+                            static_cast<std::int64_t>(file.find("2 0 obj")), lastOffset}) {
+            rows += '\x01';
+            for (int shift = 56; shift >= 0; shift -= 8) rows += static_cast<char>((offset >> shift) & 0xFF);
+        }
+        std::string result = file.substr(0, file.find("xref\n"));
+        const auto xref = result.size();
+        result += "6 0 obj\n" + streamBody("/Type /XRef /Size 7 /W [1 8 0] /Index " + index + " /Root 1 0 R", rows) +
+                  "\nendobj\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+        return result;
+    };
+    auto negative = PDFObjectReader::open(streamFile("[1 3]", -1));
+    EXPECT_EQ(negative.entries().at(3), Entry::atOffset(-1, 0));
+    EXPECT_EQ(errorOf([&] { negative.resolveObject(3); }), E::malformed("offset out of range"));
+    const auto page = static_cast<std::int64_t>(file.find("3 0 obj"));
+    EXPECT_NO_THROW(PDFObjectReader::open(streamFile("[1 3]", page)).pageReferences());
+    EXPECT_EQ(openError(streamFile("[49999999 3]", page)), E::malformed("object number"));
+    EXPECT_EQ(openError(streamFile("[1 3 9223372036854775807 1]", page)), E::malformed("/Index"));
 }
 
 TEST(PDFObjectReaderTests, NewestRevisionWins) {

@@ -42,6 +42,17 @@ struct HandMadePDF {
     static HandMadePDF pages(int pages);
 };
 
+// The reader error an operation throws, or malformed "no error" when it throws none.
+template <typename Operation>
+PDFObjectReaderError errorOf(Operation operation) {
+    try {
+        operation();
+    } catch (const PDFObjectReaderError& error) {
+        return error;
+    }
+    return PDFObjectReaderError::malformed("no error");
+}
+
 // The body of a stream object: its dictionary entries (without /Length) and its data.
 std::string streamBody(const std::string& entries, const std::string& data);
 // zlib-compressed bytes.
