@@ -58,6 +58,8 @@ Rect userSpaceRect(const PopplerRectangle& r, const Rect& crop, int rotation) {
     return Rect(a.x, a.y, b.x - a.x, b.y - a.y).standardized();
 }
 
+bool isLineBreak(gunichar c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; }
+
 }  // namespace
 
 PDFPage::PDFPage(std::shared_ptr<PDFDocumentState> document, std::size_t index)
@@ -108,7 +110,8 @@ PDFPageText PDFPage::text() const {
     std::size_t at = 0;
     for (const gchar* p = utf8; *p; p = g_utf8_next_char(p), ++at) {
         gunichar c = g_utf8_get_char(p);
-        Rect bounds = aligned ? userSpaceRect(rects[at], crop, rotation) : Rect::null();
+        // poppler puts a point at the end of the line for a line break; a break has no place on the page.
+        Rect bounds = aligned && !isLineBreak(c) ? userSpaceRect(rects[at], crop, rotation) : Rect::null();
         if (c > 0xFFFF) {
             c -= 0x10000;
             result.characters.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));

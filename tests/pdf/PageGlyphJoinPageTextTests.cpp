@@ -14,6 +14,7 @@ namespace {
 
 struct JoinedPage {
     std::u16string characters;
+    std::vector<Rect> bounds;  // as the page layer reports them
     PageGlyphJoin join;
 };
 
@@ -23,7 +24,7 @@ JoinedPage joinFirstPage(const TestPDFWriter& writer) {
     auto content = platform::PDFContentDocument::fromBytes(bytes);
     PageGlyphScanner scanner;
     auto text = document.page(0).text();
-    return {text.characters,
+    return {text.characters, text.characterBounds,
             PageGlyphJoin(scanner.scanPage(content.page(0)), text.characters, PageGlyphJoin::characterRects(text))};
 }
 
@@ -57,6 +58,11 @@ TEST(PageGlyphJoinPageText, JoinsEveryUnitOfAPlainPage) {
     auto page = joinFirstPage(threeLines("0 0 612 792", "", 72, 700));
     expectEveryVisibleUnitJoined(page);
     EXPECT_EQ(page.characters.substr(0, 6), u"Glyphs");
+    // The page layer itself gives line breaks the null rectangle, and words their bounds.
+    std::size_t lineBreak = page.characters.find(u'\n');
+    ASSERT_NE(lineBreak, std::u16string::npos);
+    EXPECT_TRUE(page.bounds[lineBreak].isNull());
+    EXPECT_FALSE(page.bounds[lineBreak - 1].isEmpty());
     auto baseline = page.join.dominantBaseline(TextRange{0, 6});
     ASSERT_TRUE(baseline.has_value());
     EXPECT_EQ(*baseline, 700);
