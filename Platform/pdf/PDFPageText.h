@@ -12,7 +12,8 @@ struct PDFPageText {
     std::u16string characters;
     // One per UTF-16 unit: the bounds of that unit on the page in raw PDF user space (y up, the coordinates the
     // page's boxes are written in, rotation not applied). Both units of a surrogate pair get the same bounds; a
-    // unit the layer has no bounds for gets the null rectangle.
+    // line break, a direction mark around a right-to-left run, and a unit the layer has no bounds for get the null
+    // rectangle.
     std::vector<Rect> characterBounds;
 };
 

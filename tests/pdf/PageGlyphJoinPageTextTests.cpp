@@ -14,6 +14,7 @@ namespace {
 
 struct JoinedPage {
     std::u16string characters;
+    std::vector<Rect> bounds;  // as the page layer reports them
     PageGlyphJoin join;
 };
 
@@ -23,7 +24,7 @@ JoinedPage joinFirstPage(const TestPDFWriter& writer) {
     auto content = platform::PDFContentDocument::fromBytes(bytes);
     PageGlyphScanner scanner;
     auto text = document.page(0).text();
-    return {text.characters,
+    return {text.characters, text.characterBounds,
             PageGlyphJoin(scanner.scanPage(content.page(0)), text.characters, PageGlyphJoin::characterRects(text))};
 }
 
@@ -57,6 +58,11 @@ TEST(PageGlyphJoinPageText, JoinsEveryUnitOfAPlainPage) {
     auto page = joinFirstPage(threeLines("0 0 612 792", "", 72, 700));
     expectEveryVisibleUnitJoined(page);
     EXPECT_EQ(page.characters.substr(0, 6), u"Glyphs");
+    // The page layer itself gives line breaks the null rectangle, and words their bounds.
+    std::size_t lineBreak = page.characters.find(u'\n');
+    ASSERT_NE(lineBreak, std::u16string::npos);
+    EXPECT_TRUE(page.bounds[lineBreak].isNull());
+    EXPECT_FALSE(page.bounds[lineBreak - 1].isEmpty());
     auto baseline = page.join.dominantBaseline(TextRange{0, 6});
     ASSERT_TRUE(baseline.has_value());
     EXPECT_EQ(*baseline, 700);
@@ -92,6 +98,44 @@ TEST(PageGlyphJoinPageText, ReportsBoundsInRawUserSpaceWhateverTheRotation) {
         EXPECT_NEAR(text.characterBounds[1].minX(), 305, 0.01) << rotate;
         EXPECT_LT(text.characterBounds[0].minY(), 500) << rotate;
         EXPECT_GT(text.characterBounds[0].maxY(), 505) << rotate;
+    }
+}
+
+TEST(PageGlyphJoinPageText, PlacesRightToLeftRunsByTheirGlyphs) {
+    // poppler gives a right-to-left run in reading order between direction marks, and its rectangles in drawing
+    // order: each letter still gets its own bounds and joins its own glyph; the marks get none.
+    auto page = [](const std::string& content) {
+        TestPDFWriter writer;
+        std::vector<double> widths(256, 500);
+        int latin = writer.simpleFont("Helvetica", 0, widths);
+        int cmap = writer.toUnicodeCMap("3 beginbfchar\n<61> <05D0>\n<62> <05D1>\n<63> <05D2>\nendbfchar");
+        int hebrew = writer.simpleFont("Hebrew", 0, widths, "/ToUnicode " + TestPDFWriter::ref(cmap));
+        writer.addPage({.content = content,
+                        .resources = "/Font << /L " + TestPDFWriter::ref(latin) + " /H " + TestPDFWriter::ref(hebrew) + " >>"});
+        return joinFirstPage(writer);
+    };
+    auto mixed = page("BT /L 10 Tf 100 700 Td (ab ) Tj /H 10 Tf (ab) Tj /L 10 Tf ( cd) Tj ET");
+    ASSERT_EQ(mixed.characters, u"ab \u202B\u05D1\u05D0\u202C cd");
+    EXPECT_TRUE(mixed.bounds[3].isNull());
+    EXPECT_TRUE(mixed.bounds[6].isNull());
+    EXPECT_NEAR(mixed.bounds[4].minX(), 120, 0.01);  // bet, drawn second
+    EXPECT_NEAR(mixed.bounds[5].minX(), 115, 0.01);
+    EXPECT_NEAR(mixed.bounds[9].minX(), 135, 0.01);
+    EXPECT_EQ(mixed.join.glyphOfCharacter, (std::vector<std::int32_t>{0, 1, -1, -1, 4, 3, -1, -1, 6, 7}));
+
+    // Mostly right-to-left: every word comes in marks, a left-to-right word inside its own.
+    auto hebrew = page("BT /H 10 Tf 100 700 Td (abc cba ) Tj /L 10 Tf (de) Tj ET");
+    for (std::size_t i = 0; i < hebrew.characters.size(); ++i) {
+        char16_t c = hebrew.characters[i];
+        if (c >= 0x202A && c <= 0x202C) {
+            EXPECT_TRUE(hebrew.bounds[i].isNull()) << i;
+        } else if (c != u' ' && c != u'\n') {
+            std::int32_t glyph = hebrew.join.glyphOfCharacter[i];
+            ASSERT_GE(glyph, 0) << i;
+            EXPECT_NEAR(hebrew.bounds[i].minX(), 100 + 5 * glyph, 0.01) << i;
+            int code = hebrew.join.inventory.glyphs[glyph].code;
+            EXPECT_EQ(c, c < 0x0590 ? code : 0x05D0 + code - 'a') << i;
+        }
     }
 }
 

@@ -179,6 +179,17 @@ TEST(PageGlyphScanner, LimitsFormNestingAndSkipsFormsThatDrawThemselves) {
     EXPECT_EQ(selfDrawn.glyphs.size(), 2u);
     EXPECT_FALSE(selfDrawn.truncated);
 
+    // Two forms drawing each other: the second one's "Do" of the first, still open, is skipped.
+    TestPDFWriter cycle;
+    std::string cycleFont = "/Font << /F1 " + TestPDFWriter::ref(cycle.simpleFont("Helvetica", 0, {500})) + " >>";
+    int first = cycle.nextObject(), second = first + 1;
+    cycle.form("BT /F1 10 Tf <00> Tj ET /B Do", cycleFont + " /XObject << /B " + TestPDFWriter::ref(second) + " >>");
+    cycle.form("BT /F1 10 Tf <00> Tj ET /A Do", cycleFont + " /XObject << /A " + TestPDFWriter::ref(first) + " >>");
+    cycle.addPage({.content = "/A Do", .resources = "/XObject << /A " + TestPDFWriter::ref(first) + " >>"});
+    auto cycled = scanPages(cycle).at(0);
+    EXPECT_EQ(cycled.glyphs.size(), 2u);
+    EXPECT_FALSE(cycled.truncated);
+
     // Forty forms each drawing the next twice: 2^40 draws without a cap. The page ends at the cap, truncated.
     TestPDFWriter doubling;
     int leaf = doubling.form("0 0 1 1 re f");
@@ -187,6 +198,17 @@ TEST(PageGlyphScanner, LimitsFormNestingAndSkipsFormsThatDrawThemselves) {
     }
     doubling.addPage({.content = "/N Do", .resources = "/XObject << /N " + TestPDFWriter::ref(leaf) + " >>"});
     EXPECT_TRUE(scanPages(doubling).at(0).truncated);
+}
+
+TEST(PageGlyphScanner, EndsAPageAtTheOperatorCap) {
+    // A form of a thousand operators drawn 10,001 times (below the cap on form draws): the page passes ten million
+    // operators in its 9,991st draw and ends there, keeping what it found.
+    TestPDFWriter writer;
+    int font = writer.simpleFont("Helvetica", 0, {500});
+    int form = writer.form("BT /F1 1 Tf <00> Tj ET " + repeated("n ", 996), "/Font << /F1 " + TestPDFWriter::ref(font) + " >>");
+    auto page = scanPage(repeated("/Fm Do ", 10001), "/XObject << /Fm " + TestPDFWriter::ref(form) + " >>", writer);
+    EXPECT_TRUE(page.truncated);
+    EXPECT_EQ(page.glyphs.size(), 9991u);
 }
 
 TEST(PageGlyphScanner, KeepsStacksBoundedAndBalanced) {

@@ -87,7 +87,7 @@ int TestPDFWriter::image() {
 }
 
 int TestPDFWriter::addPage(const Page& page) {
-    int content = addStream("", page.content);
+    int content = addStream(page.contentEntries, page.content);
     std::string body = "<< /Type /Page /Parent " + ref(pagesObject_) + " /MediaBox [" + page.mediaBox + "]";
     if (!page.cropBox.empty()) body += " /CropBox [" + page.cropBox + "]";
     if (page.rotate) body += " /Rotate " + std::to_string(page.rotate);

@@ -41,6 +41,7 @@ public:
 
     struct Page {
         std::string content = "";
+        std::string contentEntries = "";        // of the content stream's dictionary, e.g. a /Filter for encoded content
         std::string resources = "";             // inside of the /Resources dictionary
         std::string mediaBox = "0 0 612 792";
         std::string cropBox = "";               // none when empty
