@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Platform/files/AppFolders.h"
-#include "Quillar/foundation/L10nCatalog.h"
+#include "Quillar/foundation/text/L10nCatalog.h"
 
 using namespace quillar;
 

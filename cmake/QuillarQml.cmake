@@ -1,7 +1,8 @@
 # QML modules, one per area.
 #
 # Every area folder Quillar/<area>/ that holds QML files (qml/*.qml), C++ models (models/*.cpp) or C++ items
-# (views/*.cpp) becomes the QML module Quillar.<Area> (first letter upper-cased: Quillar.Foundation, Quillar.App),
+# (views/*.cpp), at its root or inside one of its concern folders (Quillar/foundation/interface/qml/), becomes
+# the QML module Quillar.<Area> (first letter upper-cased: Quillar.Foundation, Quillar.App),
 # backed by a static library quillar_<area>_qml. Models and items carry QML_ELEMENT (or QML_SINGLETON) in their
 # header and are registered by the module, so `import Quillar.<Area>` gives both the area's QML components and its
 # C++ types, and qmllint knows them through the module's generated .qmltypes.
@@ -21,7 +22,8 @@ set(QT_QML_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml)
 # every moc stamp is removed so that moc, and with it the QML type registration, runs again.
 function(quillar_rerun_moc_when_files_change)
   file(GLOB_RECURSE mocced CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/Quillar/*/models/* ${CMAKE_SOURCE_DIR}/Quillar/*/views/* ${CMAKE_SOURCE_DIR}/tests/*.cpp
+    ${CMAKE_SOURCE_DIR}/Quillar/*/models/* ${CMAKE_SOURCE_DIR}/Quillar/*/views/*
+    ${CMAKE_SOURCE_DIR}/Quillar/*/*/models/* ${CMAKE_SOURCE_DIR}/Quillar/*/*/views/* ${CMAKE_SOURCE_DIR}/tests/*.cpp
     ${CMAKE_SOURCE_DIR}/tests/*.h)
   set(listed ${CMAKE_BINARY_DIR}/generated/moc-inputs.txt)
   if(EXISTS ${listed})
@@ -41,7 +43,8 @@ function(quillar_add_area_qml_modules)
   quillar_rerun_moc_when_files_change()
   # Watched so that a new area's first QML file or model re-runs the configuration.
   file(GLOB_RECURSE watched CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/Quillar/*/qml/*.qml ${CMAKE_SOURCE_DIR}/Quillar/*/models/*.cpp ${CMAKE_SOURCE_DIR}/Quillar/*/views/*.cpp)
+    ${CMAKE_SOURCE_DIR}/Quillar/*/qml/*.qml ${CMAKE_SOURCE_DIR}/Quillar/*/models/*.cpp ${CMAKE_SOURCE_DIR}/Quillar/*/views/*.cpp
+    ${CMAKE_SOURCE_DIR}/Quillar/*/*/qml/*.qml ${CMAKE_SOURCE_DIR}/Quillar/*/*/models/*.cpp ${CMAKE_SOURCE_DIR}/Quillar/*/*/views/*.cpp)
   file(GLOB AREA_DIRS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/Quillar/*)
   set(module_targets)
   set(plugin_imports "")
@@ -50,8 +53,10 @@ function(quillar_add_area_qml_modules)
       continue()
     endif()
     get_filename_component(area ${dir} NAME)
-    file(GLOB area_qml RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS ${dir}/qml/*.qml)
-    file(GLOB area_cpp CONFIGURE_DEPENDS ${dir}/models/*.cpp ${dir}/models/*.h ${dir}/views/*.cpp ${dir}/views/*.h)
+    # An area's qml/, models/ and views/ sit at its root or inside one of its concern folders (foundation/interface/).
+    file(GLOB area_qml RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS ${dir}/qml/*.qml ${dir}/*/qml/*.qml)
+    file(GLOB area_cpp CONFIGURE_DEPENDS ${dir}/models/*.cpp ${dir}/models/*.h ${dir}/views/*.cpp ${dir}/views/*.h
+      ${dir}/*/models/*.cpp ${dir}/*/models/*.h ${dir}/*/views/*.cpp ${dir}/*/views/*.h)
     if(NOT area_qml AND NOT area_cpp)
       continue()
     endif()
@@ -69,7 +74,13 @@ function(quillar_add_area_qml_modules)
     add_library(${target} STATIC)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     # The generated type registrations include the headers by file name.
-    target_include_directories(${target} PRIVATE ${dir}/models ${dir}/views)
+    set(header_dirs)
+    foreach(file ${area_cpp})
+      get_filename_component(folder ${file} DIRECTORY)
+      list(APPEND header_dirs ${folder})
+    endforeach()
+    list(REMOVE_DUPLICATES header_dirs)
+    target_include_directories(${target} PRIVATE ${header_dirs})
     target_link_libraries(${target} PUBLIC quillar_core Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2)
     if(QCoro6_FOUND)
       target_link_libraries(${target} PUBLIC QCoro6::Core)

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "Platform/geometry/Rect.h"
-#include "Quillar/foundation/RecordFields.h"
+#include "Quillar/foundation/records/RecordFields.h"
 
 namespace quillar {
 

@@ -4,12 +4,12 @@
 #include <QUrl>
 
 #include "QuillarQmlPlugins.h"
-#include "Quillar/foundation/MainQueue.h"
-#include "Quillar/foundation/QuillarBackgroundTransferSession.h"
-#include "Quillar/foundation/UbiquitousPreferences.h"
-#include "Quillar/foundation/models/AppLanguageStore.h"
-#include "Quillar/foundation/models/QtApplicationState.h"
-#include "Quillar/foundation/models/QtMainQueue.h"
+#include "Quillar/foundation/concurrency/MainQueue.h"
+#include "Quillar/foundation/transfers/QuillarBackgroundTransferSession.h"
+#include "Quillar/foundation/preferences/UbiquitousPreferences.h"
+#include "Quillar/foundation/interface/models/AppLanguageStore.h"
+#include "Quillar/foundation/interface/models/QtApplicationState.h"
+#include "Quillar/foundation/interface/models/QtMainQueue.h"
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);

@@ -3,7 +3,7 @@
 #include <array>
 #include <filesystem>
 
-#include "Quillar/foundation/Unicode.h"
+#include "Quillar/foundation/text/Unicode.h"
 
 namespace quillar {
 

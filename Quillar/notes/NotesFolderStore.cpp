@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "Quillar/foundation/L10nCatalog.h"
+#include "Quillar/foundation/text/L10nCatalog.h"
 
 namespace quillar {
 

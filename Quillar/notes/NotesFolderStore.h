@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/foundation/Error.h"
+#include "Quillar/foundation/diagnostics/Error.h"
 
 namespace quillar {
 

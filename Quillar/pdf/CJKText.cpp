@@ -5,7 +5,7 @@
 
 #include <unicode/uchar.h>
 
-#include "Quillar/foundation/Unicode.h"
+#include "Quillar/foundation/text/Unicode.h"
 
 namespace quillar {
 

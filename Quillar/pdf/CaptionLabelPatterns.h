@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/foundation/Regex.h"
+#include "Quillar/foundation/text/Regex.h"
 #include "Quillar/structure/model/CaptionLabel.h"
 
 namespace quillar {

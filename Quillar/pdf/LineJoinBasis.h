@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Quillar/foundation/Unicode.h"
+#include "Quillar/foundation/text/Unicode.h"
 
 namespace quillar {
 

@@ -1,6 +1,6 @@
 #include "Quillar/pdf/PDFIncrementalWriterError.h"
 
-#include "Quillar/foundation/L10nCatalog.h"
+#include "Quillar/foundation/text/L10nCatalog.h"
 
 namespace quillar {
 

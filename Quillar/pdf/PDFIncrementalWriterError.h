@@ -3,7 +3,7 @@
 // message is carried), or an offset or generation too large for the cross-reference section kind.
 #include <string>
 
-#include "Quillar/foundation/Error.h"
+#include "Quillar/foundation/diagnostics/Error.h"
 
 namespace quillar {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
-#include "Quillar/foundation/Unicode.h"
+#include "Quillar/foundation/text/Unicode.h"
 
 namespace quillar {
 

@@ -5,7 +5,7 @@
 // wraps it for display.
 #include <string>
 
-#include "Quillar/foundation/Error.h"
+#include "Quillar/foundation/diagnostics/Error.h"
 
 namespace quillar {
 

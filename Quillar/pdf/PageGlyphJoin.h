@@ -4,7 +4,7 @@
 // unit accounts for, and the ranges of text whose glyphs are hidden. Built once, then only read.
 #include "Platform/geometry/Rect.h"
 #include "Platform/pdf/PDFPageText.h"
-#include "Quillar/foundation/Unicode.h"
+#include "Quillar/foundation/text/Unicode.h"
 #include "Quillar/pdf/PageGlyphInventory.h"
 
 #include <cstdint>

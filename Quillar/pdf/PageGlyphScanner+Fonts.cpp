@@ -1,5 +1,5 @@
 // How the scanner understands fonts: widths to place the next glyph, vertical extent, blank codes and pitch.
-#include "Quillar/foundation/Unicode.h"
+#include "Quillar/foundation/text/Unicode.h"
 #include "Quillar/pdf/PageGlyphScanner.h"
 
 #include <algorithm>

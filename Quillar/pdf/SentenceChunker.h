@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Quillar/foundation/Unicode.h"
+#include "Quillar/foundation/text/Unicode.h"
 
 namespace quillar {
 

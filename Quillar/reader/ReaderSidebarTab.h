@@ -1,6 +1,6 @@
 #pragma once
 // The tabs of the reader sidebar, stored by their raw values.
-#include "Quillar/foundation/RawValueEnum.h"
+#include "Quillar/foundation/records/RawValueEnum.h"
 
 namespace quillar {
 

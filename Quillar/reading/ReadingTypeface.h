@@ -1,6 +1,6 @@
 #pragma once
 // The typeface family and line spacing of reading mode.
-#include "Quillar/foundation/RawValueEnum.h"
+#include "Quillar/foundation/records/RawValueEnum.h"
 
 namespace quillar {
 

@@ -1,7 +1,7 @@
 #include "Quillar/settings/DeviceRole.h"
 
 #include "Platform/defaults/Defaults.h"
-#include "Quillar/foundation/UbiquitousPreferences.h"
+#include "Quillar/foundation/preferences/UbiquitousPreferences.h"
 #include "Quillar/reader/ReaderToolbarTool.h"
 
 namespace quillar {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Quillar/foundation/Unicode.h"
+#include "Quillar/foundation/text/Unicode.h"
 
 namespace quillar {
 

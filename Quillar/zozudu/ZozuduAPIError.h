@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "Quillar/foundation/Error.h"
+#include "Quillar/foundation/diagnostics/Error.h"
 
 namespace quillar {
 

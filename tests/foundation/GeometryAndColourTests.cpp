@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "Quillar/foundation/FindTintColor.h"
-#include "Quillar/foundation/QuillarPenColor.h"
-#include "Quillar/foundation/RotatedBounds.h"
-#include "Quillar/foundation/SignInFailureNotice.h"
+#include "Quillar/foundation/preferences/FindTintColor.h"
+#include "Quillar/foundation/preferences/QuillarPenColor.h"
+#include "Quillar/foundation/interface/RotatedBounds.h"
+#include "Quillar/foundation/preferences/SignInFailureNotice.h"
 
 using namespace quillar;
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "Platform/defaults/Defaults.h"
-#include "Quillar/foundation/FindTintColor.h"
-#include "Quillar/foundation/WebLinks.h"
+#include "Quillar/foundation/preferences/FindTintColor.h"
+#include "Quillar/foundation/interface/WebLinks.h"
 #include "Quillar/library/LinkedFiles.h"
 #include "tests/support/TemporaryFolder.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Quillar/foundation/Unicode.h"
+#include "Quillar/foundation/text/Unicode.h"
 #include "Quillar/pdf/CJKText.h"
 
 using namespace quillar;

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "Quillar/foundation/Regex.h"
+#include "Quillar/foundation/text/Regex.h"
 #include "Quillar/pdf/CaptionLabelPatterns.h"
 
 using namespace quillar;

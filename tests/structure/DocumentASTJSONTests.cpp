@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
-#include "Quillar/foundation/RecordCodingError.h"
+#include "Quillar/foundation/records/RecordCodingError.h"
 #include "Quillar/structure/model/DocumentAST.h"
 #include "tests/structure/DocumentASTSamples.h"
 

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/files/AtomicFile.h"
-#include "Quillar/foundation/DiagnosticsLog.h"
+#include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/structure/store/DocumentASTStore.h"
 #include "tests/structure/DocumentASTSamples.h"
 #include "tests/support/TemporaryFolder.h"

@@ -41,10 +41,18 @@ void captureMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 std::vector<QmlFile> allQmlFiles() {
     std::vector<QmlFile> files;
     const QDir quillar(QStringLiteral(QUILLAR_SOURCE_ROOT "/Quillar"));
+    // An area keeps its QML in qml/ folders, at its root or inside one of its concern folders.
     for (const QString& area : quillar.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        const QDir qml(quillar.filePath(area + "/qml"));
-        for (const QString& name : qml.entryList({QStringLiteral("*.qml")}, QDir::Files, QDir::Name))
-            files.push_back({area, qml.filePath(name), qmlUrl(area, name)});
+        QDirIterator folders(quillar.filePath(area), {QStringLiteral("qml")}, QDir::Dirs | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        QStringList qmlFolders;
+        while (folders.hasNext()) qmlFolders.append(folders.next());
+        qmlFolders.sort();
+        for (const QString& folder : qmlFolders) {
+            const QDir qml(folder);
+            for (const QString& name : qml.entryList({QStringLiteral("*.qml")}, QDir::Files, QDir::Name))
+                files.push_back({area, qml.filePath(name), qmlUrl(area, name)});
+        }
     }
     return files;
 }

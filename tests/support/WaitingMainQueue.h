@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "Quillar/foundation/MainQueue.h"
+#include "Quillar/foundation/concurrency/MainQueue.h"
 
 namespace quillar::test {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Quillar/foundation/TransferTelemetry.h"
+#include "Quillar/foundation/transfers/TransferTelemetry.h"
 #include "Quillar/telemetry/CrashReporting.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"
 

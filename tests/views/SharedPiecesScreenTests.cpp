@@ -8,9 +8,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#include "Quillar/foundation/models/KeyWindow.h"
-#include "Quillar/foundation/views/LayoutScale.h"
-#include "Quillar/foundation/views/ReorderGrabArea.h"
+#include "Quillar/foundation/interface/models/KeyWindow.h"
+#include "Quillar/foundation/interface/views/LayoutScale.h"
+#include "Quillar/foundation/interface/views/ReorderGrabArea.h"
 #include "Quillar/settings/models/AppAppearanceStore.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
 #include "tests/support/QmlTesting.h"

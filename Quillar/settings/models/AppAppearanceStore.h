@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include "Quillar/foundation/models/QmlSingleton.h"
+#include "Quillar/foundation/interface/models/QmlSingleton.h"
 
 #include "Quillar/settings/AppAppearancePreference.h"
 

@@ -10,8 +10,8 @@
 #include "Platform/files/AppFolders.h"
 #include "Platform/files/AtomicFile.h"
 #include "Platform/files/FileError.h"
-#include "Quillar/foundation/DiagnosticsLog.h"
-#include "Quillar/foundation/RecordJSON.h"
+#include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
+#include "Quillar/foundation/records/RecordJSON.h"
 
 namespace quillar {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <limits>
 
-#include "Quillar/foundation/Unicode.h"
+#include "Quillar/foundation/text/Unicode.h"
 #include "Quillar/pdf/CaptionLabelPatterns.h"
 #include "Quillar/structure/estimator/TextTests.h"
 

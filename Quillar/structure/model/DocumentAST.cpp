@@ -1,6 +1,6 @@
 #include "Quillar/structure/model/DocumentAST.h"
 
-#include "Quillar/foundation/RecordJSON.h"
+#include "Quillar/foundation/records/RecordJSON.h"
 
 namespace quillar {
 

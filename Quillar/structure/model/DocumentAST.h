@@ -12,8 +12,8 @@
 
 #include "Platform/geometry/Rect.h"
 #include "Quillar/annotations/AnnotationPosition.h"
-#include "Quillar/foundation/Clock.h"
-#include "Quillar/foundation/RecordFields.h"
+#include "Quillar/foundation/concurrency/Clock.h"
+#include "Quillar/foundation/records/RecordFields.h"
 #include "Quillar/structure/model/DocumentBlock.h"
 
 namespace quillar {

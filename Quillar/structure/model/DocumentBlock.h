@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Quillar/annotations/AnnotationPosition.h"
-#include "Quillar/foundation/RecordFields.h"
+#include "Quillar/foundation/records/RecordFields.h"
 #include "Quillar/structure/model/DocumentBlockLine.h"
 
 namespace quillar {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Quillar/foundation/RecordFields.h"
+#include "Quillar/foundation/records/RecordFields.h"
 
 namespace quillar {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/foundation/RecordFields.h"
+#include "Quillar/foundation/records/RecordFields.h"
 #include "Quillar/structure/model/DocumentBlockLegacyEdit.h"
 
 namespace quillar {

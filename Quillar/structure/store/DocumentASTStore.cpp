@@ -4,8 +4,8 @@
 #include "Platform/files/AtomicFile.h"
 #include "Platform/files/FileError.h"
 #include "Platform/files/SafePathComponent.h"
-#include "Quillar/foundation/DiagnosticsLog.h"
-#include "Quillar/foundation/RecordJSON.h"
+#include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
+#include "Quillar/foundation/records/RecordJSON.h"
 
 namespace quillar::DocumentASTStore {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "Quillar/foundation/Clock.h"
+#include "Quillar/foundation/concurrency/Clock.h"
 #include "Quillar/structure/legacy/StaleStructureStore.h"
 #include "Quillar/structure/model/DocumentAST.h"
 

@@ -1,7 +1,7 @@
 #include "Quillar/zozudu/models/ZozuduSession.h"
 
 
-#include "Quillar/foundation/L10nCatalog.h"
+#include "Quillar/foundation/text/L10nCatalog.h"
 
 namespace quillar {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "Quillar/foundation/models/QmlSingleton.h"
+#include "Quillar/foundation/interface/models/QmlSingleton.h"
 #include <optional>
 
 #include "Quillar/zozudu/AccountLeaveSyncState.h"

@@ -1,0 +1,12 @@
+#pragma once
+// The error a cancelled operation ends with.
+#include "Quillar/foundation/diagnostics/Error.h"
+
+namespace quillar {
+
+class CancellationError : public Error {
+public:
+    CancellationError();
+};
+
+}  // namespace quillar

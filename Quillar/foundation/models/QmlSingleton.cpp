@@ -1,9 +1,0 @@
-#include "Quillar/foundation/models/QmlSingleton.h"
-
-#include <QQmlEngine>
-
-namespace quillar {
-
-void keepOwnershipInCpp(QObject* object) { QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership); }
-
-}  // namespace quillar

@@ -1,0 +1,29 @@
+#include "Quillar/foundation/transfers/ApplicationState.h"
+
+#include <mutex>
+
+namespace quillar {
+
+namespace {
+
+std::mutex readerMutex;
+std::function<ApplicationState()> installedReader;
+
+}  // namespace
+
+std::optional<ApplicationState> ApplicationStateSource::current() {
+    std::function<ApplicationState()> reader;
+    {
+        std::lock_guard lock(readerMutex);
+        reader = installedReader;
+    }
+    if (!reader) return std::nullopt;
+    return reader();
+}
+
+void ApplicationStateSource::install(std::function<ApplicationState()> reader) {
+    std::lock_guard lock(readerMutex);
+    installedReader = std::move(reader);
+}
+
+}  // namespace quillar
