@@ -295,11 +295,11 @@ std::string StaleStructureStore::zlibDeflate(std::string_view bytes) {
     return out;
 }
 
-std::string StaleStructureStore::zlibInflate(std::string_view stream) {
+std::string StaleStructureStore::zlibInflate(std::string_view stream, std::size_t limit) {
     if (stream.size() < 7) throw Failure::notAZlibStream();
     unsigned cmf = static_cast<unsigned char>(stream[0]), flg = static_cast<unsigned char>(stream[1]);
     if ((cmf & 0x0f) != 8 || (flg & 0x20) != 0 || (cmf * 256 + flg) % 31 != 0) throw Failure::notAZlibStream();
-    std::string inflated = rawInflate(stream.substr(2, stream.size() - 6), largestFileBytes);
+    std::string inflated = rawInflate(stream.substr(2, stream.size() - 6), limit);
     if (readBigEndian(stream.substr(stream.size() - 4)) != adler32(inflated)) throw Failure::notAZlibStream();
     return inflated;
 }

@@ -152,8 +152,8 @@ public:
     // A zlib stream: the header 0x78 0x5E, the raw DEFLATE of the bytes, their Adler-32 most significant byte first.
     static std::string zlibDeflate(std::string_view bytes);
     // The bytes of a zlib stream without a preset dictionary. Throws `notAZlibStream` for anything else, for a
-    // checksum that does not match and for more than `largestFileBytes` inflated.
-    static std::string zlibInflate(std::string_view stream);
+    // checksum that does not match and for more than `limit` bytes inflated.
+    static std::string zlibInflate(std::string_view stream, std::size_t limit = largestFileBytes);
     // The table as JSON with sorted keys, deflated. Throws RecordCodingError for a number that is not finite.
     static std::string encodeTable(const Table& table);
     // A table from its JSON. Strict: throws RecordCodingError for a missing or mistyped required field.
