@@ -2,6 +2,7 @@
 #include <zlib.h>
 
 #include <nlohmann/json.hpp>
+#include <fstream>
 #include <thread>
 
 #include "Platform/files/AtomicFile.h"
@@ -201,9 +202,9 @@ TEST_F(StaleStructureKeepTests, PassesOverACorruptFileWithoutTouchingIt) {
 TEST_F(StaleStructureKeepTests, ThrowsWhenEveryNameHoldsOtherContent) {
     fs::create_directory(folder);
     std::string other = Store::encodeTable(sampleTable("Other"));
-    platform::writeFileAtomically(folder / (sha + ".e14.json.z"), other);
+    std::ofstream(folder / (sha + ".e14.json.z"), std::ios::binary) << other;
     for (int n = 2; n <= 999; ++n)
-        platform::writeFileAtomically(folder / (sha + ".e14." + std::to_string(n) + ".json.z"), other);
+        std::ofstream(folder / (sha + ".e14." + std::to_string(n) + ".json.z"), std::ios::binary) << other;
     try {
         Store::keep(sampleTable(), folder);
         ADD_FAILURE() << "kept";
