@@ -62,6 +62,26 @@ TEST(AtomicFile, WritesReplacesAndReportsMissingFiles) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
+TEST(AtomicFile, ExclusiveWritesAndMovesNeverReplaceAFile) {
+    quillar::test::TemporaryFolder folder;
+    auto path = folder / "f.txt";
+    EXPECT_TRUE(writeFileExclusively(path, "first"));
+    EXPECT_FALSE(writeFileExclusively(path, "second"));
+    EXPECT_EQ(readFile(path), "first");
+    EXPECT_THROW(writeFileExclusively(folder / "no-folder" / "f", "x"), FileError);
+
+    writeFileAtomically(folder / "g.txt", "other");
+    EXPECT_FALSE(moveFileExclusively(folder / "g.txt", path));
+    EXPECT_EQ(readFile(path), "first");
+    EXPECT_EQ(readFile(folder / "g.txt"), "other");
+    EXPECT_TRUE(moveFileExclusively(folder / "g.txt", folder / "h.txt"));
+    EXPECT_EQ(readFile(folder / "h.txt"), "other");
+    EXPECT_FALSE(readFileIfExists(folder / "g.txt"));
+    EXPECT_THROW(moveFileExclusively(folder / "missing", folder / "i.txt"), FileError);
+    // No temporary file is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
+}
+
 TEST(AppFolders, PrivateTemporaryFilesAreOwnerOnly) {
     quillar::test::IsolatedAppFolders isolated;
     auto tmp = AppFolders::privateTemporary();
