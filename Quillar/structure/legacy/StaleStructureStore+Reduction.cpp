@@ -87,9 +87,9 @@ auto strictArray(const JSON& object, const char* key, Read read)
     std::vector<typename decltype(read(JSON()))::value_type> elements;
     elements.reserve(value->size());
     for (const auto& element : *value) {
-        auto read_ = read(element);
-        if (!read_) return std::nullopt;
-        elements.push_back(std::move(*read_));
+        auto decoded = read(element);
+        if (!decoded) return std::nullopt;
+        elements.push_back(std::move(*decoded));
     }
     return elements;
 }
@@ -296,7 +296,8 @@ Table::Block reduceBlock(const std::optional<LenientBlock>& element, std::size_t
     return reduced;
 }
 
-bool isContentStamp(const std::string& text) { return text.size() == 40 && !containsNonHexDigit(text); }
+// 40 lower-case hexadecimal digits, as the structure store names envelopes.
+bool isUsableContentStamp(const std::string& text) { return text.size() == 40 && !containsNonHexDigit(text); }
 
 std::string versionPart(const char* value) { return value && *value ? value : "?"; }
 
@@ -324,7 +325,7 @@ StaleStructureStore::Table StaleStructureStore::reduce(std::string_view bytes, c
     Table table;
     table.format = 2;
     auto stamp = stringField(envelope, "contentSha1");
-    table.contentSha1 = stamp && isContentStamp(*stamp) ? *stamp : fallbackName;
+    table.contentSha1 = stamp && isUsableContentStamp(*stamp) ? *stamp : fallbackName;
     table.estimatorVersion = *estimatorVersion;
     table.schemaVersion = intField(envelope, "schemaVersion");
     table.normalizerVersion = intField(envelope, "normalizerVersion");
