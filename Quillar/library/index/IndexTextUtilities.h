@@ -8,6 +8,5 @@ namespace quillar {
 
 // The text without any U+034F COMBINING GRAPHEME JOINER; nothing else changes (no normalisation, no trimming).
 std::string removingCombiningGraphemeJoiners(std::string_view text);
-std::u16string removingCombiningGraphemeJoiners(std::u16string_view text);
 
 }  // namespace quillar
