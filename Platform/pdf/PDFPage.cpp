@@ -147,6 +147,18 @@ int PDFPage::rotation() const {
     return rotationOf(*document_, index_);
 }
 
+std::optional<std::string> PDFPage::label() const {
+    std::lock_guard guard(document_->lock);
+    PageHandle page(*document_, index_);
+    if (!page.get()) return std::nullopt;
+    gchar* label = poppler_page_get_label(page.get());
+    if (!label) return std::nullopt;
+    std::string text(label);
+    g_free(label);
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
 PDFPageText PDFPage::text() const {
     std::lock_guard guard(document_->lock);
     PageHandle page(*document_, index_);

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace quillar::platform {
 
@@ -22,6 +24,9 @@ public:
     int rotation() const;
     // The page text, the one every stored character index refers to.
     PDFPageText text() const;
+    // The printed page label from the document's page-label tree (styles, prefixes and starts applied); a file
+    // without labels gives the page number from 1. None when the page has no label or an empty one.
+    std::optional<std::string> label() const;
 
 private:
     std::shared_ptr<PDFDocumentState> document_;

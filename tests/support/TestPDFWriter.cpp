@@ -103,7 +103,7 @@ std::string TestPDFWriter::bytes() const {
     for (int page : pages_) kids += ref(page) + " ";
     objects[pagesObject_ - 1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages_.size()) + " >>";
     int catalog = static_cast<int>(objects.size()) + 1;
-    objects.push_back("<< /Type /Catalog /Pages " + ref(pagesObject_) + " >>");
+    objects.push_back("<< /Type /Catalog /Pages " + ref(pagesObject_) + " " + catalogEntries_ + " >>");
 
     std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
     std::vector<std::size_t> offsets;

@@ -50,6 +50,9 @@ public:
     };
     int addPage(const Page& page);
 
+    // Entries written into the document catalog as they are, e.g. "/PageLabels << /Nums [0 << /S /r >>] >>".
+    void setCatalogEntries(const std::string& entries) { catalogEntries_ = entries; }
+
     std::string bytes() const;
     void write(const std::filesystem::path& path) const;
 
@@ -57,6 +60,7 @@ private:
     std::vector<std::string> objects_;  // object n is objects_[n - 1]
     std::vector<int> pages_;
     int pagesObject_;
+    std::string catalogEntries_;
 };
 
 }  // namespace quillar::test

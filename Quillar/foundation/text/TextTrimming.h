@@ -1,0 +1,19 @@
+#pragma once
+// Trimming with the two white-space sets that texts from pages and users are cleaned with: white space alone (space
+// separators and the tab) and white space with line breaks (also U+000A–U+000D, U+0085, U+2028 and U+2029).
+#include <string>
+#include <string_view>
+
+namespace quillar {
+
+// A space separator (Zs) or the tab.
+bool isWhitespaceScalar(char32_t scalar);
+// U+000A–U+000D, U+0085, U+2028 or U+2029.
+bool isNewlineScalar(char32_t scalar);
+
+std::u16string trimmingWhitespace(std::u16string_view text);
+std::string trimmingWhitespace(std::string_view utf8Text);
+std::u16string trimmingWhitespaceAndNewlines(std::u16string_view text);
+std::string trimmingWhitespaceAndNewlines(std::string_view utf8Text);
+
+}  // namespace quillar
