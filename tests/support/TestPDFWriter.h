@@ -47,7 +47,10 @@ public:
         std::string cropBox = "";               // none when empty
         int rotate = 0;
         std::string extraEntries = "";
+        bool inheritsResources = false;         // no /Resources of its own: the page tree node's apply
     };
+    // The inside of the /Resources dictionary of the page tree node, which pages may inherit.
+    void setTreeResources(const std::string& resources) { treeResources_ = resources; }
     int addPage(const Page& page);
 
     std::string bytes() const;
@@ -57,6 +60,7 @@ private:
     std::vector<std::string> objects_;  // object n is objects_[n - 1]
     std::vector<int> pages_;
     int pagesObject_;
+    std::string treeResources_;
 };
 
 }  // namespace quillar::test
