@@ -1,5 +1,7 @@
 #include "Quillar/structure/figures/EquationInkRegion.h"
 
+#include "Quillar/pdf/PageGlyphJoin.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,7 +17,7 @@ constexpr double kOrdinaryHeight = 1.6;
 constexpr double kStretchedHeight = 3;
 constexpr double kMinimumFontSize = 4;
 
-std::int64_t roundedCells(double value) { return static_cast<std::int64_t>(std::round(std::clamp(value, -1e15, 1e15))); }
+std::int64_t roundedCells(double value) { return clampedInteger(std::round(value)); }
 
 bool isOrdinary(const TextLine& l) { return l.rect.height() <= kOrdinaryHeight * l.fontSize; }
 bool isStretched(const TextLine& l) { return l.rect.height() > kStretchedHeight * l.fontSize; }
@@ -349,7 +351,7 @@ private:
         const Rect ink = map_.rectOf(*left, top, *right, bottom);
         result.inkBounds = ink;
 
-        const std::int64_t maxMargin = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::ceil(std::min(margin_ * scale, 1e15))));
+        const std::int64_t maxMargin = std::max<std::int64_t>(0, clampedInteger(std::ceil(margin_ * scale)));
         auto sideMargin = [&](std::int64_t count) {
             return count > maxMargin ? margin_ : static_cast<double>(count / 2) / scale;
         };

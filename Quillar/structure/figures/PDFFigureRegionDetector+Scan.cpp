@@ -216,7 +216,10 @@ private:
     }
 
     void endPath(const Rect& rect) {
-        if (clipPending_ && !rect.isNull()) clip_ = overlapWithClip(rect, clip_);
+        // A clip path with non-finite points leaves the clip as it was rather than poisoning every later test.
+        if (clipPending_ && !rect.isNull() && std::isfinite(rect.origin.x) && std::isfinite(rect.size.width)) {
+            clip_ = overlapWithClip(rect, clip_);
+        }
         clipPending_ = false;
         path_ = PathBounds{};
     }

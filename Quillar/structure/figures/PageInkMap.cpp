@@ -1,5 +1,7 @@
 #include "Quillar/structure/figures/PageInkMap.h"
 
+#include "Quillar/pdf/PageGlyphJoin.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -8,12 +10,10 @@ namespace quillar {
 
 namespace {
 
-// Scaled coordinates far beyond any grid clamp here, so that integer arithmetic cannot overflow.
-constexpr double kCellLimit = 1e15;
-
+// Scaled coordinates far beyond any grid are clamped, so that the integer arithmetic cannot overflow.
 std::optional<std::int64_t> cellIndex(double value) {
     if (!std::isfinite(value)) return std::nullopt;
-    return static_cast<std::int64_t>(std::clamp(value, -kCellLimit, kCellLimit));
+    return clampedInteger(value);
 }
 
 bool isFinite(const Rect& r) {
@@ -48,6 +48,7 @@ std::int64_t PageInkMap::inkCount(std::int64_t r, std::int64_t c0, std::int64_t 
     if (r < 0 || r >= height) return 0;
     c0 = std::max<std::int64_t>(c0, 0);
     c1 = std::min(c1, width - 1);
+    if (c1 < c0) return 0;
     std::int64_t count = 0;
     const auto* p = row(r) + c0;
     const auto* end = row(r) + c1 + 1;
