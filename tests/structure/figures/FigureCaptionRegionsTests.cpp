@@ -51,6 +51,22 @@ TEST(FigureCaptionRegions, ChooseTheDrawingEachCaptionLabels) {
     EXPECT_TRUE(captionRegions({}, {caption("f", 3, c)}).regions.empty());
 }
 
+TEST(FigureCaptionRegions, ManyCaptionsOnAPageAreMatchedOneByOne) {
+    // Ten captions are searched exhaustively, eleven greedily; both match every caption to the drawing above it.
+    for (int count : {10, 11}) {
+        PageGraphics g;
+        std::vector<Caption> captions;
+        for (int i = 0; i < count; ++i) {
+            g.clusters.push_back(Rect(10 + 50 * i, 430, 45, 100));
+            captions.push_back(caption("c" + std::to_string(i), 1, Rect(10 + 50 * i, 400, 45, 12)));
+        }
+        auto result = captionRegions({{1, g}}, captions);
+        ASSERT_EQ(result.regions.size(), static_cast<std::size_t>(count)) << count;
+        EXPECT_EQ(result.regions.at("c3"), Rect(160, 412, 45, 118)) << count;
+        EXPECT_TRUE(result.uncaptioned.empty()) << count;
+    }
+}
+
 TEST(FigureCaptionRegions, TablesFollowTheDocumentsVoteOnTheirSide) {
     const Rect c(100, 400, 300, 12);
     const Rect below(100, 290, 300, 100), above(100, 417, 300, 100);

@@ -102,9 +102,10 @@ TEST(FigurePageScan, ScansDeepFormChainsFromTheQueueAndSelfDrawingFormsOnce) {
         int next = first + (i + 1) % 10;
         writer.form(std::to_string(10 * i) + " 0 5 5 re f /N Do", xobjects({{"N", next}}));
     }
-    writer.addPage({.content = "/N Do", .resources = xobjects({{"N", first}})});
+    // Forms past the sixth level come from the queue and keep the transform in force where they were drawn.
+    writer.addPage({.content = "2 0 0 2 0 0 cm /N Do", .resources = xobjects({{"N", first}})});
     PaintOps paint = scanFirstPage(writer);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(countOf(paint.rects, Rect(10 * i, 0, 5, 5)), 1u) << i;
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(countOf(paint.rects, Rect(20 * i, 0, 10, 10)), 1u) << i;
 
     TestPDFWriter self;
     int selfForm = self.nextObject();
