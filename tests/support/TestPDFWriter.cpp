@@ -91,7 +91,8 @@ int TestPDFWriter::addPage(const Page& page) {
     std::string body = "<< /Type /Page /Parent " + ref(pagesObject_) + " /MediaBox [" + page.mediaBox + "]";
     if (!page.cropBox.empty()) body += " /CropBox [" + page.cropBox + "]";
     if (page.rotate) body += " /Rotate " + std::to_string(page.rotate);
-    body += " /Resources << " + page.resources + " >> /Contents " + ref(content) + " " + page.extraEntries + " >>";
+    if (!page.inheritsResources) body += " /Resources << " + page.resources + " >>";
+    body += " /Contents " + ref(content) + " " + page.extraEntries + " >>";
     int object = add(body);
     pages_.push_back(object);
     return object;
@@ -101,7 +102,8 @@ std::string TestPDFWriter::bytes() const {
     std::vector<std::string> objects = objects_;
     std::string kids;
     for (int page : pages_) kids += ref(page) + " ";
-    objects[pagesObject_ - 1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages_.size()) + " >>";
+    objects[pagesObject_ - 1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages_.size()) +
+                                 (treeResources_.empty() ? "" : " /Resources << " + treeResources_ + " >>") + " >>";
     int catalog = static_cast<int>(objects.size()) + 1;
     objects.push_back("<< /Type /Catalog /Pages " + ref(pagesObject_) + " " + catalogEntries_ + " >>");
 

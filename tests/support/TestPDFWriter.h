@@ -47,7 +47,10 @@ public:
         std::string cropBox = "";               // none when empty
         int rotate = 0;
         std::string extraEntries = "";
+        bool inheritsResources = false;         // no /Resources of its own: the page tree node's apply
     };
+    // The inside of the /Resources dictionary of the page tree node, which pages may inherit.
+    void setTreeResources(const std::string& resources) { treeResources_ = resources; }
     int addPage(const Page& page);
 
     // Entries written into the document catalog as they are, e.g. "/PageLabels << /Nums [0 << /S /r >>] >>".
@@ -61,6 +64,7 @@ private:
     std::vector<int> pages_;
     int pagesObject_;
     std::string catalogEntries_;
+    std::string treeResources_;
 };
 
 }  // namespace quillar::test
