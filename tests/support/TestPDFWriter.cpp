@@ -86,6 +86,16 @@ int TestPDFWriter::image() {
                      std::string(1, '\x80'));
 }
 
+int TestPDFWriter::embeddedTrueTypeFont(const std::string& baseFont, const std::string& program) {
+    int file = addStream("/Length1 " + std::to_string(program.size()), program);
+    int descriptor = add("<< /Type /FontDescriptor /FontName /" + baseFont +
+                         " /Flags 32 /FontBBox [0 -200 1000 900] /ItalicAngle 0 /Ascent 900 /Descent -200"
+                         " /CapHeight 700 /StemV 80 /FontFile2 " + ref(file) + " >>");
+    return add("<< /Type /Font /Subtype /TrueType /BaseFont /" + baseFont +
+               " /FirstChar 32 /LastChar 126 /Widths [" + numbers(std::vector<double>(95, 600)) +
+               "] /Encoding /WinAnsiEncoding /FontDescriptor " + ref(descriptor) + " >>");
+}
+
 int TestPDFWriter::addPage(const Page& page) {
     int content = addStream(page.contentEntries, page.content);
     std::string body = "<< /Type /Page /Parent " + ref(pagesObject_) + " /MediaBox [" + page.mediaBox + "]";
@@ -103,7 +113,7 @@ std::string TestPDFWriter::bytes() const {
     for (int page : pages_) kids += ref(page) + " ";
     objects[pagesObject_ - 1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages_.size()) + " >>";
     int catalog = static_cast<int>(objects.size()) + 1;
-    objects.push_back("<< /Type /Catalog /Pages " + ref(pagesObject_) + " >>");
+    objects.push_back("<< /Type /Catalog /Pages " + ref(pagesObject_) + " " + catalogEntries_ + " >>");
 
     std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
     std::vector<std::size_t> offsets;

@@ -38,6 +38,12 @@ public:
              const std::string& extraEntries = "");
     // A 1×1 grey image XObject.
     int image();
+    // A TrueType font with its program embedded (FontFile2), WinAnsi-encoded, every code from 32 to 126 600 units
+    // wide.
+    int embeddedTrueTypeFont(const std::string& baseFont, const std::string& program);
+
+    // Entries added to the document catalog as written (e.g. "/Outlines 5 0 R").
+    void setCatalogEntries(const std::string& entries) { catalogEntries_ = entries; }
 
     struct Page {
         std::string content = "";
@@ -57,6 +63,7 @@ private:
     std::vector<std::string> objects_;  // object n is objects_[n - 1]
     std::vector<int> pages_;
     int pagesObject_;
+    std::string catalogEntries_;
 };
 
 }  // namespace quillar::test
