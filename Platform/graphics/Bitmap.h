@@ -1,7 +1,9 @@
 #pragma once
 // An image in memory: rows from the top, pixels packed with no padding.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace quillar::platform {
@@ -19,6 +21,16 @@ struct Bitmap {
 
     // The largest side any bitmap of the system has.
     static constexpr int maximumSide = 32767;
+
+    // A side of `length` pixels, rounded to the nearest whole pixel (halves away from zero), worked out in double so
+    // that lengths taken from a file cannot overflow: none when the length is not finite or the side comes out at 0
+    // or less or above maximumSide.
+    static std::optional<int> side(double length) {
+        if (!std::isfinite(length)) return std::nullopt;
+        double rounded = std::round(length);
+        if (rounded <= 0 || rounded > maximumSide) return std::nullopt;
+        return static_cast<int>(rounded);
+    }
 
     std::size_t bytesPerPixel() const { return format == Format::grey8 ? 1 : 3; }
     std::size_t bytesPerRow() const { return static_cast<std::size_t>(width) * bytesPerPixel(); }
