@@ -3,6 +3,8 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -21,6 +23,28 @@ std::string trimmed(const char* text) {
     return line.substr(start);
 }
 
+// tesseract asks OpenMP for a team of threads at every step; on a busy machine (several recognitions at once, or
+// other work) the idle members spin and a page takes many times longer. While a call runs, its thread asks for one
+// thread and lets the runtime shrink any team that tesseract sizes itself to what the machine has free; the thread's
+// own settings come back afterwards.
+class OneThreadTeams {
+public:
+    OneThreadTeams() : threads_(omp_get_max_threads()), dynamic_(omp_get_dynamic()) {
+        omp_set_num_threads(1);
+        omp_set_dynamic(1);
+    }
+    ~OneThreadTeams() {
+        omp_set_num_threads(threads_);
+        omp_set_dynamic(dynamic_);
+    }
+    OneThreadTeams(const OneThreadTeams&) = delete;
+    OneThreadTeams& operator=(const OneThreadTeams&) = delete;
+
+private:
+    int threads_;
+    int dynamic_;
+};
+
 int dotsPerInch(double pixelsPerPoint) {
     double dpi = 72 * pixelsPerPoint;
     // tesseract accepts 70 to 2400; outside that it guesses for itself.
@@ -36,6 +60,7 @@ std::optional<std::vector<std::string>> TextRecognizer::recognizeLines(const Bit
     if (image.width <= 0 || image.height <= 0 || image.pixels.size() < image.bytesPerRow() * image.height) {
         return std::nullopt;
     }
+    OneThreadTeams teams;
     auto engine = std::make_unique<tesseract::TessBaseAPI>();
     // The engine's own chatter goes nowhere; failures show in what it answers.
     engine->SetVariable("debug_file", "/dev/null");
