@@ -31,8 +31,8 @@ public:
 
     // The media box drawn into a width × height grey bitmap at `scale` pixels per point: row 0 at the top of the
     // box, pixel (0, 0) at its top left corner. The bitmap starts white and the page is drawn only inside
-    // clipRects (raw user space). None on a rotated page, for a scale that is not finite and positive, for a side
-    // of 0 or less or above Bitmap::maximumSide, or when no surface can be made.
+    // clipRects (raw user space) and its crop box. None on a rotated page, for a scale that is not finite and
+    // positive, for a side of 0 or less or above Bitmap::maximumSide, or when no surface can be made.
     std::optional<Bitmap> renderGrey(double scale, int width, int height, const std::vector<Rect>& clipRects) const;
     // The crop box as the page is shown (its rotation applied) drawn on white into a width × height RGB bitmap at
     // `scale` pixels per point; for a page turned by 90 or 270 degrees the shown width is the box's height. None on

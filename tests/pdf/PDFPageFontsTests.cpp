@@ -80,9 +80,12 @@ TEST(PDFPageFonts, NameSizeAndDescriptorWeightPerUnit) {
 
 TEST(PDFPageFonts, EmbeddedProgramSaysWhetherItIsBold) {
     // Names that say nothing: only the programs tell the bold one from the other.
+    std::string boldProgram = fileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    std::string regularProgram = fileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    ASSERT_FALSE(boldProgram.empty() || regularProgram.empty()) << "fonts-dejavu-core is not installed";
     TestPDFWriter writer;
-    int bold = writer.embeddedTrueTypeFont("QRSTUV+Sans1", fileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
-    int regular = writer.embeddedTrueTypeFont("QRSTUW+Sans2", fileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    int bold = writer.embeddedTrueTypeFont("QRSTUV+Sans1", boldProgram);
+    int regular = writer.embeddedTrueTypeFont("QRSTUW+Sans2", regularProgram);
     // A program FreeType cannot read falls back to the descriptor, which here says bold.
     int broken = writer.addStream("/Length1 9", "not fonts");
     int brokenDescriptor = writer.add("<< /Type /FontDescriptor /FontName /Sans3 /Flags 32 /FontBBox [0 -200 1000 900] "
