@@ -1,12 +1,14 @@
 #pragma once
 // A PDF document as the reader shows it (poppler). Calls on one document are serialised, so pages of one document
 // may be used from several threads.
+#include "Platform/pdf/PDFOutlineItem.h"
 #include "Platform/pdf/PDFPage.h"
 
 #include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quillar::platform {
 
@@ -20,6 +22,12 @@ public:
     std::size_t pageCount() const;
     // Throws std::out_of_range for an index at or above pageCount().
     PDFPage page(std::size_t index) const;
+
+    // The outline's top items in order; empty when the document has none. A hostile outline is cut off: items
+    // below the 64th level and after the 100,000th are left out, so a cycle ends there.
+    std::vector<PDFOutlineItem> outline() const;
+    static constexpr int maximumOutlineDepth = 64;
+    static constexpr std::size_t maximumOutlineItems = 100000;
 
 private:
     explicit PDFDocument(std::shared_ptr<PDFDocumentState> state);

@@ -5,6 +5,7 @@
 #include <poppler.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,6 +24,8 @@ struct PDFDocumentState {
     std::filesystem::path path;           // the file when opened from a path
     // The boxes poppler does not expose come from the content parser, opened when first asked (under `lock`).
     std::optional<PDFContentDocument> content;
+    // Whether a font (by its object number and generation) is bold, once worked out (under `lock`).
+    std::map<std::pair<int, int>, bool> boldFonts;
 
     const PDFContentDocument& contentDocument();
 };

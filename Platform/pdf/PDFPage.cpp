@@ -1,150 +1,27 @@
 #include "Platform/pdf/PDFPage.h"
 
-#include "Platform/pdf/PDFDocumentState.h"
-
-#include <cmath>
-#include <cstring>
-#include <optional>
-#include <vector>
+#include "Platform/pdf/PDFPageLayout.h"
 
 namespace quillar::platform {
-
-namespace {
-
-// A page of the document, released at the end of the scope. The caller holds the document's lock.
-class PageHandle {
-public:
-    PageHandle(PDFDocumentState& state, std::size_t index)
-        : page_(poppler_document_get_page(state.document, static_cast<int>(index))) {}
-    ~PageHandle() {
-        if (page_) g_object_unref(page_);
-    }
-    PageHandle(const PageHandle&) = delete;
-    PageHandle& operator=(const PageHandle&) = delete;
-    PopplerPage* get() const { return page_; }
-
-private:
-    PopplerPage* page_;
-};
-
-Rect cropBoxOf(PopplerPage* page) {
-    PopplerRectangle box;
-    poppler_page_get_crop_box(page, &box);
-    return Rect(box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1).standardized();
-}
-
-// poppler-glib does not expose /Rotate; the content parser reads the same inherited value.
-int rotationOf(PDFDocumentState& state, std::size_t index) {
-    try {
-        const auto& content = state.contentDocument();
-        if (index < content.pageCount()) return content.page(index).rotation();
-    } catch (const std::exception&) {
-    }
-    return 0;
-}
-
-// poppler lays text out in the displayed page: y down from the top of the crop box, rotation applied. The
-// system's page space is the raw user space, so undo both.
-Point userSpacePoint(double x, double y, const Rect& crop, int rotation) {
-    switch (rotation) {
-    case 90: return {crop.minX() + y, crop.minY() + x};
-    case 180: return {crop.maxX() - x, crop.minY() + y};
-    case 270: return {crop.maxX() - y, crop.maxY() - x};
-    default: return {crop.minX() + x, crop.maxY() - y};
-    }
-}
-
-Rect userSpaceRect(const PopplerRectangle& r, const Rect& crop, int rotation) {
-    if (!std::isfinite(r.x1) || !std::isfinite(r.y1) || !std::isfinite(r.x2) || !std::isfinite(r.y2)) return Rect::null();
-    Point a = userSpacePoint(r.x1, r.y1, crop, rotation), b = userSpacePoint(r.x2, r.y2, crop, rotation);
-    return Rect(a.x, a.y, b.x - a.x, b.y - a.y).standardized();
-}
-
-bool isLineBreak(gunichar c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; }
-
-constexpr gunichar kLeftToRightEmbedding = 0x202A, kRightToLeftEmbedding = 0x202B, kPopDirection = 0x202C;
-
-bool isDirectionMark(gunichar c) { return c == kLeftToRightEmbedding || c == kRightToLeftEmbedding || c == kPopDirection; }
-
-// Gives the characters of one right-to-left run (text[first, end), inside its marks) their layout indices: the
-// run reads from its right end, so its characters take the run's rectangles from the last one down, except that a
-// left-to-right piece inside it (between U+202A and U+202C) takes its block of rectangles in order.
-bool placeRightToLeftRun(const std::vector<gunichar>& text, std::size_t first, std::size_t end, long top,
-                         std::vector<long>& index) {
-    for (std::size_t k = first; k < end;) {
-        if (text[k] == kLeftToRightEmbedding) {
-            std::size_t close = k + 1;
-            while (close < end && !isDirectionMark(text[close])) ++close;
-            if (close == end || text[close] != kPopDirection) return false;
-            long size = static_cast<long>(close - k - 1);
-            for (long m = 0; m < size; ++m) index[k + 1 + m] = top - size + m;
-            top -= size;
-            k = close + 1;
-        } else if (isDirectionMark(text[k])) {
-            return false;
-        } else {
-            index[k++] = --top;
-        }
-    }
-    return true;
-}
-
-// poppler's text puts a right-to-left run in reading order between U+202B and U+202C, while its layout gives the
-// run's rectangles in drawing order, left to right, and none for the marks. The layout index of each character of
-// the text, -1 for the marks; none when the two do not line up.
-std::optional<std::vector<long>> layoutIndices(const std::vector<gunichar>& text, std::size_t rectCount) {
-    std::vector<long> index(text.size(), -1);
-    long next = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        if (!isDirectionMark(text[i])) {
-            index[i++] = next++;
-            continue;
-        }
-        if (text[i] != kRightToLeftEmbedding) return std::nullopt;
-        std::size_t end = i + 1;
-        long size = 0;
-        for (int depth = 1; end < text.size(); ++end) {
-            if (text[end] == kPopDirection && --depth == 0) break;
-            if (text[end] == kLeftToRightEmbedding || text[end] == kRightToLeftEmbedding) ++depth;
-            if (!isDirectionMark(text[end])) ++size;
-        }
-        if (end == text.size() || !placeRightToLeftRun(text, i + 1, end, next + size, index)) return std::nullopt;
-        next += size;
-        i = end + 1;
-    }
-    if (next != static_cast<long>(rectCount)) return std::nullopt;
-    return index;
-}
-
-}  // namespace
 
 PDFPage::PDFPage(std::shared_ptr<PDFDocumentState> document, std::size_t index)
     : document_(std::move(document)), index_(index) {}
 
 Rect PDFPage::mediaBox() const {
     std::lock_guard guard(document_->lock);
-    try {
-        const auto& content = document_->contentDocument();
-        if (index_ < content.pageCount()) {
-            Rect media = content.page(index_).mediaBox();
-            if (!media.isNull()) return media;
-        }
-    } catch (const std::exception&) {
-    }
-    // The content parser could not read the page: the crop box is the best answer poppler has.
-    PageHandle page(*document_, index_);
-    return page.get() ? cropBoxOf(page.get()) : Rect::null();
+    PDFPageHandle page(*document_, index_);
+    return pageMediaBox(*document_, page.get(), index_);
 }
 
 Rect PDFPage::cropBox() const {
     std::lock_guard guard(document_->lock);
-    PageHandle page(*document_, index_);
-    return page.get() ? cropBoxOf(page.get()) : Rect::null();
+    PDFPageHandle page(*document_, index_);
+    return page.get() ? popplerCropBox(page.get()) : Rect::null();
 }
 
 int PDFPage::rotation() const {
     std::lock_guard guard(document_->lock);
-    return rotationOf(*document_, index_);
+    return pageRotation(*document_, index_);
 }
 
 std::optional<std::string> PDFPage::label() const {
@@ -161,40 +38,9 @@ std::optional<std::string> PDFPage::label() const {
 
 PDFPageText PDFPage::text() const {
     std::lock_guard guard(document_->lock);
-    PageHandle page(*document_, index_);
-    PDFPageText result;
-    if (!page.get()) return result;
-    gchar* utf8 = poppler_page_get_text(page.get());
-    if (!utf8) return result;
-    PopplerRectangle* rects = nullptr;
-    guint rectCount = 0;
-    bool haveLayout = poppler_page_get_text_layout(page.get(), &rects, &rectCount);
-    Rect crop = cropBoxOf(page.get());
-    int rotation = rotationOf(*document_, index_);
-
-    std::vector<gunichar> codePoints;
-    for (const gchar* p = utf8; *p; p = g_utf8_next_char(p)) codePoints.push_back(g_utf8_get_char(p));
-    // A layout that does not line up with the text gives no bounds.
-    std::optional<std::vector<long>> layout;
-    if (haveLayout) layout = layoutIndices(codePoints, rectCount);
-    for (std::size_t i = 0; i < codePoints.size(); ++i) {
-        gunichar c = codePoints[i];
-        long at = layout ? (*layout)[i] : -1;
-        // poppler puts a point at the end of the line for a line break; a break has no place on the page.
-        Rect bounds = at >= 0 && !isLineBreak(c) ? userSpaceRect(rects[at], crop, rotation) : Rect::null();
-        if (c > 0xFFFF) {
-            c -= 0x10000;
-            result.characters.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            result.characters.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-            result.characterBounds.push_back(bounds);
-        } else {
-            result.characters.push_back(static_cast<char16_t>(c));
-        }
-        result.characterBounds.push_back(bounds);
-    }
-    g_free(rects);
-    g_free(utf8);
-    return result;
+    PDFPageHandle page(*document_, index_);
+    if (!page.get()) return {};
+    return readPageLayout(*document_, page.get(), index_).text;
 }
 
 }  // namespace quillar::platform

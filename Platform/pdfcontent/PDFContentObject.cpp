@@ -132,6 +132,18 @@ std::optional<std::int64_t> PDFContentObject::integer(std::string_view key) cons
 std::optional<std::string> PDFContentObject::name(std::string_view key) const { return value(key).nameValue(); }
 std::optional<std::string> PDFContentObject::string(std::string_view key) const { return value(key).stringBytes(); }
 
+std::vector<std::string> PDFContentObject::keys() const {
+    return guarded([&] {
+        std::vector<std::string> result;
+        QPDFObjectHandle& o = h(*this);
+        if (!o.isInitialized()) return result;
+        QPDFObjectHandle dict = o.isStream() ? o.getDict() : o;
+        if (!dict.isDictionary()) return result;
+        for (const auto& key : dict.getKeys()) result.push_back(key.size() > 1 && key[0] == '/' ? key.substr(1) : key);
+        return result;
+    }, std::vector<std::string>{});
+}
+
 std::size_t PDFContentObject::count() const {
     if (!isArray()) return 0;
     return guarded([&] { return static_cast<std::size_t>(std::max(0, h(*this).getArrayNItems())); }, std::size_t{0});

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillar::platform {
 
@@ -54,6 +55,9 @@ public:
     std::optional<std::int64_t> integer(std::string_view key) const;
     std::optional<std::string> name(std::string_view key) const;
     std::optional<std::string> string(std::string_view key) const;
+    // The keys of a dictionary (of a stream, its dictionary's) without their leading slash, sorted; a key whose
+    // value is null counts as absent. Empty for anything else.
+    std::vector<std::string> keys() const;
 
     // Array elements; 0 and null for anything else.
     std::size_t count() const;

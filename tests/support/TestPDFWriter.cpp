@@ -86,6 +86,16 @@ int TestPDFWriter::image() {
                      std::string(1, '\x80'));
 }
 
+int TestPDFWriter::embeddedTrueTypeFont(const std::string& baseFont, const std::string& program) {
+    int file = addStream("/Length1 " + std::to_string(program.size()), program);
+    int descriptor = add("<< /Type /FontDescriptor /FontName /" + baseFont +
+                         " /Flags 32 /FontBBox [0 -200 1000 900] /ItalicAngle 0 /Ascent 900 /Descent -200"
+                         " /CapHeight 700 /StemV 80 /FontFile2 " + ref(file) + " >>");
+    return add("<< /Type /Font /Subtype /TrueType /BaseFont /" + baseFont +
+               " /FirstChar 32 /LastChar 126 /Widths [" + numbers(std::vector<double>(95, 600)) +
+               "] /Encoding /WinAnsiEncoding /FontDescriptor " + ref(descriptor) + " >>");
+}
+
 int TestPDFWriter::addPage(const Page& page) {
     int content = addStream(page.contentEntries, page.content);
     std::string body = "<< /Type /Page /Parent " + ref(pagesObject_) + " /MediaBox [" + page.mediaBox + "]";

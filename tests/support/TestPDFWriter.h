@@ -38,6 +38,13 @@ public:
              const std::string& extraEntries = "");
     // A 1×1 grey image XObject.
     int image();
+    // A TrueType font with its program embedded (FontFile2), WinAnsi-encoded, every code from 32 to 126 600 units
+    // wide.
+    int embeddedTrueTypeFont(const std::string& baseFont, const std::string& program);
+
+    // Entries added to the document catalog as written (e.g. "/Outlines 5 0 R",
+    // "/PageLabels << /Nums [0 << /S /r >>] >>").
+    void setCatalogEntries(const std::string& entries) { catalogEntries_ = entries; }
 
     struct Page {
         std::string content = "";
@@ -52,9 +59,6 @@ public:
     // The inside of the /Resources dictionary of the page tree node, which pages may inherit.
     void setTreeResources(const std::string& resources) { treeResources_ = resources; }
     int addPage(const Page& page);
-
-    // Entries written into the document catalog as they are, e.g. "/PageLabels << /Nums [0 << /S /r >>] >>".
-    void setCatalogEntries(const std::string& entries) { catalogEntries_ = entries; }
 
     std::string bytes() const;
     void write(const std::filesystem::path& path) const;

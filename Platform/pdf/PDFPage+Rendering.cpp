@@ -1,0 +1,136 @@
+#include "Platform/pdf/PDFPage.h"
+#include "Platform/pdf/PDFPageHandle.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace quillar::platform {
+
+namespace {
+
+bool isDrawable(double scale, int width, int height) {
+    return std::isfinite(scale) && scale > 0 && width > 0 && height > 0 && width <= Bitmap::maximumSide &&
+           height <= Bitmap::maximumSide;
+}
+
+// A white image surface to draw a page on, released at the end of the scope.
+class Canvas {
+public:
+    Canvas(int width, int height) : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)) {
+        if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return;
+        context_ = cairo_create(surface_);
+        cairo_set_source_rgb(context_, 1, 1, 1);
+        cairo_paint(context_);
+    }
+    ~Canvas() {
+        if (context_) cairo_destroy(context_);
+        cairo_surface_destroy(surface_);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    bool isUsable() const { return context_ && cairo_status(context_) == CAIRO_STATUS_SUCCESS; }
+    cairo_t* context() const { return context_; }
+
+    // Draws the page (its crop box, y down from its top left corner, in points) through the current transform.
+    bool draw(PopplerPage* page) {
+        if (!isUsable()) return false;
+        poppler_page_render(page, context_);
+        cairo_surface_flush(surface_);
+        return isUsable();
+    }
+
+    // The surface's pixels, each turned into `bytesPerPixel` bytes by `convert`.
+    template <typename Convert>
+    Bitmap bitmap(Bitmap::Format format, Convert convert) const {
+        Bitmap result;
+        result.format = format;
+        result.width = cairo_image_surface_get_width(surface_);
+        result.height = cairo_image_surface_get_height(surface_);
+        result.pixels.resize(result.bytesPerRow() * static_cast<std::size_t>(result.height));
+        const unsigned char* data = cairo_image_surface_get_data(surface_);
+        int stride = cairo_image_surface_get_stride(surface_);
+        for (int y = 0; y < result.height; ++y) {
+            const unsigned char* source = data + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
+            std::uint8_t* target = result.row(y);
+            for (int x = 0; x < result.width; ++x) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, source + 4 * x, 4);
+                convert(pixel, target + x * result.bytesPerPixel());
+            }
+        }
+        return result;
+    }
+
+private:
+    cairo_surface_t* surface_;
+    cairo_t* context_ = nullptr;
+};
+
+// Adds the device-space rectangle of a page-space rectangle to the current path; rectangles far off the bitmap are
+// clamped first so that the path stays within what the rasteriser can hold.
+void addClipRect(cairo_t* context, const Rect& rect, const Rect& media, double scale, int width, int height) {
+    if (rect.isNull()) return;
+    double values[] = {rect.minX(), rect.maxX(), rect.minY(), rect.maxY()};
+    for (double v : values) {
+        if (!std::isfinite(v)) return;
+    }
+    auto clampX = [&](double v) { return std::clamp(v, -1.0, width + 1.0); };
+    auto clampY = [&](double v) { return std::clamp(v, -1.0, height + 1.0); };
+    double left = clampX(scale * (rect.minX() - media.minX())), right = clampX(scale * (rect.maxX() - media.minX()));
+    double top = clampY(height - scale * (rect.maxY() - media.minY()));
+    double bottom = clampY(height - scale * (rect.minY() - media.minY()));
+    if (right > left && bottom > top) cairo_rectangle(context, left, top, right - left, bottom - top);
+}
+
+std::uint8_t red(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel >> 16); }
+std::uint8_t green(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel >> 8); }
+std::uint8_t blue(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel); }
+
+}  // namespace
+
+std::optional<Bitmap> PDFPage::renderGrey(double scale, int width, int height, const std::vector<Rect>& clipRects) const {
+    if (!isDrawable(scale, width, height)) return std::nullopt;
+    std::lock_guard guard(document_->lock);
+    if (pageRotation(*document_, index_) != 0) return std::nullopt;
+    PDFPageHandle page(*document_, index_);
+    if (!page.get()) return std::nullopt;
+    Rect media = pageMediaBox(*document_, page.get(), index_);
+    Rect crop = popplerCropBox(page.get());
+    if (media.isNull() || crop.isNull()) return std::nullopt;
+
+    Canvas canvas(width, height);
+    if (!canvas.isUsable()) return std::nullopt;
+    cairo_t* context = canvas.context();
+    cairo_new_path(context);
+    for (const Rect& rect : clipRects) addClipRect(context, rect, media, scale, width, height);
+    cairo_clip(context);
+    // poppler draws the crop box from its top left corner; the bitmap shows the media box from its top left.
+    cairo_translate(context, scale * (crop.minX() - media.minX()), height - scale * (crop.maxY() - media.minY()));
+    cairo_scale(context, scale, scale);
+    if (!canvas.draw(page.get())) return std::nullopt;
+    return canvas.bitmap(Bitmap::Format::grey8, [](std::uint32_t pixel, std::uint8_t* out) {
+        *out = static_cast<std::uint8_t>((77 * red(pixel) + 150 * green(pixel) + 29 * blue(pixel) + 128) >> 8);
+    });
+}
+
+std::optional<Bitmap> PDFPage::renderRGB(double scale, int width, int height) const {
+    if (!isDrawable(scale, width, height)) return std::nullopt;
+    std::lock_guard guard(document_->lock);
+    PDFPageHandle page(*document_, index_);
+    if (!page.get()) return std::nullopt;
+    Canvas canvas(width, height);
+    if (!canvas.isUsable()) return std::nullopt;
+    cairo_scale(canvas.context(), scale, scale);
+    if (!canvas.draw(page.get())) return std::nullopt;
+    return canvas.bitmap(Bitmap::Format::rgb8, [](std::uint32_t pixel, std::uint8_t* out) {
+        out[0] = red(pixel);
+        out[1] = green(pixel);
+        out[2] = blue(pixel);
+    });
+}
+
+}  // namespace quillar::platform

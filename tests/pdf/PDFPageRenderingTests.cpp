@@ -1,0 +1,110 @@
+// Pages drawn into bitmaps: the media box in grey within clip bands, and the crop box in colour as shown.
+#include "Platform/pdf/PDFDocument.h"
+#include "tests/support/TestPDFWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace quillar;
+using namespace quillar::test;
+using platform::Bitmap;
+using platform::PDFDocument;
+
+namespace {
+
+PDFDocument documentWith(const TestPDFWriter::Page& page) {
+    TestPDFWriter writer;
+    writer.addPage(page);
+    return PDFDocument::fromBytes(writer.bytes());
+}
+
+// The rows and columns [top, bottom) × [left, right) hold only `inside`; every other pixel of the given rows holds
+// `outside`.
+void expectBlock(const Bitmap& bitmap, int top, int bottom, int left, int right, std::uint8_t inside,
+                 std::uint8_t outside) {
+    for (int y = std::max(0, top - 2); y < std::min(bitmap.height, bottom + 2); ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+            bool in = y >= top && y < bottom && x >= left && x < right;
+            ASSERT_EQ(bitmap.row(y)[x], in ? inside : outside) << "row " << y << ", column " << x;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(PDFPageRendering, GreyMediaBoxRowsFromItsTop) {
+    // A black box from (150, 300) to (200, 340) on a media box from (100, 200), with a crop box that starts
+    // elsewhere: at scale 2 it lands in rows 1304…1383 and columns 100…199 of a 1224 × 1584 bitmap.
+    auto document = documentWith({.content = "0 g 150 300 50 40 re f",
+                                  .mediaBox = "100 200 712 992",
+                                  .cropBox = "120 250 700 900"});
+    auto page = document.page(0);
+    Rect everything = page.mediaBox();
+    auto whole = page.renderGrey(2, 1224, 1584, {everything});
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(whole->format, Bitmap::Format::grey8);
+    ASSERT_EQ(whole->pixels.size(), 1224u * 1584u);
+    expectBlock(*whole, 1304, 1384, 100, 200, 0, 255);
+    EXPECT_EQ(whole->row(0)[0], 255);
+    EXPECT_EQ(whole->row(1583)[1223], 255);
+
+    // Only the band from y 320 to 420 is drawn: the box's lower half (rows 1344…1383) stays white.
+    auto band = page.renderGrey(2, 1224, 1584, {Rect(100, 320, 612, 100)});
+    ASSERT_TRUE(band.has_value());
+    expectBlock(*band, 1304, 1344, 100, 200, 0, 255);
+    for (int y = 1344; y < 1390; ++y) EXPECT_EQ(band->row(y)[150], 255) << y;
+
+    // No clip at all draws nothing.
+    auto none = page.renderGrey(2, 1224, 1584, {});
+    ASSERT_TRUE(none.has_value());
+    EXPECT_EQ(none->row(1320)[150], 255);
+}
+
+TEST(PDFPageRendering, NoBitmapForRotatedPagesOrSizesOutOfBounds) {
+    auto rotated = documentWith({.content = "0 g 10 10 50 50 re f", .rotate = 90});
+    EXPECT_FALSE(rotated.page(0).renderGrey(1, 612, 792, {Rect(0, 0, 612, 792)}).has_value());
+
+    auto page = documentWith({.content = "0 g 10 10 50 50 re f"}).page(0);
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double scale;
+        int width, height;
+        bool drawn;
+    } cases[] = {
+        {1, 612, 792, true}, {1, 32767, 1, true}, {1, 1, 32767, true},
+        {1, 0, 792, false},  {1, 612, -1, false}, {1, 32768, 1, false}, {1, 1, 32768, false},
+        {0, 612, 792, false}, {-1, 612, 792, false}, {nan, 612, 792, false}, {inf, 612, 792, false},
+    };
+    for (const auto& c : cases) {
+        std::string what = std::to_string(c.scale) + " " + std::to_string(c.width) + "×" + std::to_string(c.height);
+        EXPECT_EQ(page.renderGrey(c.scale, c.width, c.height, {Rect(0, 0, 612, 792)}).has_value(), c.drawn) << what;
+        EXPECT_EQ(page.renderRGB(c.scale, c.width, c.height).has_value(), c.drawn) << what;
+    }
+}
+
+TEST(PDFPageRendering, RGBCropBoxAsShown) {
+    // A red box 10 points in from the crop box's top left corner.
+    auto document = documentWith({.content = "1 0 0 rg 60 730 20 10 re f", .mediaBox = "0 0 612 792", .cropBox = "50 50 550 750"});
+    auto bitmap = document.page(0).renderRGB(2, 1000, 1400);
+    ASSERT_TRUE(bitmap.has_value());
+    EXPECT_EQ(bitmap->format, Bitmap::Format::rgb8);
+    ASSERT_EQ(bitmap->pixels.size(), 1000u * 1400u * 3u);
+    auto pixel = [&](int x, int y) {
+        const std::uint8_t* p = bitmap->row(y) + 3 * x;
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(pixel(25, 25), (std::vector<int>{255, 0, 0}));  // (62.5, 737.5) on the page
+    EXPECT_EQ(pixel(19, 25), (std::vector<int>{255, 255, 255}));
+    EXPECT_EQ(pixel(25, 41), (std::vector<int>{255, 255, 255}));
+    EXPECT_EQ(pixel(999, 1399), (std::vector<int>{255, 255, 255}));
+
+    // Turned by 90 degrees the page is shown on its side: its lower left corner comes to the top left.
+    auto turned = documentWith({.content = "0 g 0 0 20 10 re f", .mediaBox = "0 0 200 100", .rotate = 90});
+    auto shown = turned.page(0).renderRGB(1, 100, 200);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->row(5)[3 * 5], 0);
+    EXPECT_EQ(shown->row(25)[3 * 5], 255);
+    EXPECT_EQ(shown->row(5)[3 * 15], 255);
+}
