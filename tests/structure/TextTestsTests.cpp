@@ -88,5 +88,29 @@ TEST(TextTests, LetterUnits) {
     EXPECT_FALSE(isLetterUnit(char16_t(0xD835)));  // a surrogate half, even of a math letter
 }
 
+TEST(TextTests, CharacterClasses) {
+    struct Case {
+        char32_t scalar;
+        bool whitespace, whitespaceOrNewline, letterSet;
+    };
+    for (auto c : {Case{U' ', true, true, false}, Case{U'\t', true, true, false}, Case{U'\u3000', true, true, false},
+                   Case{U'\n', false, true, false}, Case{U'\u2028', false, true, false}, Case{U'a', false, false, true},
+                   Case{U'\u0301', false, false, true}, Case{U'\u0663', false, false, false}, Case{U'∑', false, false, false}}) {
+        EXPECT_EQ(isWhitespaceScalar(c.scalar), c.whitespace) << std::hex << std::uint32_t(c.scalar);
+        EXPECT_EQ(isWhitespaceOrNewlineScalar(c.scalar), c.whitespaceOrNewline) << std::hex << std::uint32_t(c.scalar);
+        EXPECT_EQ(isLetterSetScalar(c.scalar), c.letterSet) << std::hex << std::uint32_t(c.scalar);
+    }
+    EXPECT_TRUE(isLetterCharacter(u"e\u0301"));
+    EXPECT_TRUE(isLetterCharacter(u"𝑥")) << "a letter outside the BMP";
+    EXPECT_FALSE(isLetterCharacter(u"7"));
+    EXPECT_FALSE(isLetterCharacter(u""));
+    EXPECT_TRUE(isNumberCharacter(u"\u0663"));
+    EXPECT_TRUE(isNumberCharacter(u"½"));
+    EXPECT_TRUE(isNumberCharacter(u"Ⅳ"));
+    EXPECT_FALSE(isNumberCharacter(u"x"));
+    EXPECT_TRUE(DocumentStructureEstimator::isWhiteSpaceUnit(u'\u00a0'));
+    EXPECT_FALSE(DocumentStructureEstimator::isWhiteSpaceUnit(u'x'));
+}
+
 }  // namespace
 }  // namespace quillar

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "Platform/geometry/Rect.h"
-#include "Quillar/pdf/PageGlyphJoin.h"
 #include "Quillar/structure/estimator/EstimatorRecords.h"
+#include "Quillar/structure/estimator/TextTests.h"
 
 namespace quillar::test {
 
@@ -65,7 +65,7 @@ public:
         double step = text.empty() ? 0 : box_.width() / double(text.size());
         double y = line_.baseline.value_or(box_.minY());
         for (std::size_t i = 0; i < text.size(); ++i) {
-            if (isPageWhitespace(text[i])) continue;
+            if (DocumentStructureEstimator::isWhiteSpaceUnit(text[i])) continue;
             double x0 = box_.minX() + step * double(i);
             line_.units[i] = UnitGeometry{x0, x0 + step, y, line_.fontSize, face, false, mono};
         }

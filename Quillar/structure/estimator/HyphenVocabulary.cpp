@@ -18,7 +18,7 @@ constexpr char16_t softHyphen = 0x00AD;
 
 bool isWordHyphen(std::u16string_view c) { return c == u"\u2010" || c == u"\u2011"; }
 
-bool isLetterOrDigit(std::u16string_view c) { return isLetterCharacter(c) || isNumericCharacter(c); }
+bool isLetterOrDigit(std::u16string_view c) { return isLetterCharacter(c) || isNumberCharacter(c); }
 
 // A character that joins a word as it is.
 bool isWordCharacter(std::u16string_view c) { return c == u"-" || isLetterOrDigit(c); }
@@ -178,7 +178,7 @@ std::u16string firstHyphenPart(std::u16string_view text) {
 
 bool startsWithDigitLetter(std::u16string_view text) {
     auto chars = characterRanges(text);
-    return chars.size() >= 2 && isNumericCharacter(characterAt(text, chars[0])) &&
+    return chars.size() >= 2 && isNumberCharacter(characterAt(text, chars[0])) &&
            isLetterCharacter(characterAt(text, chars[1]));
 }
 

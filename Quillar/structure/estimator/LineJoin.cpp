@@ -53,7 +53,7 @@ bool isConjunction(std::u16string_view lowercasedWord) {
 
 bool isLowercaseLetter(std::u16string_view c) { return isLetterCharacter(c) && isLowercaseCharacter(c); }
 bool isUppercaseLetter(std::u16string_view c) { return isLetterCharacter(c) && isUppercaseCharacter(c); }
-bool isLetterOrDigit(std::u16string_view c) { return isLetterCharacter(c) || isNumericCharacter(c); }
+bool isLetterOrDigit(std::u16string_view c) { return isLetterCharacter(c) || isNumberCharacter(c); }
 
 template <class Test>
 bool anyCharacter(std::u16string_view text, Test test) {
@@ -117,12 +117,12 @@ LineJoin otherContinuationJoin(std::u16string_view F, std::u16string_view trail,
     if (isUppercaseLetter(F)) {
         if (vocabulary.holdsWord(trailForm + leadForm)) return LineJoin::removingHyphen();
         bool capitalisedLead = isUppercaseCharacter(leadChars[0]) && isUppercaseCharacter(leadChars[1]);
-        bool capitalOrDigitTrail = isUppercaseLetter(trailChars[0]) || isNumericCharacter(trailChars[0]);
+        bool capitalOrDigitTrail = isUppercaseLetter(trailChars[0]) || isNumberCharacter(trailChars[0]);
         if (capitalisedLead || capitalOrDigitTrail || leadChars.size() == 1) return LineJoin::keepingHyphen();
         return fallback;
     }
-    if (isNumericCharacter(F)) {
-        bool trailHasCapitalOrDigit = anyCharacter(trail, [](auto c) { return isUppercaseLetter(c) || isNumericCharacter(c); });
+    if (isNumberCharacter(F)) {
+        bool trailHasCapitalOrDigit = anyCharacter(trail, [](auto c) { return isUppercaseLetter(c) || isNumberCharacter(c); });
         if (trailHasCapitalOrDigit || vocabulary.holdsCompound(compoundForm(trail) + u"-" + compoundForm(lead))) {
             return LineJoin::keepingHyphen();
         }
@@ -170,7 +170,7 @@ LineJoin lineJoin(std::u16string_view previous, std::u16string_view next, const 
         return linkHyphenJoin(F, trail, lead, vocabulary, fallback);
     }
     if (!isLetterCharacter(K)) {
-        bool closesNumber = isNumericCharacter(K) || isOneOf(K, u")]}\u2032\u2019");
+        bool closesNumber = isNumberCharacter(K) || isOneOf(K, u")]}\u2032\u2019");
         if (!closesNumber) return fallback;
         return isLetterOrDigit(F) || F == u"(" ? LineJoin::keepingHyphen() : fallback;
     }
@@ -230,14 +230,14 @@ bool urlContinues(std::u16string_view lastOfPrevious, std::u16string_view firstO
     if (lowerNext.starts_with(u"http") || lowerNext.starts_with(u"www.") || lowerNext.starts_with(u"doi:")) return false;
     if (mono || isStrongLinkCharacter(e)) return true;
     std::size_t leadingDigits = 0;
-    while (leadingDigits < b.size() && isNumericCharacter(b[leadingDigits])) ++leadingDigits;
+    while (leadingDigits < b.size() && isNumberCharacter(b[leadingDigits])) ++leadingDigits;
     bool holdsSlash = contains(firstOfNext, u"/");
     if (e == u".") {
-        if (isNumericCharacter(f)) return leadingDigits > 3 || holdsSlash;
+        if (isNumberCharacter(f)) return leadingDigits > 3 || holdsSlash;
         if (isLetterCharacter(f)) return isLowercaseCharacter(f);
         return false;
     }
-    if (isNumericCharacter(f)) return leadingDigits > 3 || holdsSlash || (leadingDigits > 1 && contains(firstOfNext, u"."));
+    if (isNumberCharacter(f)) return leadingDigits > 3 || holdsSlash || (leadingDigits > 1 && contains(firstOfNext, u"."));
     auto isTrimmed = [](std::u16string_view c) { return isOneOf(c, u".,;:)]\u201D\u2019\"'"); };
     std::size_t first = 0;
     std::size_t last = b.size();

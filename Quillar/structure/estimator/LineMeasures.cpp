@@ -7,7 +7,6 @@
 #include <cmath>
 #include <map>
 
-#include "Quillar/pdf/PageGlyphJoin.h"
 #include "Quillar/structure/estimator/CountModes.h"
 #include "Quillar/structure/estimator/EstimatorRecords.h"
 #include "Quillar/structure/estimator/TextTests.h"
@@ -44,7 +43,7 @@ double bodyFontSize(const std::vector<Line>& lines) {
 platform::Rect inkBox(const Line& line) {
     std::int64_t visible = 0;
     for (char16_t unit : line.text) {
-        if (!isPageWhitespace(unit)) ++visible;
+        if (!isWhiteSpaceUnit(unit)) ++visible;
     }
     std::int64_t sized = 0;
     platform::Rect box = platform::Rect::null();

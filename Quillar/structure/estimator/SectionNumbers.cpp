@@ -43,7 +43,7 @@ bool isCounterFollower(std::u16string_view character) {
     auto scalarList = scalars(character);
     if (scalarList.size() != 1) return true;
     char32_t c = scalarList[0];
-    if (isNumericCharacter(character) || inRange(c, 0x3001, 0x309F)) return true;
+    if (isNumberCharacter(character) || inRange(c, 0x3001, 0x309F)) return true;
     if (inRange(c, 0xFF01, 0xFF65) && !inRange(c, 0xFF10, 0xFF19)) {
         return !inRange(c, 0xFF21, 0xFF3A) && !inRange(c, 0xFF41, 0xFF5A);
     }

@@ -4,8 +4,10 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "Quillar/pdf/CJKText.h"
+#include "Quillar/pdf/PageGlyphJoin.h"
 
 namespace quillar {
 
@@ -42,20 +44,47 @@ void appendScalar(std::u16string& out, char32_t c) {
 
 bool inRange(char32_t c, char32_t first, char32_t last) { return c >= first && c <= last; }
 
-bool isWhitespaceOrNewline(char32_t c) {
-    return c == 0x09 || inRange(c, 0x0A, 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029 ||
-           u_charType(UChar32(c)) == U_SPACE_SEPARATOR;
-}
-
 bool isWhiteSpace(char32_t c) { return u_hasBinaryProperty(UChar32(c), UCHAR_WHITE_SPACE); }
 
 }  // namespace
+
+bool isWhitespaceScalar(char32_t c) { return c == 0x09 || u_charType(UChar32(c)) == U_SPACE_SEPARATOR; }
+
+bool isWhitespaceOrNewlineScalar(char32_t c) {
+    return isWhitespaceScalar(c) || inRange(c, 0x0A, 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+bool isLetterSetScalar(char32_t c) {
+    return (U_GET_GC_MASK(UChar32(c)) & (U_GC_L_MASK | U_GC_M_MASK)) != 0;
+}
+
+namespace {
+
+std::optional<char32_t> firstScalar(std::u16string_view character) {
+    if (character.empty()) return std::nullopt;
+    std::size_t i = 0;
+    UChar32 c;
+    U16_NEXT(character.data(), i, character.size(), c);
+    return char32_t(c);
+}
+
+}  // namespace
+
+bool isLetterCharacter(std::u16string_view character) {
+    auto c = firstScalar(character);
+    return c && u_hasBinaryProperty(UChar32(*c), UCHAR_ALPHABETIC);
+}
+
+bool isNumberCharacter(std::u16string_view character) {
+    auto c = firstScalar(character);
+    return c && u_getIntPropertyValue(UChar32(*c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
 
 std::u16string removingWhitespaceAndNewlines(std::u16string_view text) {
     std::u16string out;
     out.reserve(text.size());
     forEachScalar(text, [&](char32_t c) {
-        if (!isWhitespaceOrNewline(c)) appendScalar(out, c);
+        if (!isWhitespaceOrNewlineScalar(c)) appendScalar(out, c);
     });
     return out;
 }
@@ -91,6 +120,8 @@ bool containsNonRightToLeftLetter(std::u16string_view text, TextRange range) {
 }
 
 namespace DocumentStructureEstimator {
+
+bool isWhiteSpaceUnit(char16_t unit) { return isPageWhitespace(unit); }
 
 bool containsNonASCII(std::u16string_view text) {
     return anyScalar(text, [](char32_t c) { return c > 0x7F; });

@@ -10,6 +10,18 @@
 
 namespace quillar {
 
+// The character classes the estimator's Parts name, defined once here.
+// "Whitespace": space separators (Zs) and the tab.
+bool isWhitespaceScalar(char32_t scalar);
+// "Whitespace and newlines": space separators, tab, U+000A–U+000D, U+0085, U+2028, U+2029.
+bool isWhitespaceOrNewlineScalar(char32_t scalar);
+// "The letter set": letters (L*) and marks (M*).
+bool isLetterSetScalar(char32_t scalar);
+// Whether a character (one grapheme cluster) is a letter / a number: its first scalar is Alphabetic / has a
+// numeric type. An empty text is neither.
+bool isLetterCharacter(std::u16string_view character);
+bool isNumberCharacter(std::u16string_view character);
+
 // Without the scalars of the whitespace-and-newline set: space separators, tab, U+000A–U+000D, U+0085, U+2028, U+2029.
 std::u16string removingWhitespaceAndNewlines(std::u16string_view text);
 // Every scalar folded by foldNumeralOrDash: foreign digits to ASCII, hyphens, dashes and minus signs to "-".
@@ -26,6 +38,9 @@ bool isRightToLeftScalar(char32_t scalar);
 bool isCJKScalar(char32_t scalar);
 
 namespace DocumentStructureEstimator {
+
+// A UTF-16 unit the page text carries as white space or a line break.
+bool isWhiteSpaceUnit(char16_t unit);
 
 bool containsNonASCII(std::u16string_view text);
 // A scalar that is not white space, not U+FFFC or U+FFFD and not private use.

@@ -100,12 +100,6 @@ bool isWhitespaceCharacter(std::u16string_view character) {
     return u_hasBinaryProperty(firstScalar(character), UCHAR_WHITE_SPACE);
 }
 
-bool isLetterCharacter(std::u16string_view character) { return u_isUAlphabetic(firstScalar(character)); }
-
-bool isNumericCharacter(std::u16string_view character) {
-    return u_getIntPropertyValue(firstScalar(character), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
-}
-
 bool isUppercaseCharacter(std::u16string_view character) {
     if (character.empty()) return false;
     if (isSingleScalar(character)) return u_isUUppercase(firstScalar(character));

@@ -5,13 +5,14 @@
 // sentence scores close to its length.
 //
 // The character classes here judge a user-perceived character (an extended grapheme cluster, given as its UTF-16
-// text) by its first scalar, as the word and line-join rules read them.
+// text), as the word and line-join rules read them; letters and numbers are those of the text tests.
 #include <cstdint>
 #include <map>
 #include <string_view>
 #include <vector>
 
 #include "Quillar/foundation/text/Unicode.h"
+#include "Quillar/structure/estimator/TextTests.h"
 
 namespace quillar::DocumentStructureEstimator {
 
@@ -23,10 +24,6 @@ std::vector<TextRange> characterRanges(std::u16string_view text);
 
 // First scalar has the White_Space property.
 bool isWhitespaceCharacter(std::u16string_view character);
-// First scalar is Alphabetic.
-bool isLetterCharacter(std::u16string_view character);
-// First scalar has a numeric type.
-bool isNumericCharacter(std::u16string_view character);
 // One scalar with the Uppercase property, or a cased character equal to its own upper-case mapping.
 bool isUppercaseCharacter(std::u16string_view character);
 // One scalar with the Lowercase property, or a cased character equal to its own lower-case mapping.

@@ -88,8 +88,8 @@ TEST(WordCounts, CharacterClasses) {
     EXPECT_TRUE(isLowercaseCharacter(u"e\u0301"));
     EXPECT_FALSE(isUppercaseCharacter(u"1"));
     EXPECT_FALSE(isLowercaseCharacter(u"漢"));
-    EXPECT_TRUE(isNumericCharacter(u"\u0663"));
-    EXPECT_TRUE(isNumericCharacter(u"\u00bd"));
+    EXPECT_TRUE(isNumberCharacter(u"\u0663"));
+    EXPECT_TRUE(isNumberCharacter(u"\u00bd"));
     EXPECT_TRUE(isWhitespaceCharacter(u"\u3000"));
     EXPECT_FALSE(isASCIICharacter(u"e\u0301"));
     EXPECT_EQ(characterRanges(u"a\r\nb").size(), 3u);
