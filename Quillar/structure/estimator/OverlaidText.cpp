@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <unordered_map>
@@ -164,6 +165,56 @@ std::size_t sharedGramsUpTo(const std::set<std::uint64_t>& a, const std::set<std
     return shared;
 }
 
+// A quick bound on shared grams: each gram sets one of 1024 bits, and a gram that two signatures share sets the same
+// bit in both. Counting the grams of one whose bit the other has set bounds the shared grams from above, so most
+// unlike pairs are refused without looking grams up.
+struct GramFilter {
+    std::array<std::uint64_t, 16> mask{};
+    std::vector<std::uint16_t> bits;
+
+    explicit GramFilter(const OverlaidSignature& signature) {
+        bits.reserve(signature.grams.size());
+        for (std::uint64_t gram : signature.grams) {
+            auto bit = std::uint16_t((gram ^ (gram >> 32)) & 1023);
+            bits.push_back(bit);
+            mask[bit >> 6] |= std::uint64_t(1) << (bit & 63);
+        }
+    }
+
+    bool has(std::uint16_t bit) const { return (mask[bit >> 6] >> (bit & 63)) & 1; }
+};
+
+std::vector<GramFilter> gramFilters(const std::vector<OverlaidSignature>& signatures) {
+    std::vector<GramFilter> filters;
+    filters.reserve(signatures.size());
+    for (const auto& signature : signatures) filters.emplace_back(signature);
+    return filters;
+}
+
+// At least `needed` of the filter's grams may be shared.
+bool mayShareGrams(const GramFilter& a, const GramFilter& b, std::size_t needed) {
+    const auto& walked = a.bits.size() <= b.bits.size() ? a : b;
+    const auto& other = a.bits.size() <= b.bits.size() ? b : a;
+    std::size_t count = 0;
+    std::size_t left = walked.bits.size();
+    for (std::uint16_t bit : walked.bits) {
+        if (count >= needed) return true;
+        if (count + left < needed) return false;
+        count += other.has(bit) ? 1 : 0;
+        --left;
+    }
+    return count >= needed;
+}
+
+// signatureSimilarity, with the filters of the two signatures refusing most unlike pairs first.
+double filteredSimilarity(const OverlaidSignature& a, const GramFilter& aFilter, const OverlaidSignature& b,
+                          const GramFilter& bFilter) {
+    std::size_t m = std::min(a.scalars.size(), b.scalars.size());
+    std::size_t needed = std::max({std::size_t(20), (m + 1) / 2, (b.scalars.size() + 2) / 3});
+    if (m < needed || !mayShareGrams(aFilter, bFilter, needed - 7)) return 0;
+    return signatureSimilarity(a, b);
+}
+
 // In-place twins of one page: a later line with the same scalars at the same place.
 void findTwins(const std::vector<Line>& lines, const std::vector<OverlaidSignature>& signatures, LineIndexSet& twins) {
     // Only lines with identical scalars can be twins, so each group of them is searched alone, in page order.
@@ -275,6 +326,7 @@ double signatureSimilarity(const OverlaidSignature& a, const OverlaidSignature& 
 LinePairs findLookAlikesOnPage(const std::vector<Line>& lines, const std::vector<OverlaidSignature>& signatures,
                                const LineIndexSet& excluded, LineIndexSet& candidates) {
     LinePairs pairs;
+    auto filters = gramFilters(signatures);
     auto usable = [&](std::size_t k) { return !excluded.contains(k) && !candidates.contains(k) && !inMarginBand(lines[k]); };
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         if (!usable(i) || signatures[i].scalars.size() < 4) continue;
@@ -288,7 +340,7 @@ LinePairs findLookAlikesOnPage(const std::vector<Line>& lines, const std::vector
             if (signatures[i].scalars == signatures[j].scalars) {
                 similarity = 1;
             } else if (signatures[i].scalars.size() >= longSignature && signatures[j].scalars.size() >= longSignature) {
-                similarity = signatureSimilarity(signatures[i], signatures[j]);
+                similarity = filteredSimilarity(signatures[i], filters[i], signatures[j], filters[j]);
                 if (similarity < 0.5) continue;
             } else {
                 continue;
@@ -320,6 +372,8 @@ LinePairs findLookAlikesOfPreviousPage(const std::vector<Line>& previousLines,
     LinePairs pairs;
     if (usable.empty()) return pairs;
     std::vector<bool> matched(usable.size(), false);
+    auto previousFilters = gramFilters(previousSignatures);
+    auto filters = gramFilters(signatures);
     for (std::size_t j = 0; j < lines.size(); ++j) {
         if (twins.contains(j) || candidates.contains(j) || signatures[j].scalars.size() < longSignature ||
             inMarginBand(lines[j])) {
@@ -333,7 +387,7 @@ LinePairs findLookAlikesOfPreviousPage(const std::vector<Line>& previousLines,
                 !overlapsHorizontally(previousLines[q], lines[j], 0.4)) {
                 continue;
             }
-            double similarity = signatureSimilarity(previousSignatures[q], signatures[j]);
+            double similarity = filteredSimilarity(previousSignatures[q], previousFilters[q], signatures[j], filters[j]);
             if (similarity >= 0.6 && (!best || similarity > bestSimilarity)) {
                 best = u;
                 bestSimilarity = similarity;

@@ -34,11 +34,16 @@ bool needsGraphemeRules(std::u16string_view text) {
     return false;
 }
 
-bool isCased(const icu::UnicodeString& s) {
-    icu::UnicodeString upper(s), lower(s);
-    upper.toUpper(icu::Locale::getRoot());
-    lower.toLower(icu::Locale::getRoot());
-    return upper != s || lower != s;
+// A cased character (one that some case mapping changes, or a single scalar with the Cased property) that equals
+// its own upper-case (lower-case) mapping.
+bool equalsCaseMapping(std::u16string_view character, bool upper) {
+    icu::UnicodeString s(false, reinterpret_cast<const UChar*>(character.data()), int32_t(character.size()));
+    icu::UnicodeString upperCased(s), lowerCased(s);
+    upperCased.toUpper(icu::Locale::getRoot());
+    lowerCased.toLower(icu::Locale::getRoot());
+    bool cased = isSingleScalar(character) ? u_hasBinaryProperty(firstScalar(character), UCHAR_CASED)
+                                           : (upperCased != s || lowerCased != s);
+    return cased && (upper ? upperCased : lowerCased) == s;
 }
 
 bool isRightToLeftLetter(char32_t c) { return isRightToLeftScalar(c) && u_isUAlphabetic(UChar32(c)); }
@@ -101,21 +106,17 @@ bool isWhitespaceCharacter(std::u16string_view character) {
 }
 
 bool isUppercaseCharacter(std::u16string_view character) {
+    if (character.size() == 1 && character[0] < 0x80) return character[0] >= u'A' && character[0] <= u'Z';
     if (character.empty()) return false;
-    if (isSingleScalar(character)) return u_isUUppercase(firstScalar(character));
-    icu::UnicodeString s(false, reinterpret_cast<const UChar*>(character.data()), int32_t(character.size()));
-    icu::UnicodeString upper(s);
-    upper.toUpper(icu::Locale::getRoot());
-    return upper == s && isCased(s);
+    if (isSingleScalar(character) && u_isUUppercase(firstScalar(character))) return true;
+    return equalsCaseMapping(character, true);
 }
 
 bool isLowercaseCharacter(std::u16string_view character) {
+    if (character.size() == 1 && character[0] < 0x80) return character[0] >= u'a' && character[0] <= u'z';
     if (character.empty()) return false;
-    if (isSingleScalar(character)) return u_isULowercase(firstScalar(character));
-    icu::UnicodeString s(false, reinterpret_cast<const UChar*>(character.data()), int32_t(character.size()));
-    icu::UnicodeString lower(s);
-    lower.toLower(icu::Locale::getRoot());
-    return lower == s && isCased(s);
+    if (isSingleScalar(character) && u_isULowercase(firstScalar(character))) return true;
+    return equalsCaseMapping(character, false);
 }
 
 bool isASCIICharacter(std::u16string_view character) {
