@@ -159,6 +159,8 @@ struct PipelineDiagnostics {
     std::map<std::int64_t, std::int64_t> droppedGlyphsByPage;
     std::int64_t droppedGlyphsOutsideLines = 0;
     std::vector<std::int64_t> glyphJoinUnreliablePages;
+    // 0-based page indices with more lines than pageLineLimit, which the pairwise passes left alone.
+    std::vector<std::int64_t> pagesOverLineLimit;
     bool operator==(const PipelineDiagnostics&) const = default;
 };
 std::string_view rawValue(PipelineDiagnostics::DroppedLine::Rule rule);  // "inPlaceTwin", "shadowLayer"

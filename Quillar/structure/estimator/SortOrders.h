@@ -59,10 +59,14 @@ std::pair<std::ptrdiff_t, bool> nextRun(It first, std::ptrdiff_t start, std::ptr
 template <class It, class Before>
 void insertionSort(It first, std::ptrdiff_t start, std::ptrdiff_t sortedEnd, std::ptrdiff_t end, Before& before) {
     for (; sortedEnd < end; ++sortedEnd) {
-        for (std::ptrdiff_t i = sortedEnd; i > start; --i) {
-            if (!before(first[i], first[i - 1])) break;
-            std::iter_swap(first + i, first + (i - 1));
-        }
+        std::ptrdiff_t i = sortedEnd;
+        if (!before(first[i], first[i - 1])) continue;
+        auto moving = std::move(first[i]);
+        do {
+            first[i] = std::move(first[i - 1]);
+            --i;
+        } while (i > start && before(moving, first[i - 1]));
+        first[i] = std::move(moving);
     }
 }
 
@@ -122,31 +126,58 @@ void mergeTopRuns(It first, std::vector<Run>& runs, Before& before, std::vector<
     }
 }
 
+template <class It, class Before>
+void mergeSort(It first, std::ptrdiff_t count, Before& before) {
+    using T = std::iter_value_t<It>;
+    if (count < 2) return;
+    const std::ptrdiff_t minimumRun = minimumRunLength(count);
+    std::vector<Run> runs;
+    std::vector<T> buffer;
+    std::ptrdiff_t start = 0;
+    while (start < count) {
+        auto [end, descending] = nextRun(first, start, count, before);
+        if (descending) std::reverse(first + start, first + end);
+        if (end < count && end - start < minimumRun) {
+            std::ptrdiff_t newEnd = std::min(count, start + minimumRun);
+            insertionSort(first, start, end, newEnd, before);
+            end = newEnd;
+        }
+        runs.push_back({start, end});
+        mergeTopRuns(first, runs, before, buffer);
+        start = end;
+    }
+    while (runs.size() > 1) mergeRunsAt(first, runs, runs.size() - 1, before, buffer);
+}
+
+// Elements larger than this are sorted through their positions and moved once at the end.
+template <class T>
+inline constexpr bool sortsIndirectly = sizeof(T) > 4 * sizeof(void*);
+
 }  // namespace sorting
 
-// Sorts [first, last) stably by `before` (true when a comes before b); see the top of this file.
+// Sorts [first, last) stably by `before` (true when a comes before b); see the top of this file. Large elements
+// (lines) are sorted as positions and then moved into place, which asks `before` the same questions in the same
+// order and gives the same result.
 template <std::random_access_iterator It, class Before>
 void stableSort(It first, It last, Before before) {
     using T = std::iter_value_t<It>;
     const std::ptrdiff_t count = last - first;
-    if (count < 2) return;
-    const std::ptrdiff_t minimumRun = sorting::minimumRunLength(count);
-    std::vector<sorting::Run> runs;
-    std::vector<T> buffer;
-    std::ptrdiff_t start = 0;
-    while (start < count) {
-        auto [end, descending] = sorting::nextRun(first, start, count, before);
-        if (descending) std::reverse(first + start, first + end);
-        if (end < count && end - start < minimumRun) {
-            std::ptrdiff_t newEnd = std::min(count, start + minimumRun);
-            sorting::insertionSort(first, start, end, newEnd, before);
-            end = newEnd;
-        }
-        runs.push_back({start, end});
-        sorting::mergeTopRuns(first, runs, before, buffer);
-        start = end;
+    if constexpr (!sorting::sortsIndirectly<T>) {
+        sorting::mergeSort(first, count, before);
+    } else {
+        if (count < 2) return;
+        std::vector<std::size_t> order(static_cast<std::size_t>(count));
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        auto byElement = [&](std::size_t a, std::size_t b) { return bool(before(first[a], first[b])); };
+        sorting::mergeSort(order.begin(), count, byElement);
+        bool moved = false;
+        for (std::size_t i = 0; i < order.size() && !moved; ++i) moved = order[i] != i;
+        if (!moved) return;
+        std::vector<T> sorted;
+        sorted.reserve(order.size());
+        for (auto i : order) sorted.push_back(std::move(first[std::ptrdiff_t(i)]));
+        std::move(sorted.begin(), sorted.end(), first);
     }
-    while (runs.size() > 1) sorting::mergeRunsAt(first, runs, runs.size() - 1, before, buffer);
 }
 
 template <class Container, class Before>

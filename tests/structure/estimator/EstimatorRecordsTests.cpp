@@ -96,6 +96,8 @@ TEST(EstimatorRecords, NearestIntegerIsBoundedForAnyInput) {
     for (auto c : {Case{2.5, 3}, Case{-2.5, -3}, Case{2.4999, 2}, Case{-0.4, 0}, Case{nan, 0}, Case{inf, 1'000'000'000'000},
                    Case{-inf, -1'000'000'000'000}, Case{1e300, 1'000'000'000'000}})
         EXPECT_EQ(estimator::nearestInteger(c.value), c.expected) << c.value;
+    EXPECT_FALSE(estimator::exceedsPageLineLimit(5'000));
+    EXPECT_TRUE(estimator::exceedsPageLineLimit(5'001));
 }
 
 TEST(EstimatorRecords, MonospacedLines) {

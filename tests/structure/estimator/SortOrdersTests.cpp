@@ -128,6 +128,15 @@ TEST(SortOrders, CyclicColumnOrderStaysInsideTheRange) {
         for (int i = 0; i < guards; ++i) lines.push_back(lineAt(5000, -2000));
         for (std::size_t i = 0; i < lines.size(); ++i)
             lines[i].startCharacterIndex = i < guards || i >= std::size_t(guards + size) ? -1 : std::int64_t(i - guards);
+        struct Small {
+            double x0, top;
+            std::int64_t tag;
+        };
+        std::vector<Small> small;
+        for (int i = 0; i < size; ++i) {
+            const auto& line = lines[std::size_t(guards + i)];
+            small.push_back({line.left(), line.top(), line.startCharacterIndex});
+        }
         bool sawGuard = false;
         estimator::stableSort(lines.begin() + guards, lines.end() - guards,
                               [&](const estimator::Line& a, const estimator::Line& b) {
@@ -140,6 +149,14 @@ TEST(SortOrders, CyclicColumnOrderStaysInsideTheRange) {
         EXPECT_TRUE(std::all_of(tags.begin(), tags.begin() + guards, [](auto t) { return t == -1; }));
         EXPECT_TRUE(std::all_of(tags.end() - guards, tags.end(), [](auto t) { return t == -1; }));
         std::vector<std::int64_t> inside(tags.begin() + guards, tags.end() - guards);
+
+        // Lines are sorted through their positions, small values in place: both give the same permutation.
+        estimator::stableSort(small, [](const Small& a, const Small& b) {
+            if (std::abs(a.x0 - b.x0) > 2) return a.x0 < b.x0;
+            return a.top > b.top;
+        });
+        for (int i = 0; i < size; ++i) ASSERT_EQ(small[std::size_t(i)].tag, inside[std::size_t(i)]) << size;
+
         std::sort(inside.begin(), inside.end());
         for (int i = 0; i < size; ++i) ASSERT_EQ(inside[std::size_t(i)], i) << "a permutation of the input";
     }
