@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "Quillar/structure/estimator/EstimatorLimits.h"
@@ -90,8 +91,9 @@ MarginFurniture detectMarginFurniture(const std::vector<Line>& lines, bool first
         if (page.isTextBlockLine(i)) textBlock.push_back(i);
     }
     if (textBlock.size() <= 2) return result;
-    double textLeft = page.boxes[textBlock[0]].minX();
-    double textRight = page.boxes[textBlock[0]].maxX();
+    // From the infinities, so that a box without coordinates (NaN) never becomes an edge.
+    double textLeft = std::numeric_limits<double>::infinity();
+    double textRight = -std::numeric_limits<double>::infinity();
     for (std::size_t i : textBlock) {
         textLeft = std::min(textLeft, page.boxes[i].minX());
         textRight = std::max(textRight, page.boxes[i].maxX());

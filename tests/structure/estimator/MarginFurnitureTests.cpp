@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Quillar/structure/estimator/MarginFurniture.h"
 #include "tests/support/EstimatorLineFixture.h"
 
@@ -99,6 +101,16 @@ TEST(MarginFurniture, BodyLinesNearTheColumnBarNotes) {
         EXPECT_FALSE(found.noteRegion) << box.minX();
         EXPECT_FALSE(found.furniture[11]);
     }
+}
+
+TEST(MarginFurniture, ALineWithoutCoordinatesLeavesTheRestAlone) {
+    // Its left edge counts at 0, a value of its own, so the main left edge stays that of the body.
+    auto lines = page(0, notes(threeNotes, 0));
+    lines.insert(lines.begin(), LineFixture(u"a line the page gave no place", {NAN, NAN, NAN, NAN}, 10));
+    auto found = estimator::detectMarginFurniture(lines, true, std::nullopt, bodySize);
+    EXPECT_EQ(found.noteRegion, Rect(40, 280, 80, 28));
+    EXPECT_FALSE(found.furniture.front());
+    EXPECT_EQ(found.furniture[11], Furniture::marginStamp);
 }
 
 TEST(MarginFurniture, NothingWithoutABodyOrABodySize) {
