@@ -149,6 +149,24 @@ void mergeSort(It first, std::ptrdiff_t count, Before& before) {
     while (runs.size() > 1) mergeRunsAt(first, runs, runs.size() - 1, before, buffer);
 }
 
+// Puts the element at position order[k] into position k, cycle by cycle, holding one element aside at a time.
+template <class It>
+void applyOrder(It first, const std::vector<std::size_t>& order) {
+    std::vector<bool> placed(order.size(), false);
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (placed[start] || order[start] == start) continue;
+        auto held = std::move(first[std::ptrdiff_t(start)]);
+        std::size_t hole = start;
+        while (order[hole] != start) {
+            first[std::ptrdiff_t(hole)] = std::move(first[std::ptrdiff_t(order[hole])]);
+            placed[hole] = true;
+            hole = order[hole];
+        }
+        first[std::ptrdiff_t(hole)] = std::move(held);
+        placed[hole] = true;
+    }
+}
+
 // Elements larger than this are sorted through their positions and moved once at the end.
 template <class T>
 inline constexpr bool sortsIndirectly = sizeof(T) > 4 * sizeof(void*);
@@ -170,13 +188,7 @@ void stableSort(It first, It last, Before before) {
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         auto byElement = [&](std::size_t a, std::size_t b) { return bool(before(first[a], first[b])); };
         sorting::mergeSort(order.begin(), count, byElement);
-        bool moved = false;
-        for (std::size_t i = 0; i < order.size() && !moved; ++i) moved = order[i] != i;
-        if (!moved) return;
-        std::vector<T> sorted;
-        sorted.reserve(order.size());
-        for (auto i : order) sorted.push_back(std::move(first[std::ptrdiff_t(i)]));
-        std::move(sorted.begin(), sorted.end(), first);
+        sorting::applyOrder(first, order);
     }
 }
 
