@@ -59,6 +59,35 @@ TEST(TextTests, NonWhitespaceCounts) {
 namespace quillar {
 namespace {
 
+TEST(TextTests, ScalarRangeTests) {
+    EXPECT_TRUE(isCJKScalar(0x3000));
+    EXPECT_TRUE(isCJKScalar(0xFF21));
+    EXPECT_FALSE(isCJKScalar(0xAC00));  // Hangul is not among the ranges
+    EXPECT_TRUE(isRightToLeftScalar(0x05D0));
+    EXPECT_FALSE(isRightToLeftScalar(0x0041));
+
+    // Punctuation ranges leave out the ideographic space and the full-width digits and letters.
+    EXPECT_TRUE(DocumentStructureEstimator::isCJKPunctuationScalar(0xFF0C));
+    EXPECT_TRUE(DocumentStructureEstimator::isCJKPunctuationScalar(0x3001));
+    EXPECT_TRUE(DocumentStructureEstimator::isCJKPunctuationScalar(0xFF65));
+    EXPECT_FALSE(DocumentStructureEstimator::isCJKPunctuationScalar(0x3000));
+    EXPECT_FALSE(DocumentStructureEstimator::isCJKPunctuationScalar(0xFF21));
+    EXPECT_FALSE(DocumentStructureEstimator::isCJKPunctuationScalar(0xFF13));
+    EXPECT_FALSE(DocumentStructureEstimator::isCJKPunctuationScalar(0xFF41));
+    EXPECT_FALSE(DocumentStructureEstimator::isCJKPunctuationScalar(0xFF66));
+}
+
+TEST(TextTests, LetterUnits) {
+    using DocumentStructureEstimator::isLetterUnit;
+    EXPECT_TRUE(isLetterUnit(u'a'));
+    EXPECT_TRUE(isLetterUnit(u'\u00e9'));
+    EXPECT_TRUE(isLetterUnit(u'\u2206'));
+    EXPECT_TRUE(isLetterUnit(u'\u2207'));
+    EXPECT_FALSE(isLetterUnit(u'1'));
+    EXPECT_FALSE(isLetterUnit(u'\u0301'));
+    EXPECT_FALSE(isLetterUnit(char16_t(0xD835)));  // a surrogate half, even of a math letter
+}
+
 TEST(TextTests, CharacterClasses) {
     struct Case {
         char32_t scalar;

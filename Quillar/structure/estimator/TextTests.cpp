@@ -46,17 +46,6 @@ bool inRange(char32_t c, char32_t first, char32_t last) { return c >= first && c
 
 bool isWhiteSpace(char32_t c) { return u_hasBinaryProperty(UChar32(c), UCHAR_WHITE_SPACE); }
 
-bool isCJKTextScalar(char32_t c) {
-    return inRange(c, 0x3040, 0x30FF) || inRange(c, 0x3400, 0x4DBF) || inRange(c, 0x4E00, 0x9FFF) ||
-           inRange(c, 0xF900, 0xFAFF) || inRange(c, 0x3000, 0x303F) || inRange(c, 0x31F0, 0x31FF) ||
-           inRange(c, 0xFF00, 0xFFEF);
-}
-
-bool isRightToLeftScalar(char32_t c) {
-    return inRange(c, 0x0590, 0x05FF) || inRange(c, 0x0600, 0x06FF) || inRange(c, 0x0750, 0x077F) ||
-           inRange(c, 0x08A0, 0x08FF) || inRange(c, 0xFB1D, 0xFDFF) || inRange(c, 0xFE70, 0xFEFF);
-}
-
 }  // namespace
 
 bool isWhitespaceScalar(char32_t c) { return c == 0x09 || u_charType(UChar32(c)) == U_SPACE_SEPARATOR; }
@@ -107,7 +96,18 @@ std::u16string normalizeNumeralsAndDashes(std::u16string_view text) {
     return out;
 }
 
-bool containsCJKText(std::u16string_view text) { return anyScalar(text, isCJKTextScalar); }
+bool isCJKScalar(char32_t c) {
+    return inRange(c, 0x3040, 0x30FF) || inRange(c, 0x3400, 0x4DBF) || inRange(c, 0x4E00, 0x9FFF) ||
+           inRange(c, 0xF900, 0xFAFF) || inRange(c, 0x3000, 0x303F) || inRange(c, 0x31F0, 0x31FF) ||
+           inRange(c, 0xFF00, 0xFFEF);
+}
+
+bool isRightToLeftScalar(char32_t c) {
+    return inRange(c, 0x0590, 0x05FF) || inRange(c, 0x0600, 0x06FF) || inRange(c, 0x0750, 0x077F) ||
+           inRange(c, 0x08A0, 0x08FF) || inRange(c, 0xFB1D, 0xFDFF) || inRange(c, 0xFE70, 0xFEFF);
+}
+
+bool containsCJKText(std::u16string_view text) { return anyScalar(text, isCJKScalar); }
 
 bool containsRightToLeftText(std::u16string_view text) { return anyScalar(text, isRightToLeftScalar); }
 
@@ -152,6 +152,17 @@ std::int64_t addingNonWhitespaceUTF16Count(std::int64_t count, std::u16string_vi
         if (!isWhiteSpace(c)) count += c < 0x10000 ? 1 : 2;
     });
     return count;
+}
+
+bool isCJKPunctuationScalar(char32_t c) {
+    if (inRange(c, 0x3001, 0x303F)) return true;
+    if (!inRange(c, 0xFF01, 0xFF65)) return false;
+    return !inRange(c, 0xFF10, 0xFF19) && !inRange(c, 0xFF21, 0xFF3A) && !inRange(c, 0xFF41, 0xFF5A);
+}
+
+bool isLetterUnit(char16_t unit) {
+    if (unit >= 0xD800 && unit <= 0xDFFF) return false;
+    return unit == 0x2206 || unit == 0x2207 || u_hasBinaryProperty(UChar32(unit), UCHAR_ALPHABETIC);
 }
 
 }  // namespace DocumentStructureEstimator

@@ -33,6 +33,10 @@ bool containsRightToLeftText(std::u16string_view text);
 // False when every scalar of the range is an alphabetic scalar of the right-to-left ranges, and for an empty range.
 bool containsNonRightToLeftLetter(std::u16string_view text, TextRange range);
 
+// The scalar tests behind containsRightToLeftText and containsCJKText; no letter test.
+bool isRightToLeftScalar(char32_t scalar);
+bool isCJKScalar(char32_t scalar);
+
 namespace DocumentStructureEstimator {
 
 // A UTF-16 unit the page text carries as white space or a line break.
@@ -48,6 +52,12 @@ bool containsModifierOrMark(std::u16string_view text);
 std::int64_t addingNonWhitespaceCount(std::int64_t count, std::u16string_view text);
 // The count plus the UTF-16 length of the scalars of the text that are not white space.
 std::int64_t addingNonWhitespaceUTF16Count(std::int64_t count, std::u16string_view text);
+
+// CJK symbols and punctuation after the ideographic space, and the full- and half-width punctuation and symbols up
+// to U+FF65 (not the full-width digits and Latin letters). Narrower than CJKText::isCJKPunctuation: never swap them.
+bool isCJKPunctuationScalar(char32_t scalar);
+// An alphabetic unit that is not a surrogate half, or the increment and nabla signs.
+bool isLetterUnit(char16_t unit);
 
 }  // namespace DocumentStructureEstimator
 
