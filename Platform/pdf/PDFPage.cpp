@@ -26,7 +26,7 @@ int PDFPage::rotation() const {
 
 std::optional<std::string> PDFPage::label() const {
     std::lock_guard guard(document_->lock);
-    PageHandle page(*document_, index_);
+    PDFPageHandle page(*document_, index_);
     if (!page.get()) return std::nullopt;
     gchar* label = poppler_page_get_label(page.get());
     if (!label) return std::nullopt;

@@ -29,8 +29,6 @@ std::u16string trimming(std::u16string_view text, bool (*isTrimmed)(char32_t)) {
     return std::u16string(text.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first)));
 }
 
-bool isWhitespaceOrNewline(char32_t scalar) { return isWhitespaceScalar(scalar) || isNewlineScalar(scalar); }
-
 }  // namespace
 
 bool isWhitespaceScalar(char32_t scalar) {
@@ -41,12 +39,14 @@ bool isNewlineScalar(char32_t scalar) {
     return (scalar >= 0x0A && scalar <= 0x0D) || scalar == 0x85 || scalar == 0x2028 || scalar == 0x2029;
 }
 
+bool isWhitespaceOrNewlineScalar(char32_t scalar) { return isWhitespaceScalar(scalar) || isNewlineScalar(scalar); }
+
 std::u16string trimmingWhitespace(std::u16string_view text) { return trimming(text, isWhitespaceScalar); }
 
 std::string trimmingWhitespace(std::string_view utf8Text) { return utf8(trimmingWhitespace(utf16(utf8Text))); }
 
 std::u16string trimmingWhitespaceAndNewlines(std::u16string_view text) {
-    return trimming(text, isWhitespaceOrNewline);
+    return trimming(text, isWhitespaceOrNewlineScalar);
 }
 
 std::string trimmingWhitespaceAndNewlines(std::string_view utf8Text) {

@@ -10,6 +10,8 @@ namespace quillar {
 bool isWhitespaceScalar(char32_t scalar);
 // U+000A–U+000D, U+0085, U+2028 or U+2029.
 bool isNewlineScalar(char32_t scalar);
+// Either of the two.
+bool isWhitespaceOrNewlineScalar(char32_t scalar);
 
 std::u16string trimmingWhitespace(std::u16string_view text);
 std::string trimmingWhitespace(std::string_view utf8Text);

@@ -48,12 +48,6 @@ bool isWhiteSpace(char32_t c) { return u_hasBinaryProperty(UChar32(c), UCHAR_WHI
 
 }  // namespace
 
-bool isWhitespaceScalar(char32_t c) { return c == 0x09 || u_charType(UChar32(c)) == U_SPACE_SEPARATOR; }
-
-bool isWhitespaceOrNewlineScalar(char32_t c) {
-    return isWhitespaceScalar(c) || inRange(c, 0x0A, 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
-
 bool isLetterSetScalar(char32_t c) {
     return (U_GET_GC_MASK(UChar32(c)) & (U_GC_L_MASK | U_GC_M_MASK)) != 0;
 }

@@ -6,15 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "Quillar/foundation/text/TextTrimming.h"
 #include "Quillar/foundation/text/Unicode.h"
 
 namespace quillar {
 
-// The character classes the estimator's Parts name, defined once here.
-// "Whitespace": space separators (Zs) and the tab.
-bool isWhitespaceScalar(char32_t scalar);
-// "Whitespace and newlines": space separators, tab, U+000A–U+000D, U+0085, U+2028, U+2029.
-bool isWhitespaceOrNewlineScalar(char32_t scalar);
+// The character classes the estimator names, defined once. "Whitespace" and "whitespace and newlines" are
+// isWhitespaceScalar and isWhitespaceOrNewlineScalar of TextTrimming.h.
 // "The letter set": letters (L*) and marks (M*).
 bool isLetterSetScalar(char32_t scalar);
 // Whether a character (one grapheme cluster) is a letter / a number: its first scalar is Alphabetic / has a
