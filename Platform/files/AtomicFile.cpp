@@ -1,6 +1,7 @@
 #include "Platform/files/AtomicFile.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,9 +45,8 @@ void writeAll(int fd, std::string_view bytes, const fs::path& path) {
     }
 }
 
-}  // namespace
-
-void writeFileAtomically(const fs::path& path, std::string_view bytes, unsigned mode) {
+// A flushed temporary file beside `path` holding the bytes; the caller renames or removes it.
+fs::path writeTemporaryBeside(const fs::path& path, std::string_view bytes, unsigned mode) {
     fs::path tmp = path;
     tmp += ".tmp-" + randomSuffix();
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -60,17 +60,71 @@ void writeFileAtomically(const fs::path& path, std::string_view bytes, unsigned 
         throw;
     }
     ::close(fd);
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        auto message = reason(path, "cannot replace");
-        ::unlink(tmp.c_str());
-        throw FileError(message);
-    }
-    // Make the rename itself durable.
+    return tmp;
+}
+
+// Makes a rename in the folder of `path` durable.
+void syncFolderOf(const fs::path& path) {
     int dir = ::open(path.has_parent_path() ? path.parent_path().c_str() : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+enum class Placed { moved, targetExists };
+
+// Renames `from` onto `to` only when nothing is at `to`. File systems without the no-replace flag get a hard link,
+// which fails as well when the target exists, and then lose the old name.
+Placed renameWithoutReplacing(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return Placed::moved;
+    if (errno == EEXIST) return Placed::targetExists;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) throw FileError(reason(to, "cannot move onto"));
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        if (errno == EEXIST) return Placed::targetExists;
+        throw FileError(reason(to, "cannot link"));
+    }
+    if (::unlink(from.c_str()) != 0) {
+        auto message = reason(from, "cannot remove");
+        ::unlink(to.c_str());
+        throw FileError(message);
+    }
+    return Placed::moved;
+}
+
+}  // namespace
+
+void writeFileAtomically(const fs::path& path, std::string_view bytes, unsigned mode) {
+    fs::path tmp = writeTemporaryBeside(path, bytes, mode);
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        auto message = reason(path, "cannot replace");
+        ::unlink(tmp.c_str());
+        throw FileError(message);
+    }
+    syncFolderOf(path);
+}
+
+bool writeFileExclusively(const fs::path& path, std::string_view bytes, unsigned mode) {
+    fs::path tmp = writeTemporaryBeside(path, bytes, mode);
+    Placed placed;
+    try {
+        placed = renameWithoutReplacing(tmp, path);
+    } catch (...) {
+        ::unlink(tmp.c_str());
+        throw;
+    }
+    if (placed == Placed::targetExists) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    syncFolderOf(path);
+    return true;
+}
+
+bool moveFileExclusively(const fs::path& from, const fs::path& to) {
+    if (renameWithoutReplacing(from, to) == Placed::targetExists) return false;
+    syncFolderOf(to);
+    return true;
 }
 
 std::optional<std::string> readFileIfExists(const fs::path& path, std::size_t maxBytes) {

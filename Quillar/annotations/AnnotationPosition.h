@@ -1,5 +1,6 @@
 #pragma once
-// A region on a page: two corners in PDF page space (y upwards) and the page, counted from 1.
+// A region on a page: two corners in PDF page space (y upwards) and the page, counted from 1. Its JSON keys are
+// "top_left", "bottom_right" and "page", the form annotation files shared with other devices use.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,8 +25,8 @@ bool operator==(const AnnotationPosition& a, const AnnotationPosition& b);
 std::size_t hashValue(const AnnotationPosition& position);
 
 constexpr auto recordFields(std::type_identity<AnnotationPosition>) {
-    return std::tuple{recordField("topLeft", &AnnotationPosition::topLeft),
-                      recordField("bottomRight", &AnnotationPosition::bottomRight),
+    return std::tuple{recordField("top_left", &AnnotationPosition::topLeft),
+                      recordField("bottom_right", &AnnotationPosition::bottomRight),
                       recordField("page", &AnnotationPosition::page)};
 }
 

@@ -12,3 +12,10 @@ TEST(StrokeIdentifiersTests, KeepsLowerCaseHexadecimalPieces) {
     EXPECT_EQ(strokeIdentifiers(""), List{});
     EXPECT_EQ(strokeIdentifiers("   "), List{});
 }
+
+TEST(StrokeIdentifiersTests, NonHexDigitsAreAnyByteOutsideLowerCaseHex) {
+    EXPECT_FALSE(containsNonHexDigit(""));
+    EXPECT_FALSE(containsNonHexDigit("0123456789abcdef"));
+    for (const std::string& text : std::vector<std::string>{"0123456789abcdeF", "g", " 0", "\xc3\xa9", std::string("a\0b", 3)})
+        EXPECT_TRUE(containsNonHexDigit(text)) << text;
+}

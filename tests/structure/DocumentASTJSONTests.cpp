@@ -56,7 +56,7 @@ TEST(DocumentASTJSON, WrittenFormKeepsAbsentAndEmptyApartAndIntegersExact) {
     EXPECT_EQ(figure["sectionPath"], json::array());
     EXPECT_EQ(written["blocks"][0]["scripts"][1]["kind"], "sub");
     EXPECT_EQ(written["blocks"][0]["quads"][0],
-              json::parse(R"({"topLeft":{"x":72.5,"y":712.75},"bottomRight":{"x":540.0,"y":700.25},"page":1})"));
+              json::parse(R"({"top_left":{"x":72.5,"y":712.75},"bottom_right":{"x":540.0,"y":700.25},"page":1})"));
     const json& outline = written["outline"][0];
     EXPECT_EQ(outline["destination"], json::parse(R"({"page":1})"));
     EXPECT_EQ(outline["children"][0]["destination"]["point"], json::parse("[72.0,640.5]"));
@@ -105,7 +105,7 @@ TEST(DocumentASTJSON, DecodingFailsAsAWholeAndNamesTheKeyPath) {
              "destination":{"page":1,"point":[1]},"children":[],"blockIds":[]}])"); },
          RecordCodingError::Code::wrongType, "outline[0].destination.point"},
         {"quad without a page", [](json& j) {
-             j["blocks"][0]["quads"] = json::parse(R"([{"topLeft":{"x":0,"y":1},"bottomRight":{"x":1,"y":0}}])"); },
+             j["blocks"][0]["quads"] = json::parse(R"([{"top_left":{"x":0,"y":1},"bottom_right":{"x":1,"y":0}}])"); },
          RecordCodingError::Code::missingValue, "blocks[0].quads[0].page"},
     };
     for (const auto& c : cases) {
@@ -141,7 +141,7 @@ TEST(DocumentASTJSON, NonFiniteNumbersRefuseToEncode) {
             ADD_FAILURE() << "encoded a non-finite number";
         } catch (const RecordCodingError& error) {
             EXPECT_EQ(error.code(), RecordCodingError::Code::nonFiniteNumber);
-            EXPECT_EQ(error.keyPath(), "blocks[0].lineCrops[1].quad.bottomRight.y");
+            EXPECT_EQ(error.keyPath(), "blocks[0].lineCrops[1].quad.bottom_right.y");
         }
     }
 }

@@ -61,6 +61,15 @@ protected:
         platform::writeFileAtomically(envelopePath(name), DocumentASTStore::encodeEnvelope(envelope));
     }
 
+    // An envelope the stale store cannot reduce (a block without an id), so it keeps it whole.
+    void writeUnreducibleEnvelope(const std::string& name, std::int64_t estimatorVersion, const std::string& stamp,
+                                  const std::string& extra = "") const {
+        writeEnvelope(name, estimatorVersion, stamp);
+        json envelope = json::parse(platform::readFile(envelopePath(name)));
+        envelope["ast"]["blocks"][0].erase("id");
+        platform::writeFileAtomically(envelopePath(name), envelope.dump() + extra);
+    }
+
     bool logHas(const std::string& text) const {
         for (const auto& line : DiagnosticsLog::recentLines())
             if (line.find(text) != std::string::npos) return true;
@@ -187,7 +196,7 @@ TEST_F(DocumentASTStoreTests, UnstorableASTOrNameWritesNothing) {
     ast.blocks[0].quads[0].topLeft.x = std::numeric_limits<double>::infinity();
     EXPECT_EQ(DocumentASTStore::save(ast, hashA, folder, stale), DocumentASTStore::SaveOutcome::encodingFailed);
     EXPECT_FALSE(fs::exists(envelopePath(hashA)));
-    EXPECT_TRUE(logHas("structure could not be encoded; not saved · ast.blocks[0].quads[0].topLeft.x"));
+    EXPECT_TRUE(logHas("structure could not be encoded; not saved · ast.blocks[0].quads[0].top_left.x"));
 
     for (const char* name : {"../escape", "", "a/b"}) {
         EXPECT_EQ(DocumentASTStore::save(test::completeSampleAST(), name, folder, stale),
@@ -227,9 +236,9 @@ TEST_F(DocumentASTStoreTests, DiscardingDeletesACurrentEnvelopeTheStaleStoreCann
     EXPECT_TRUE(fs::exists(folder));
 }
 
-TEST_F(DocumentASTStoreTests, RawStaleStoreKeepsEnvelopesWhole) {
-    RawStaleStructureStore raw;
-    writeEnvelope(hashA, 19, hashA);
+TEST_F(DocumentASTStoreTests, StaleStoreKeepsUnreducibleEnvelopesWhole) {
+    StaleStructureStore raw;
+    writeUnreducibleEnvelope(hashA, 19, hashA);
     std::string bytes = platform::readFile(envelopePath(hashA));
 
     EXPECT_FALSE(DocumentASTStore::load(hashA, "F", folder, raw));
@@ -238,25 +247,24 @@ TEST_F(DocumentASTStoreTests, RawStaleStoreKeepsEnvelopesWhole) {
     EXPECT_EQ(platform::readFile(kept), bytes);
     EXPECT_TRUE(logHas("[structure] stale envelope not reducible, moved whole: " + std::to_string(bytes.size())));
 
-    writeEnvelope(hashA, 19, hashA);  // the same bytes again: the kept copy serves
+    writeUnreducibleEnvelope(hashA, 19, hashA);  // the same bytes again: the kept copy serves
     auto outcome = raw.migrate(envelopePath(hashA), std::nullopt);
     EXPECT_EQ(outcome, (StaleStructureStore::Outcome{StaleStructureStore::Outcome::Kind::movedRaw, kept}));
     EXPECT_FALSE(fs::exists(envelopePath(hashA)));
 
-    writeEnvelope(hashA, 19, hashA);  // other bytes of the same content and version: a second copy
-    platform::writeFileAtomically(envelopePath(hashA), platform::readFile(envelopePath(hashA)) + " ");
+    writeUnreducibleEnvelope(hashA, 19, hashA, " ");  // other bytes of the same content and version: a second copy
     raw.migrate(envelopePath(hashA), std::nullopt);
     EXPECT_TRUE(fs::exists(temporary / "root" / "ast-stale" / (hashA + ".e19.2.raw.json")));
     EXPECT_EQ(platform::readFile(kept), bytes);
 
-    writeEnvelope(hashA, 19, hashA);
+    writeUnreducibleEnvelope(hashA, 19, hashA);
     EXPECT_EQ(raw.migrate(envelopePath(hashA), std::string("other bytes")).kind,
               StaleStructureStore::Outcome::Kind::nothingThere);
     EXPECT_TRUE(fs::exists(envelopePath(hashA)));
 }
 
-TEST_F(DocumentASTStoreTests, RawStaleStoreHoldsInPlaceAnEnvelopeItCannotMove) {
-    RawStaleStructureStore raw;
+TEST_F(DocumentASTStoreTests, StaleStoreHoldsInPlaceAnEnvelopeItCannotMove) {
+    StaleStructureStore raw;
     writeEnvelope(hashA, 19, hashA);
     std::string before = platform::readFile(envelopePath(hashA));
     platform::writeFileAtomically(temporary / "root" / "ast-stale", "a file where the stale folder belongs");
@@ -264,7 +272,8 @@ TEST_F(DocumentASTStoreTests, RawStaleStoreHoldsInPlaceAnEnvelopeItCannotMove) {
     EXPECT_FALSE(DocumentASTStore::load(hashA, "F", folder, raw));
     EXPECT_EQ(platform::readFile(envelopePath(hashA)), before);
     EXPECT_TRUE(StaleStructureStore::isHeld(envelopePath(hashA)));
-    EXPECT_TRUE(logHas("[structure] ! stale envelope could not be kept; left in place, not saving over it this launch"));
+    EXPECT_TRUE(logHas("[structure] ! stale envelope could not be kept; left in place, not saving over it this launch"
+                       " · FileError"));
 
     EXPECT_EQ(DocumentASTStore::save(test::completeSampleAST(), hashA, folder, raw),
               DocumentASTStore::SaveOutcome::heldBack);

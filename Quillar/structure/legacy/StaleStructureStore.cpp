@@ -1,15 +1,12 @@
 #include "Quillar/structure/legacy/StaleStructureStore.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-
-#include <cerrno>
 #include <mutex>
 #include <set>
 
 #include "Platform/files/AppFolders.h"
 #include "Platform/files/AtomicFile.h"
 #include "Platform/files/FileError.h"
+#include "Quillar/export/StrokeIdentifiers.h"
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/foundation/records/RecordJSON.h"
 
@@ -31,9 +28,6 @@ std::set<std::string>& heldPaths() {
 // Migrations never overlap.
 std::mutex migrationLock;
 
-// Envelopes are a few megabytes; nothing this store keeps comes near this.
-constexpr std::size_t largestEnvelopeBytes = std::size_t(1) << 30;
-
 template <class T>
 std::optional<T> leniently(const JSON& object, const char* key) {
     auto found = object.find(key);
@@ -47,62 +41,33 @@ std::optional<T> leniently(const JSON& object, const char* key) {
     }
 }
 
-bool isContentStamp(const std::string& text) {
-    if (text.size() != 40) return false;
-    for (char c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
-}
-
-std::string rawBaseName(const StaleStructureStore::Header& header, const fs::path& envelope) {
-    std::string name = header.contentSha1 && isContentStamp(*header.contentSha1) ? *header.contentSha1
-                                                                                  : envelope.stem().string();
+std::string rawBaseName(const StaleStructureStore::Header& header, const std::string& fallbackName) {
+    bool usableStamp = header.contentSha1 && header.contentSha1->size() == 40 && !containsNonHexDigit(*header.contentSha1);
+    std::string name = usableStamp ? *header.contentSha1 : fallbackName;
     name += ".e";
     name += header.estimatorVersion ? std::to_string(*header.estimatorVersion) : "x";
     return name;
 }
 
-// Moves the envelope into the stale folder under the first free raw name, or removes it when an identical copy is
-// already there. Throws FileError.
-fs::path moveRaw(const fs::path& envelope, const std::string& bytes, const fs::path& folder) {
-    platform::createDirectories(folder);
-    std::string base = rawBaseName(StaleStructureStore::decodeHeader(bytes), envelope);
-    for (int n = 1; n <= 999; ++n) {
-        fs::path candidate = folder / (n == 1 ? base + ".raw.json" : base + "." + std::to_string(n) + ".raw.json");
-        std::optional<std::string> existing;
-        try {
-            existing = platform::readFileIfExists(candidate, largestEnvelopeBytes);
-        } catch (const platform::FileError&) {
-            continue;  // unreadable: try the next name
-        }
-        if (existing) {
-            if (*existing != bytes) continue;
-            std::error_code error;
-            if (!fs::remove(envelope, error) || error) throw platform::FileError("cannot remove " + envelope.string());
-            return candidate;
-        }
-        // Never replaces a file that appeared meanwhile.
-        if (::renameat2(AT_FDCWD, envelope.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0)
-            return candidate;
-        if (errno == EEXIST) continue;
-        throw platform::FileError("cannot move " + envelope.string() + " to " + candidate.string());
-    }
-    throw platform::FileError("too many stale copies of " + envelope.string());
-}
-
-StaleStructureStore::Outcome holdInPlace(const fs::path& envelope, const std::string& detail) {
-    StaleStructureStore::hold(envelope);
-    DiagnosticsLog::appendFailure("structure",
-                                  "stale envelope could not be kept; left in place, not saving over it this launch",
-                                  detail);
-    return StaleStructureStore::Outcome::failed();
+// Reduces the envelope and keeps its table; throws when either fails.
+StaleStructureStore::Outcome keepAsTable(const fs::path& envelope, const std::string& bytes) {
+    auto table = StaleStructureStore::reduce(bytes, envelope.stem().string(), Clock::shared().now());
+    auto kept = StaleStructureStore::keep(table, StaleStructureStore::staleFolder(envelope));
+    std::error_code ignored;
+    fs::remove(envelope, ignored);  // left behind, it is migrated again and finds its table kept
+    DiagnosticsLog::append("structure", "stale e" + std::to_string(table.estimatorVersion) + " kept as table: " +
+                                            std::to_string(table.blocks.size()) + " blocks, " +
+                                            std::to_string(bytes.size()) + " → " + std::to_string(kept.bytes) +
+                                            " bytes" + (kept.wasThere ? " (already kept)" : ""));
+    using Kind = StaleStructureStore::Outcome::Kind;
+    return {kept.wasThere ? Kind::alreadyKept : Kind::reduced, kept.url};
 }
 
 }  // namespace
 
 StaleStructureStore& StaleStructureStore::shared() {
     std::lock_guard lock(sharedMutex);
-    if (!sharedStore) sharedStore = std::make_shared<RawStaleStructureStore>();
+    if (!sharedStore) sharedStore = std::make_shared<StaleStructureStore>();
     return *sharedStore;
 }
 
@@ -155,24 +120,65 @@ fs::path StaleStructureStore::staleFolder(const fs::path& envelope) {
     return envelope.parent_path().parent_path() / "ast-stale";
 }
 
-StaleStructureStore::Outcome RawStaleStructureStore::migrate(const fs::path& envelope,
-                                                             const std::optional<std::string>& expectedBytes) {
+fs::path StaleStructureStore::moveRaw(const fs::path& envelope, const std::string& bytes,
+                                      const std::string& fallbackName, const fs::path& folder) {
+    ensureFolder(folder);
+    std::string base = rawBaseName(decodeHeader(bytes), fallbackName);
+    for (int n = 1; n <= 999; ++n) {
+        fs::path candidate = folder / (n == 1 ? base + ".raw.json" : base + "." + std::to_string(n) + ".raw.json");
+        std::optional<std::string> existing;
+        try {
+            existing = platform::readFileIfExists(candidate, largestFileBytes);
+        } catch (const platform::FileError&) {
+            continue;  // unreadable: try the next name
+        }
+        if (existing) {
+            if (*existing != bytes) continue;
+            std::error_code error;
+            if (!fs::remove(envelope, error) || error) throw platform::FileError("cannot remove " + envelope.string());
+            return candidate;
+        }
+        // Never replaces a file that appeared meanwhile; the next name is tried then.
+        if (platform::moveFileExclusively(envelope, candidate)) return candidate;
+    }
+    throw Failure::tooManyTables();
+}
+
+StaleStructureStore::Outcome StaleStructureStore::holdInPlace(const fs::path& envelope, const std::string& detail) {
+    hold(envelope);
+    DiagnosticsLog::appendFailure("structure",
+                                  "stale envelope could not be kept; left in place, not saving over it this launch",
+                                  detail);
+    return Outcome::failed();
+}
+
+StaleStructureStore::Outcome StaleStructureStore::migrate(const fs::path& envelope,
+                                                          const std::optional<std::string>& expectedBytes) {
     std::lock_guard migration(migrationLock);
     if (isHeld(envelope)) return Outcome::failed();
     std::optional<std::string> bytes;
     try {
-        bytes = platform::readFileIfExists(envelope, largestEnvelopeBytes);
+        bytes = platform::readFileIfExists(envelope, largestFileBytes);
     } catch (const platform::FileError&) {
         return holdInPlace(envelope, "unreadable");
     }
     if (!bytes || (expectedBytes && *expectedBytes != *bytes)) return {Outcome::Kind::nothingThere, std::nullopt};
     try {
-        fs::path kept = moveRaw(envelope, *bytes, staleFolder(envelope));
+        return keepAsTable(envelope, *bytes);
+    } catch (const std::exception&) {
+        // Not reducible, or the table cannot be kept: the envelope is kept whole instead.
+    }
+    try {
+        fs::path kept = moveRaw(envelope, *bytes, envelope.stem().string(), staleFolder(envelope));
         DiagnosticsLog::append("structure", "stale envelope not reducible, moved whole: " +
                                                 std::to_string(bytes->size()) + " bytes");
         return {Outcome::Kind::movedRaw, kept};
     } catch (const platform::FileError&) {
         return holdInPlace(envelope, "FileError");
+    } catch (const Failure&) {
+        return holdInPlace(envelope, "Failure");
+    } catch (const std::exception&) {
+        return holdInPlace(envelope, "Error");
     }
 }
 
