@@ -10,4 +10,8 @@ namespace quillar {
 std::string removingCombiningGraphemeJoiners(std::string_view text);
 std::u16string removingCombiningGraphemeJoiners(std::u16string_view text);
 
+// Whether any scalar belongs to a script written without spaces between words (Thai, Lao, Myanmar, Khmer, kana,
+// Han, Hangul): the full-text tokenizer cannot split such words, so they are searched literally.
+bool containsUnspacedScript(std::string_view text);
+
 }  // namespace quillar
