@@ -19,17 +19,22 @@ bool hasShape(std::string_view text) {
     return true;
 }
 
-}  // namespace
-
-std::optional<std::string> ISO8601UTCDateCoding::format(TimePoint value) {
+// Whether the day lies where a date is representable at all (about 1678 to 2261): beyond, the conversion to the
+// clock's nanoseconds would overflow into some other date.
+bool isRepresentableDay(std::string_view text) {
     using namespace std::chrono;
-    year_month_day date{floor<days>(value)};
-    if (date.year() < year(0) || date.year() > year(9999)) return std::nullopt;
-    return ISO8601DateCoding::format(value);
+    int yearNumber = 0;
+    for (std::size_t i = 0; i < 4; ++i) yearNumber = yearNumber * 10 + (text[i] - '0');
+    auto first = floor<days>(TimePoint::min()) + days(1);
+    auto last = floor<days>(TimePoint::max()) - days(1);
+    auto day = sys_days(year_month_day(year(yearNumber), January, std::chrono::day(1)));
+    return day >= first && day + days(366) <= last;
 }
 
+}  // namespace
+
 std::optional<TimePoint> ISO8601UTCDateCoding::parse(std::string_view text) {
-    if (!hasShape(text)) return std::nullopt;
+    if (!hasShape(text) || !isRepresentableDay(text)) return std::nullopt;
     auto parsed = ISO8601DateCoding::parse(text);
     // A leap second has no place in a stored date; it would not read back as written.
     if (!parsed || text.substr(17, 2) == "60") return std::nullopt;
@@ -37,9 +42,7 @@ std::optional<TimePoint> ISO8601UTCDateCoding::parse(std::string_view text) {
 }
 
 OrderedJSON ISO8601UTCDateCoding::encode(TimePoint value, const CodingPath& path) {
-    auto text = format(value);
-    if (!text) throwCodingError(RecordCodingError::Code::numberOutOfRange, path);
-    return OrderedJSON(*text);
+    return ISO8601DateCoding::encode(value, path);
 }
 
 void ISO8601UTCDateCoding::decode(const JSON& json, TimePoint& value, const CodingPath& path) {

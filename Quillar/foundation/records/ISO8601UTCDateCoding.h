@@ -11,12 +11,11 @@
 namespace quillar {
 
 struct ISO8601UTCDateCoding {
-    // The fraction of a second is dropped; a date outside the years 0 to 9999 fails with numberOutOfRange.
+    // The fraction of a second is dropped (every representable date has a four-digit year).
     static OrderedJSON encode(TimePoint value, const CodingPath& path);
     // Any other text, or a day or time that does not exist, fails with wrongType.
     static void decode(const JSON& json, TimePoint& value, const CodingPath& path);
 
-    static std::optional<std::string> format(TimePoint value);
     static std::optional<TimePoint> parse(std::string_view text);
 };
 

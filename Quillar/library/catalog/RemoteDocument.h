@@ -47,8 +47,7 @@ struct RemoteDocument {
 bool operator==(const RemoteDocument& a, const RemoteDocument& b);
 std::size_t hashValue(const RemoteDocument& document);
 
-// Compact JSON whose keys are the field names; the six plain fields always, the others only with a value. Throws
-// RecordCodingError for a date outside the years 0 to 9999.
+// Compact JSON whose keys are the field names; the six plain fields always, the others only with a value.
 std::string encodeRemoteDocument(const RemoteDocument& document);
 // Strict: a missing or null `id`, `title`, `authors`, `tags`, `keywords` or `authored`, a value of another type or a
 // date in another form fails the whole record with RecordCodingError; other keys may be missing or null.
