@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "Platform/files/AppFolders.h"
 #include "Quillar/foundation/account/AccountDataRoot.h"
@@ -188,6 +189,26 @@ TEST_F(LibraryIndexWritesTest, AnIdIndexedForAnotherPaperIsSkippedNotFatal) {
     EXPECT_EQ(logLinesContaining("[index] annotation skipped · id already indexed id=shared file=file2 holder=file1"),
               1u);
     EXPECT_EQ(logLinesContaining("annotations failed"), 0u);
+}
+
+TEST_F(LibraryIndexWritesTest, WritesFromManyThreadsNeverInterleave) {
+    LibraryIndex index(file);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 15; ++i) {
+                std::string fileId = "file" + std::to_string(t) + "-" + std::to_string(i);
+                index.writeBlocks(fileId, std::nullopt, "sha",
+                                  makeAST({makeBlock("b", DocumentBlockKind::paragraph, std::string(90, 'w'))}));
+                index.replaceAnnotations(fileId, {makeAnnotation(fileId + "-a")});
+                index.storeEmbeddings({{fileId, "b", {1, 2}}}, "m");
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks"), 60);
+    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM annotations"), 60);
+    EXPECT_EQ(index.embeddingCount("m"), 60);
+    EXPECT_EQ(logLinesContaining("failed"), 0u);
 }
 
 TEST_F(LibraryIndexWritesTest, CatchUpCopiesSidecarsAndStoredStructuresFromDisk) {
