@@ -68,8 +68,12 @@ std::u16string normalizedBlockText(std::u16string_view input) {
     text = p.numericCitation.replacingMatches(text, u"");
     text = p.authorYearCitation.replacingMatches(text, u"");
     text = trimmingWhitespaceAndNewlines(p.whitespaceRun.replacingMatches(text, u" "));
-    if (graphemeCount(text) < 81) return text;
-    if (auto match = p.trailingPageNumber.firstMatch(text)) text.erase(match->range.location, match->range.length);
+    // A text of fewer than 81 characters keeps a trailing number; characters are counted only when there is one
+    // to drop, and never for texts too short in units to reach 81.
+    if (text.size() < 81) return text;
+    auto pageNumber = p.trailingPageNumber.firstMatch(text);
+    if (!pageNumber || graphemeCount(text) < 81) return text;
+    text.erase(pageNumber->range.location, pageNumber->range.length);
     return text;
 }
 
