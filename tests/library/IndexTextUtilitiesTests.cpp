@@ -25,9 +25,17 @@ TEST(IndexTextUtilities, UnspacedScriptsAreTheListedRanges) {
     for (const auto& c : cases) EXPECT_EQ(containsUnspacedScript(c.text), c.unspaced) << c.text;
 }
 
-TEST(IndexTextUtilities, JoinerRemovalLeavesEverythingElse) {
-    EXPECT_EQ(removingCombiningGraphemeJoiners("\u034F\u034F"), "");
-    EXPECT_EQ(removingCombiningGraphemeJoiners("e\u0301\u034Fx"), "e\u0301x");
+TEST(IndexTextUtilities, RemovingCombiningGraphemeJoiners) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\u034F\u034F", ""},
+        {"", ""},
+        {"cafe\u0301 \u00E9 x\u0308", "cafe\u0301 \u00E9 x\u0308"},
+        {"Fig\u034F. 3\u034F", "Fig. 3"},
+        {"\u034F\u0301\U0001F600\u034F", "\u0301\U0001F600"},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(removingCombiningGraphemeJoiners(text), expected) << text;
+    }
 }
 
 TEST(FTSMatchExpression, WordsBecomePrefixPhrasesWithoutQuotesOrNUL) {

@@ -1,6 +1,7 @@
 #include "Quillar/structure/figures/SafeFileNames.h"
 
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 #include <unordered_map>
 #include <unordered_set>
@@ -27,16 +28,13 @@ bool isForbiddenInFileNames(char32_t scalar) {
 std::u16string replacingForbiddenScalars(std::u16string_view text) {
     std::u16string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = 1;
-        char32_t scalar = text[i];
-        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
-            scalar = char32_t(0x10000 + ((text[i] - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-            length = 2;
-        }
-        if (isForbiddenInFileNames(scalar)) out.push_back(u' ');
-        else out.append(text.substr(i, length));
-        i += length;
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        const int32_t start = i;
+        UChar32 scalar;
+        U16_NEXT(text.data(), i, length, scalar);
+        if (isForbiddenInFileNames(static_cast<char32_t>(scalar))) out.push_back(u' ');
+        else out.append(text.substr(std::size_t(start), std::size_t(i - start)));
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "Quillar/structure/figures/TableGridBuilder.h"
 
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,13 @@ bool isGlyphUsable(const PDFGlyph& glyph) {
     return glyph.right > glyph.left && glyph.top > glyph.bottom;
 }
 
+void appendScalar(std::u16string& text, char32_t scalar) {
+    char16_t units[2];
+    std::size_t length = 0;
+    U16_APPEND_UNSAFE(units, length, static_cast<UChar32>(scalar));
+    text.append(units, length);
+}
+
 // Each cell's words joined by single spaces.
 std::string normalizedCell(std::string_view text) {
     std::u16string out;
@@ -42,12 +50,7 @@ std::string normalizedCell(std::string_view text) {
         }
         if (pendingSpace) out.push_back(u' ');
         pendingSpace = false;
-        if (scalar > 0xFFFF) {
-            out.push_back(char16_t(0xD800 + ((scalar - 0x10000) >> 10)));
-            out.push_back(char16_t(0xDC00 + ((scalar - 0x10000) & 0x3FF)));
-        } else {
-            out.push_back(char16_t(scalar));
-        }
+        appendScalar(out, scalar);
     }
     return utf8(out);
 }
@@ -102,12 +105,7 @@ std::string expandedText(std::uint32_t scalar) {
     }
     if (scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF)) return {};
     std::u16string units;
-    if (scalar > 0xFFFF) {
-        units.push_back(char16_t(0xD800 + ((scalar - 0x10000) >> 10)));
-        units.push_back(char16_t(0xDC00 + ((scalar - 0x10000) & 0x3FF)));
-    } else {
-        units.push_back(char16_t(scalar));
-    }
+    appendScalar(units, scalar);
     return utf8(units);
 }
 
