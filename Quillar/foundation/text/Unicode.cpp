@@ -89,6 +89,8 @@ std::u16string nfc(std::u16string_view text) { return normalize(text, &icu::Norm
 std::u16string nfd(std::u16string_view text) { return normalize(text, &icu::Normalizer2::getNFDInstance); }
 std::string nfc(std::string_view s) { return utf8(nfc(utf16(s))); }
 std::string nfd(std::string_view s) { return utf8(nfd(utf16(s))); }
+std::u16string nfkc(std::u16string_view text) { return normalize(text, &icu::Normalizer2::getNFKCInstance); }
+std::string nfkc(std::string_view s) { return utf8(nfkc(utf16(s))); }
 
 std::u16string caseFolded(std::u16string_view text) {
     icu::UnicodeString s(reinterpret_cast<const UChar*>(text.data()), int32_t(text.size()));
@@ -104,6 +106,12 @@ std::string lowercased(std::string_view s) {
     std::string out;
     u.toUTF8String(out);
     return out;
+}
+
+std::u16string lowercased(std::u16string_view text) {
+    icu::UnicodeString s(reinterpret_cast<const UChar*>(text.data()), int32_t(text.size()));
+    s.toLower(icu::Locale::getRoot());
+    return toU16(s);
 }
 
 std::string uppercased(std::string_view s) {

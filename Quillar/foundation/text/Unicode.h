@@ -32,10 +32,15 @@ std::u16string nfc(std::u16string_view text);
 std::u16string nfd(std::u16string_view text);
 std::string nfc(std::string_view utf8);
 std::string nfd(std::string_view utf8);
+// Compatibility composition: ligatures, full-width forms and the like become their plain letters.
+std::u16string nfkc(std::u16string_view text);
+std::string nfkc(std::string_view utf8);
 // Full Unicode case folding.
 std::u16string caseFolded(std::u16string_view text);
 std::string caseFolded(std::string_view utf8);
+// Full, locale-independent lower-casing (the root locale, so never the Turkish dotless i).
 std::string lowercased(std::string_view utf8);
+std::u16string lowercased(std::u16string_view text);
 std::string uppercased(std::string_view utf8);
 
 bool isHighSurrogate(char16_t c);

@@ -1,0 +1,26 @@
+#include "Quillar/annotations/AnnotationKind.h"
+
+#include <array>
+
+namespace quillar {
+
+std::string_view rawValue(AnnotationKind kind) {
+    switch (kind) {
+        case AnnotationKind::highlight: return "highlight";
+        case AnnotationKind::stickyNote: return "sticky_note";
+        case AnnotationKind::underline: return "underline";
+        case AnnotationKind::freeText: return "text";
+        case AnnotationKind::image: return "image";
+    }
+    return "highlight";
+}
+
+std::optional<AnnotationKind> enumFromRawValue(std::type_identity<AnnotationKind>, std::string_view raw) {
+    static constexpr std::array all{AnnotationKind::highlight, AnnotationKind::stickyNote, AnnotationKind::underline,
+                                    AnnotationKind::freeText, AnnotationKind::image};
+    for (AnnotationKind kind : all)
+        if (rawValue(kind) == raw) return kind;
+    return std::nullopt;
+}
+
+}  // namespace quillar

@@ -1,0 +1,82 @@
+#include "Quillar/ink/StableBlockIDs.h"
+
+#include <array>
+#include <utility>
+
+#include "Quillar/foundation/text/Regex.h"
+#include "Quillar/foundation/text/TextTrimming.h"
+#include "Quillar/foundation/text/Unicode.h"
+
+namespace quillar {
+
+namespace {
+
+// Built once, shared read-only by every thread.
+struct BlockTextPatterns {
+    Regex superscriptDigits{u"[¹²³⁰⁴-⁹]+"};
+    Regex hyphenatedLineBreak{u"(\\p{L})- (\\p{Ll})"};
+    // The two citation patterns start with optional blanks; the look-behind lets a match start only where a blank
+    // run starts, so a long run of blanks is scanned once instead of once from each of its positions.
+    Regex numericCitation{u"(?<!\\s)\\s*\\[\\d{1,4}(?:\\s*[,\\-]\\s*\\d{1,4})*\\]"};
+    Regex authorYearCitation{u"(?<!\\s)\\s*\\([^()]{0,120}?\\b(?:19|20)\\d{2}[a-z]?\\b[^()]{0,60}\\)"};
+    Regex whitespaceRun{u"\\s+"};
+    Regex trailingPageNumber{u" \\d{1,4}$"};
+};
+
+const BlockTextPatterns& patterns() {
+    static const BlockTextPatterns compiled;
+    return compiled;
+}
+
+constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 11> replacements{{
+    {u"\u201C", u"\""},
+    {u"\u201D", u"\""},
+    {u"\u201E", u"\""},
+    {u"\u2018", u"'"},
+    {u"\u2019", u"'"},
+    {u"\u201A", u"'"},
+    {u"\u2013", u"-"},
+    {u"\u2014", u"-"},
+    {u"\u2010", u"-"},
+    {u"\u2011", u"-"},
+    {u"\u2026", u"..."},
+}};
+
+std::u16string replacingAll(std::u16string text, std::u16string_view target, std::u16string_view replacement) {
+    std::size_t at = text.find(target);
+    if (at == std::u16string::npos) return text;
+    std::u16string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    for (; at != std::u16string::npos; at = text.find(target, from)) {
+        out.append(text, from, at - from);
+        out.append(replacement);
+        from = at + target.size();
+    }
+    out.append(text, from, std::u16string::npos);
+    return out;
+}
+
+}  // namespace
+
+std::u16string normalizedBlockText(std::u16string_view input) {
+    const BlockTextPatterns& p = patterns();
+    std::u16string text = p.superscriptDigits.replacingMatches(input, u"");
+    text = lowercased(nfkc(text));
+    for (const auto& [target, replacement] : replacements) text = replacingAll(std::move(text), target, replacement);
+    text = p.hyphenatedLineBreak.replacingMatches(text, u"$1$2");
+    text = p.numericCitation.replacingMatches(text, u"");
+    text = p.authorYearCitation.replacingMatches(text, u"");
+    text = trimmingWhitespaceAndNewlines(p.whitespaceRun.replacingMatches(text, u" "));
+    // A text of fewer than 81 characters keeps a trailing number; characters are counted only when there is one
+    // to drop, and never for texts too short in units to reach 81.
+    if (text.size() < 81) return text;
+    auto pageNumber = p.trailingPageNumber.firstMatch(text);
+    if (!pageNumber || graphemeCount(text) < 81) return text;
+    text.erase(pageNumber->range.location, pageNumber->range.length);
+    return text;
+}
+
+std::string normalizedBlockText(std::string_view text) { return utf8(normalizedBlockText(utf16(text))); }
+
+}  // namespace quillar

@@ -1,0 +1,159 @@
+#pragma once
+// The library search index: one SQLite database, "index.sqlite", in the active account's data root, holding the
+// indexed papers, their structure blocks and the user's annotations with full-text tables, block embeddings,
+// handwriting pages and cached Zozudu annotations. The index opens it lazily, creates or resets the schema, follows
+// the active account to its own file, and never writes for an account whose data was removed.
+//
+// Every public method takes the index's lock, so the statements of one operation never interleave with another's;
+// the lock is never held while calling out to the sources. The lock is taken before the data-root lock, never after.
+// Failures are never shown to the user: reads give empty results, writes are logged under "index" and dropped.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Quillar/annotations/TextAnnotation.h"
+#include "Quillar/foundation/concurrency/Clock.h"
+#include "Quillar/library/catalog/RemoteDocument.h"
+#include "Quillar/library/index/LibraryIndexDatabase.h"
+#include "Quillar/library/index/LibraryIndexSources.h"
+#include "Quillar/structure/model/DocumentAST.h"
+
+namespace quillar {
+
+class LibraryIndex {
+public:
+    static constexpr std::int64_t schemaVersion = 2;
+    static constexpr const char* fileName = "index.sqlite";
+
+    // A block that has no embedding yet for a model.
+    struct PendingBlock {
+        std::string fileId;
+        std::string blockId;
+        std::string text;
+        bool operator==(const PendingBlock&) const = default;
+    };
+    // A computed embedding to store.
+    struct EmbeddingRow {
+        std::string fileId;
+        std::string blockId;
+        std::vector<float> vector;
+        bool operator==(const EmbeddingRow&) const = default;
+    };
+    // What one catch-up pass did.
+    struct CatchUpCounts {
+        std::size_t annotationFiles = 0;  // sidecars whose annotations were (re)indexed
+        std::size_t structures = 0;       // stored structures copied into the index
+        bool operator==(const CatchUpCounts&) const = default;
+    };
+    // A search query split for the full-text tables: the match expression of the words the tokenizer can split, and
+    // the lower-cased words of scripts written without spaces, which are searched literally.
+    struct MatchTerms {
+        std::optional<std::string> expression;
+        std::vector<std::string> literalTerms;
+        bool operator==(const MatchTerms&) const = default;
+    };
+
+    // The one index the application uses, on the active account's file.
+    static LibraryIndex& shared();
+    // An index on `urlOverride` when given (kept whatever account is active), else on the active account's file.
+    explicit LibraryIndex(std::optional<std::filesystem::path> urlOverride = std::nullopt,
+                          LibraryIndexSources sources = LibraryIndexSources::live());
+    LibraryIndex(const LibraryIndex&) = delete;
+    LibraryIndex& operator=(const LibraryIndex&) = delete;
+
+    // Closes the connection and deletes the database with its "-wal" and "-shm" files; the next operation creates
+    // a fresh one. Never fails.
+    void deleteDatabaseFiles();
+
+    // ---- writes
+
+    // Rewrites a paper's blocks from its structure in one transaction (the structure build's index write); a
+    // failure is logged as "structure failed: …" and leaves the paper as it was.
+    void writeBlocks(const std::string& fileId, const std::optional<RemoteDocument>& document,
+                     const std::optional<std::string>& contentSha1, const DocumentAST& ast);
+    // Whether the index holds at least one block of the paper; false without a database or on failure.
+    bool countBlocks(const std::string& fileId);
+    // Rewrites a paper's annotations from its live ones (tombstoned and pending deletes left out) and stamps the
+    // time; an empty list clears them. Without a document the catalogue's is used. An id already indexed for
+    // another paper is skipped and logged; a failure is logged as "annotations failed: …".
+    void replaceAnnotations(const std::string& fileId, const std::vector<TextAnnotation>& annotations,
+                            const std::optional<RemoteDocument>& document = std::nullopt);
+    // When the paper's annotations were last indexed; none when never, or without a database.
+    std::optional<TimePoint> annotationsIndexedAt(const std::string& fileId);
+    // Brings the index up to date from the files on disk: re-indexes every sidecar changed since its paper's last
+    // annotation write, and copies the stored structure of every paper without blocks. Builds no structure.
+    CatchUpCounts indexStructure();
+
+    // ---- embeddings
+
+    // Paragraphs and captions of at least 80 characters without a vector of the model, longest first.
+    std::vector<PendingBlock> blocksMissingEmbeddings(const std::string& model, std::size_t limit);
+    // Stores (or replaces) the vectors in one transaction; a failure leaves them pending. An empty list does not
+    // touch the database.
+    void storeEmbeddings(const std::vector<EmbeddingRow>& rows, const std::string& model);
+    void deleteEmbeddingsOfOtherModels(const std::string& model);
+    std::int64_t embeddingCount(const std::string& model);
+    // A vector's stored form: its floats as IEEE-754 single precision, little-endian, 4 bytes each, no header.
+    static LibraryIndexDatabase::Blob vectorBlob(const std::vector<float>& vector);
+    // The floats of a stored vector; bytes past the last whole float are ignored.
+    static std::vector<float> vectorFromBlob(const LibraryIndexDatabase::Blob& blob);
+
+    // ---- query text
+
+    // Each white-space separated word, without double quotes and NUL characters, as an FTS5 prefix phrase
+    // ("word"*), joined by blanks (all must match); none when no word is left.
+    static std::optional<std::string> ftsMatchExpression(std::string_view text);
+    static MatchTerms matchTerms(std::string_view query);
+    // The ids sorted as a JSON array of strings, for json_each(?); "[]" when they cannot be encoded.
+    static std::string jsonIdArray(const std::set<std::string>& ids);
+
+private:
+    // The database file the index is on and the account it belongs to (none for the product folder or an override).
+    struct Target {
+        std::optional<std::string> accountID;
+        std::filesystem::path file;
+        bool operator==(const Target&) const = default;
+    };
+
+    Target currentTarget() const;
+    bool isRemovedLocked(const Target& target) const;  // data-root lock held
+    // The open connection of the current target, opening it on first use; none while opening fails. Index lock held.
+    std::shared_ptr<LibraryIndexDatabase> openDatabase();
+    // Runs one write transaction under the data-root lock; false (connection dropped) when the account was removed.
+    bool writeTransaction(LibraryIndexDatabase& db, const std::function<void()>& work);
+    void writeStructure(const std::string& fileId, const std::optional<RemoteDocument>& document,
+                        const std::optional<std::string>& contentSha1, const DocumentAST& ast);
+
+    static void createSchema(LibraryIndexDatabase& db);
+    static void upsertDocument(LibraryIndexDatabase& db, const std::string& fileId,
+                               const std::optional<RemoteDocument>& document,
+                               const std::optional<std::string>& contentSha1,
+                               std::optional<double> structureIndexedAt, std::optional<double> annotationsIndexedAt);
+    static void replaceBlocks(LibraryIndexDatabase& db, const std::string& fileId,
+                              const std::optional<RemoteDocument>& document,
+                              const std::optional<std::string>& contentSha1, const DocumentAST& ast, double now);
+    // Writes the annotations; the ids it left out because another paper holds them go to `skipped` with that paper.
+    static void writeAnnotations(LibraryIndexDatabase& db, const std::string& fileId,
+                                 const std::optional<RemoteDocument>& document,
+                                 const std::vector<TextAnnotation>& annotations, double now,
+                                 std::vector<std::pair<std::string, std::string>>& skipped);
+    static void insertEmbedding(const std::vector<EmbeddingRow>& rows, LibraryIndexDatabase& db,
+                                const std::string& model);
+
+    std::mutex mutex_;
+    std::optional<std::filesystem::path> urlOverride_;
+    LibraryIndexSources sources_;
+    std::shared_ptr<LibraryIndexDatabase> db_;
+    bool openFailed_ = false;
+    std::optional<Target> target_;  // what `db_` and `openFailed_` belong to
+};
+
+}  // namespace quillar
