@@ -60,8 +60,12 @@ TEST_F(LibraryIndexWritesTest, BlocksAreStoredCleanedAndOnlyTextKindsAreSearchab
     paragraph.fingerprint = std::uint64_t(1) << 63;
     DocumentBlock figure = makeBlock("f", DocumentBlockKind::figure, "Figure words", 3);
     DocumentBlock empty = makeBlock("e", DocumentBlockKind::paragraph, std::nullopt, 0);
-    RemoteDocument document{.id = "DOC", .title = "Title", .authors = {"A", "B"}, .year = 2020, .groupID = "G",
-                            .tags = {}, .keywords = {}};
+    RemoteDocument document;
+    document.id = "DOC";
+    document.title = "Title";
+    document.authors = {"A", "B"};
+    document.year = 2020;
+    document.groupID = "G";
     index.writeBlocks("file1", document, "sha1", makeAST({heading, paragraph, figure, empty}));
 
     auto blocks = rowsOf(file, "SELECT * FROM blocks WHERE fileId = 'file1' ORDER BY ordinal");
@@ -98,7 +102,9 @@ TEST_F(LibraryIndexWritesTest, RewritingKeepsStoredFactsAndDropsWhatTheStructure
     LibraryIndex index(file);
     std::string longText(90, 'x');
     auto block = [&](const char* id) { return makeBlock(id, DocumentBlockKind::paragraph, longText + id); };
-    RemoteDocument document{.id = "DOC", .title = "Kept title", .authors = {}, .tags = {}, .keywords = {}};
+    RemoteDocument document;
+    document.id = "DOC";
+    document.title = "Kept title";
     index.writeBlocks("file1", document, "sha1", makeAST({block("a"), block("b"), block("c")}));
     index.storeEmbeddings({{"file1", "a", {1}}, {"file1", "b", {2}}, {"file1", "c", {3}}}, "m");
 
@@ -123,9 +129,13 @@ TEST_F(LibraryIndexWritesTest, AnnotationRowsFollowTheirLiveRecords) {
     highlight.comment = "  a note \n";
     highlight.color = {300, -5, 16};
     highlight.positions = {AnnotationPosition{{0, 20}, {10, 10}, 4}, AnnotationPosition{{0, 10}, {10, 0}, 5}};
-    highlight.anchor = StructuralAnchor{.blockID = "b7", .sectionPath = {"One", "Two"}};
+    highlight.anchor = StructuralAnchor{};
+    highlight.anchor->blockID = "b7";
+    highlight.anchor->sectionPath = {"One", "Two"};
     TextAnnotation quoted = makeAnnotation("u1", AnnotationKind::underline);
-    quoted.anchor = StructuralAnchor{.blockID = "b8", .quote = StructuralAnchor::TextQuote{"qu\u034Fote", "", ""}};
+    quoted.anchor = StructuralAnchor{};
+    quoted.anchor->blockID = "b8";
+    quoted.anchor->quote = StructuralAnchor::TextQuote{"qu\u034Fote", "", ""};
     quoted.comment = " \n ";
     TextAnnotation sticky = makeAnnotation("s1", AnnotationKind::stickyNote);
     sticky.comment = "body";
@@ -242,8 +252,10 @@ TEST_F(LibraryIndexWritesTest, CatchUpCopiesSidecarsAndStoredStructuresFromDisk)
         return std::vector<TextAnnotation>{makeAnnotation(path.stem().string())};
     };
     sources.storedDocument = [](const std::string& fileId) -> std::optional<RemoteDocument> {
-        return RemoteDocument{.id = "doc-" + fileId, .title = "Title of " + fileId, .authors = {}, .tags = {},
-                              .keywords = {}};
+        RemoteDocument document;
+        document.id = "doc-" + fileId;
+        document.title = "Title of " + fileId;
+        return document;
     };
     sources.contentSha1 = [&](const std::string& fileId) -> std::optional<std::string> {
         askedForContent.push_back(fileId);

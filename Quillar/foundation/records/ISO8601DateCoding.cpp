@@ -56,6 +56,10 @@ std::optional<TimePoint> ISO8601DateCoding::parse(std::string_view text) {
     if (!date.ok()) return std::nullopt;
     auto seconds = std::chrono::sys_days(date).time_since_epoch() + std::chrono::hours(hour) +
                    std::chrono::minutes(minute) + std::chrono::seconds(second) - std::chrono::seconds(offsetSeconds);
+    // A date the clock cannot hold (about 1678 to 2261) would wrap into some other date.
+    if (seconds <= std::chrono::duration_cast<std::chrono::seconds>(TimePoint::min().time_since_epoch()) ||
+        seconds >= std::chrono::duration_cast<std::chrono::seconds>(TimePoint::max().time_since_epoch()))
+        return std::nullopt;
     return TimePoint(std::chrono::duration_cast<TimePoint::duration>(seconds));
 }
 

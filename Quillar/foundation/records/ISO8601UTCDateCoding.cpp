@@ -1,7 +1,5 @@
 #include "Quillar/foundation/records/ISO8601UTCDateCoding.h"
 
-#include <chrono>
-
 #include "Quillar/foundation/records/ISO8601DateCoding.h"
 
 namespace quillar {
@@ -19,22 +17,10 @@ bool hasShape(std::string_view text) {
     return true;
 }
 
-// Whether the day lies where a date is representable at all (about 1678 to 2261): beyond, the conversion to the
-// clock's nanoseconds would overflow into some other date.
-bool isRepresentableDay(std::string_view text) {
-    using namespace std::chrono;
-    int yearNumber = 0;
-    for (std::size_t i = 0; i < 4; ++i) yearNumber = yearNumber * 10 + (text[i] - '0');
-    auto first = floor<days>(TimePoint::min()) + days(1);
-    auto last = floor<days>(TimePoint::max()) - days(1);
-    auto day = sys_days(year_month_day(year(yearNumber), January, std::chrono::day(1)));
-    return day >= first && day + days(366) <= last;
-}
-
 }  // namespace
 
 std::optional<TimePoint> ISO8601UTCDateCoding::parse(std::string_view text) {
-    if (!hasShape(text) || !isRepresentableDay(text)) return std::nullopt;
+    if (!hasShape(text)) return std::nullopt;
     auto parsed = ISO8601DateCoding::parse(text);
     // A leap second has no place in a stored date; it would not read back as written.
     if (!parsed || text.substr(17, 2) == "60") return std::nullopt;

@@ -46,8 +46,11 @@ constexpr RecordField<Record, Value, Coding> recordField(std::string_view key, V
 template <class R>
 concept FieldRecord = requires { recordFields(std::type_identity<R>{}); };
 
+// An enumeration coded in records by its raw value: found by argument-dependent lookup of rawValue(e) and
+// enumFromRawValue(std::type_identity<E>, text) beside the enumeration. (RawValueEnum.h's table-based enumerations
+// are a separate opt-in; a file may include both.)
 template <class E>
-concept RawValueEnum = std::is_enum_v<E> && requires(E e) {
+concept CodedRawValueEnum = std::is_enum_v<E> && requires(E e) {
     { rawValue(e) } -> std::convertible_to<std::string_view>;
     { enumFromRawValue(std::type_identity<E>{}, std::string_view{}) } -> std::same_as<std::optional<E>>;
 };
@@ -111,7 +114,7 @@ void hashRecordValue(Hasher& hasher, const Point& value);
 void hashRecordValue(Hasher& hasher, TimePoint value);
 template <std::integral T>
 void hashRecordValue(Hasher& hasher, T value);
-template <RawValueEnum E>
+template <CodedRawValueEnum E>
 void hashRecordValue(Hasher& hasher, E value);
 template <class T>
 void hashRecordValue(Hasher& hasher, const std::optional<T>& value);
@@ -138,7 +141,7 @@ void hashRecordValue(Hasher& hasher, T value) {
     hasher.combine(std::uint64_t(value));
 }
 
-template <RawValueEnum E>
+template <CodedRawValueEnum E>
 void hashRecordValue(Hasher& hasher, E value) {
     hasher.combine(std::string_view(rawValue(value)));
 }

@@ -60,7 +60,7 @@ OrderedJSON encodeRecordValue(std::uint64_t value, const CodingPath& path);
 OrderedJSON encodeRecordValue(double value, const CodingPath& path);
 OrderedJSON encodeRecordValue(const Point& value, const CodingPath& path);
 OrderedJSON encodeRecordValue(TimePoint value, const CodingPath& path);
-template <RawValueEnum E>
+template <CodedRawValueEnum E>
 OrderedJSON encodeRecordValue(E value, const CodingPath& path);
 template <class T>
 OrderedJSON encodeRecordValue(const std::vector<T>& value, const CodingPath& path);
@@ -80,7 +80,7 @@ OrderedJSON encodeWithCoding(const T& value, const CodingPath& path) {
         return Coding::encode(value, path);
 }
 
-template <RawValueEnum E>
+template <CodedRawValueEnum E>
 OrderedJSON encodeRecordValue(E value, const CodingPath&) {
     return OrderedJSON(std::string(rawValue(value)));
 }
@@ -123,7 +123,7 @@ void decodeRecordValue(const JSON& json, std::uint64_t& value, const CodingPath&
 void decodeRecordValue(const JSON& json, double& value, const CodingPath& path);
 void decodeRecordValue(const JSON& json, Point& value, const CodingPath& path);
 void decodeRecordValue(const JSON& json, TimePoint& value, const CodingPath& path);
-template <RawValueEnum E>
+template <CodedRawValueEnum E>
 void decodeRecordValue(const JSON& json, E& value, const CodingPath& path);
 template <class T>
 void decodeRecordValue(const JSON& json, std::vector<T>& value, const CodingPath& path);
@@ -138,7 +138,7 @@ void decodeWithCoding(const JSON& json, T& value, const CodingPath& path) {
         Coding::decode(json, value, path);
 }
 
-template <RawValueEnum E>
+template <CodedRawValueEnum E>
 void decodeRecordValue(const JSON& json, E& value, const CodingPath& path) {
     if (!json.is_string()) throwCodingError(RecordCodingError::Code::wrongType, path);
     auto decoded = enumFromRawValue(std::type_identity<E>{}, json.get_ref<const std::string&>());

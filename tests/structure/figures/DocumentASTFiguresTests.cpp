@@ -199,7 +199,9 @@ TEST(DocumentASTFigures, UncaptionedRegionsArePlacedAsFiguresOrTablesOrDropped) 
         DocumentBlock block = makeBlock("t", DocumentBlockKind::paragraph, std::string(static_cast<std::size_t>(length), 'x'), {}, 1, 9);
         for (int i = 0; i < count; ++i) {
             block.quads.push_back(AnnotationPosition::fromRect(Rect(110, 310 + 20 * i, 100, 10), 1));
-            block.lineMap.push_back(DocumentBlockLine{.utf16Length = length});
+            DocumentBlockLine line;
+            line.utf16Length = length;
+            block.lineMap.push_back(line);
         }
         block.sectionId = "s3";
         block.sectionPath = {"3 Data"};
