@@ -2,6 +2,7 @@
 
 #include "Quillar/foundation/text/Unicode.h"
 #include "Quillar/reading/ReadingModeLayoutEngine.h"
+#include "tests/structure/DocumentASTSamples.h"
 
 namespace quillar {
 namespace {
@@ -10,22 +11,8 @@ AnnotationPosition quad(double minY, std::int64_t page = 1) {
     return AnnotationPosition::fromRect(Rect(100, minY, 300, 10), page);
 }
 
-// One line of text per quad, separated by line feeds.
 DocumentBlock caption(const std::vector<std::string>& lines, const std::vector<AnnotationPosition>& quads) {
-    DocumentBlock block;
-    block.id = "cap";
-    block.kind = DocumentBlockKind::caption;
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        DocumentBlockLine line;
-        line.blockTextOffset = std::int64_t(utf16(text).size());
-        line.utf16Length = std::int64_t(utf16(lines[i]).size());
-        block.lineMap.push_back(line);
-        text += lines[i] + (i + 1 < lines.size() ? "\n" : "");
-    }
-    block.text = text;
-    block.quads = quads;
-    return block;
+    return test::captionBlock("cap", lines, quads);
 }
 
 TEST(ReadingModeLayoutEngine, CaptionTextOutsideRegionCutsTrailingLinesInsideIt) {

@@ -5,6 +5,8 @@
 
 #include "Quillar/structure/model/DocumentAST.h"
 
+#include "Quillar/foundation/text/Unicode.h"
+
 namespace quillar::test {
 
 inline AnnotationPosition region(double minX, double minY, double maxX, double maxY, std::int64_t page) {
@@ -84,6 +86,25 @@ inline DocumentAST completeSampleAST() {
     ast.overlaidLineDrops = std::vector<DocumentOverlaidLineDrops>{{3, 2, 1}};
     ast.hiddenTextDrops = std::vector<DocumentHiddenTextDrops>{};
     return ast;
+}
+
+// A caption block with one line of text per quad, the lines separated by line feeds.
+inline DocumentBlock captionBlock(std::string id, const std::vector<std::string>& lines,
+                                  const std::vector<AnnotationPosition>& quads) {
+    DocumentBlock block;
+    block.id = std::move(id);
+    block.kind = DocumentBlockKind::caption;
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        DocumentBlockLine line;
+        line.blockTextOffset = std::int64_t(utf16(text).size());
+        line.utf16Length = std::int64_t(utf16(lines[i]).size());
+        block.lineMap.push_back(line);
+        text += lines[i] + (i + 1 < lines.size() ? "\n" : "");
+    }
+    block.text = text;
+    block.quads = quads;
+    return block;
 }
 
 }  // namespace quillar::test

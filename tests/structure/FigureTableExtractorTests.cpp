@@ -9,6 +9,7 @@ namespace quillar {
 namespace {
 
 namespace FTE = FigureTableExtractor;
+using test::captionBlock;
 using test::region;
 
 DocumentBlock figureBlock(std::string id, DocumentBlockKind kind, AnnotationPosition drawn,
@@ -22,23 +23,6 @@ DocumentBlock figureBlock(std::string id, DocumentBlockKind kind, AnnotationPosi
 }
 
 // A caption block with one line per quad; the lines of the text are separated by line feeds.
-DocumentBlock captionBlock(std::string id, const std::vector<std::string>& lines,
-                           const std::vector<AnnotationPosition>& quads) {
-    DocumentBlock block;
-    block.id = std::move(id);
-    block.kind = DocumentBlockKind::caption;
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        DocumentBlockLine line;
-        line.blockTextOffset = std::int64_t(utf16(text).size());
-        line.utf16Length = std::int64_t(utf16(lines[i]).size());
-        block.lineMap.push_back(line);
-        text += lines[i] + (i + 1 < lines.size() ? "\n" : "");
-    }
-    block.text = text;
-    block.quads = quads;
-    return block;
-}
 
 FTE::Found keyed(std::optional<std::string> key, FTE::Kind kind = FTE::Kind::table, std::int64_t page = 0) {
     FTE::Found found;

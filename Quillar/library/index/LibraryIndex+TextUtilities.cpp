@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Quillar/foundation/text/TextTrimming.h"
+#include "Quillar/foundation/text/TextJoining.h"
 #include "Quillar/foundation/text/Unicode.h"
 #include "Quillar/library/index/IndexTextUtilities.h"
 #include "Quillar/library/index/LibraryIndex.h"
@@ -33,15 +34,6 @@ std::vector<std::string> words(std::string_view text) {
         i += width;
     }
     flush(units.size());
-    return out;
-}
-
-std::string joined(const std::vector<std::string>& pieces, std::string_view separator) {
-    std::string out;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (i > 0) out += separator;
-        out += pieces[i];
-    }
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "Platform/files/SafePathComponent.h"
+#include "Quillar/foundation/text/TextJoining.h"
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/ink/StableBlockIDs.h"
@@ -31,15 +32,6 @@ Value textOrNull(const std::optional<std::string>& text) {
 Value realOrNull(std::optional<double> value) {
     if (value) return *value;
     return Null{};
-}
-
-std::string joined(const std::vector<std::string>& pieces, std::string_view separator) {
-    std::string out;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (i > 0) out += separator;
-        out += pieces[i];
-    }
-    return out;
 }
 
 double secondsSince1970(TimePoint time) { return millisecondsSince1970(time) / 1000.0; }
