@@ -57,6 +57,24 @@ TEST(ListingText, MonospacedGridKeepsIndentation) {
     EXPECT_LE(listing.rows[1].rect.maxY(), listing.rows[0].rect.minY());
 }
 
+TEST(ListingText, LongListingIsLaidOnItsCharacterGrid) {
+    // Twelve words: enough for the grid search, which places every word by its column.
+    const std::u16string rows[] = {u"def train(model, data):", u"    for batch in data.loader():",
+                                   u"        loss = model.step(batch)", u"    return model"};
+    const double baselines[] = {700, 688, 676, 652};
+    std::vector<Line> lines;
+    std::u16string expected;
+    for (int r = 0; r < 4; ++r) {
+        std::size_t indent = rows[r].find_first_not_of(u' ');
+        lines.push_back(typewriterLine(rows[r].substr(indent), 72 + 6 * double(indent), baselines[r]));
+        expected += (r == 0 ? u"" : r == 3 ? u"\n\n" : u"\n") + rows[r];
+    }
+    auto listing = estimator::listingText(lines);
+    EXPECT_TRUE(listing.isOnGrid);
+    EXPECT_EQ(utf8(listing.text), utf8(expected));
+    EXPECT_EQ(listing.lineIsExact, (std::vector<bool>(4, true)));
+}
+
 TEST(ListingText, CrowdedRowsNeverOverlap) {
     // The first row reaches down to a glyph 3.5 pt under its baseline; the next row's baseline is only 7.1 pt below.
     Line first = LineFixture(u"ab", {72, 697, 12, 12}, 10).baseline(700).monospacedUnits(6);
