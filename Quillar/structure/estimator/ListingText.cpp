@@ -3,6 +3,7 @@
 // put back after their letters, and a map from each input line into the new text.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
