@@ -82,6 +82,27 @@ public:
         return *this;
     }
 
+    // Listings: one fixed-pitch unit per UTF-16 unit from the box's left edge, `advance` apart (white space gets
+    // the empty unit), and a TeX set accent dropped from the text, standing for the combining `mark`.
+    LineFixture& monospacedUnits(double advance) {
+        withUnits(FaceClass::text, true);
+        for (std::size_t i = 0; i < line_.units.size(); ++i) {
+            if (line_.units[i].size <= 0) continue;
+            line_.units[i].x0 = box_.minX() + advance * double(i);
+            line_.units[i].x1 = line_.units[i].x0 + advance;
+        }
+        return *this;
+    }
+    LineFixture& droppedAccent(char16_t mark, Point middle, double size) {
+        DocumentStructureEstimator::DroppedGlyph glyph;
+        glyph.middle = middle;
+        glyph.size = size;
+        glyph.isSetAccent = true;
+        glyph.mark = mark;
+        line_.droppedGlyphs.push_back(glyph);
+        return *this;
+    }
+
     Line line() const { return line_; }
     operator Line() const { return line_; }  // NOLINT: fixtures read as lines
 
