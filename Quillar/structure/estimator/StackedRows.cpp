@@ -22,6 +22,36 @@ struct ScriptOwner {
     double baseline = 0;
 };
 
+// The ink of a row's lines on its baseline, as intervals: a glyph counts over the part where it and its line both
+// lie. Asks whether some of it runs across (from, to).
+class RowInk {
+public:
+    void add(const Line& row, double size, double baseline) {
+        for (const auto& unit : row.units)
+            if (unit.size > 0 && std::abs(unit.y - baseline) <= 0.1 * size) {
+                double from = std::max(unit.x0, row.left()), to = std::min(unit.x1, row.right());
+                if (!std::isnan(from) && !std::isnan(to)) spans_.emplace_back(from, to);
+            }
+    }
+    void prepare() {
+        std::sort(spans_.begin(), spans_.end());
+        reach_.resize(spans_.size());
+        for (std::size_t i = 0; i < spans_.size(); ++i)
+            reach_[i] = i == 0 ? spans_[i].second : std::max(reach_[i - 1], spans_[i].second);
+    }
+    // Some interval starts before `to` and ends after `from`.
+    bool crosses(double from, double to) const {
+        auto end = std::lower_bound(spans_.begin(), spans_.end(), to,
+                                    [](const auto& span, double value) { return span.first < value; });
+        std::size_t count = std::size_t(end - spans_.begin());
+        return count > 0 && reach_[count - 1] > from;
+    }
+
+private:
+    std::vector<std::pair<double, double>> spans_;
+    std::vector<double> reach_;
+};
+
 class StackedRowPass {
 public:
     StackedRowPass(std::vector<Line>& lines, std::int64_t& counter) : lines_(lines), counter_(counter) {}
@@ -80,59 +110,66 @@ private:
         }
     }
 
-    // Whether a row line of the pool has ink on the row's baseline across the script row x.
-    bool rowInkSpans(const std::vector<std::size_t>& rowLines, std::size_t x, double size, double baseline) const {
-        const Line& script = line(x);
-        double from = script.left() + 0.1 * size, to = script.right() - 0.1 * size;
-        for (auto r : rowLines) {
-            if (r == x) continue;
-            const Line& row = line(r);
-            if (!(row.left() < to && row.right() > from)) continue;
-            for (const auto& unit : row.units)
-                if (unit.size > 0 && std::abs(unit.y - baseline) <= 0.1 * size && unit.x0 < to && unit.x1 > from)
-                    return true;
-        }
-        return false;
-    }
-
-    // The pool lines that may join the owner's group wherever the group reaches.
+    // The pool lines that may join the owner's group wherever the group reaches: lines on the row, and script rows
+    // of this baseline that no row line of the pool has ink across.
     std::vector<std::size_t> joinablePoolLines(const std::vector<std::size_t>& pool, double size, double baseline) {
-        std::vector<std::size_t> rowLines, joinable;
-        for (auto x : pool)
-            if (sharesBaselineBand(line(x), size, baseline)) rowLines.push_back(x);
+        RowInk ink;
+        for (auto r : pool)
+            if (sharesBaselineBand(line(r), size, baseline)) ink.add(line(r), size, baseline);
+        ink.prepare();
+        std::vector<std::size_t> joinable;
         for (auto x : pool) {
-            bool onRow = sharesBaselineBand(line(x), size, baseline);
+            const Line& candidate = line(x);
+            bool onRow = sharesBaselineBand(candidate, size, baseline);
             auto owner = scriptOwners_.find(x);
             bool scriptOfRow = !onRow && owner != scriptOwners_.end() &&
                                std::abs(owner->second.baseline - baseline) <= 0.1 * size &&
-                               !rowInkSpans(rowLines, x, size, baseline);
+                               !ink.crosses(candidate.left() + 0.1 * size, candidate.right() - 0.1 * size);
             if (onRow || scriptOfRow) joinable.push_back(x);
         }
         return joinable;
     }
 
+    // The owner and every joinable line that comes within `size` of what the group spans, repeated until nothing
+    // more comes within reach. The group only widens, so each line is looked at once from either side.
     std::vector<std::size_t> gatherGroup(std::size_t h) {
         const Line& host = line(h);
         double size = host.fontSize, baseline = *host.baseline;
         std::vector<std::size_t> pool;
         for (auto x : window(baseline, size))
-            if (!grouped_.contains(x)) pool.push_back(x);
+            if (!grouped_.contains(x) && x != h) pool.push_back(x);
+        pool.push_back(h);
         std::vector<std::size_t> joinable = joinablePoolLines(pool, size, baseline);
+        // A line without a finite place can never come within reach, and it must not reach the sorts.
+        std::erase_if(joinable, [&](std::size_t x) {
+            return x == h || std::isnan(line(x).left()) || std::isnan(line(x).right());
+        });
 
+        std::vector<std::size_t> byLeft = joinable, byRight = joinable;
+        std::sort(byLeft.begin(), byLeft.end(), [&](auto a, auto b) { return line(a).left() < line(b).left(); });
+        std::sort(byRight.begin(), byRight.end(), [&](auto a, auto b) { return line(a).right() > line(b).right(); });
         std::vector<std::size_t> group{h};
         std::set<std::size_t> inGroup{h};
         double left = host.left(), right = host.right();
-        for (bool added = true; added;) {
-            added = false;
-            for (auto x : joinable) {
-                const Line& candidate = line(x);
-                if (inGroup.contains(x) || candidate.left() > right + size || candidate.right() < left - size) continue;
-                group.push_back(x);
-                inGroup.insert(x);
-                left = std::min(left, candidate.left());
-                right = std::max(right, candidate.right());
-                added = true;
+        std::size_t nextByLeft = 0, nextByRight = 0;
+        auto within = [&](const Line& l) { return l.left() <= right + size && l.right() >= left - size; };
+        auto join = [&](std::size_t x) {
+            if (!inGroup.insert(x).second) return;
+            group.push_back(x);
+            left = std::min(left, line(x).left());
+            right = std::max(right, line(x).right());
+        };
+        for (bool widened = true; widened;) {
+            double before = right - left;
+            while (nextByLeft < byLeft.size() && line(byLeft[nextByLeft]).left() <= right + size) {
+                if (within(line(byLeft[nextByLeft]))) join(byLeft[nextByLeft]);
+                ++nextByLeft;
             }
+            while (nextByRight < byRight.size() && line(byRight[nextByRight]).right() >= left - size) {
+                if (within(line(byRight[nextByRight]))) join(byRight[nextByRight]);
+                ++nextByRight;
+            }
+            widened = right - left > before;
         }
         return group;
     }

@@ -49,6 +49,23 @@ TEST(StackedRows, ScriptRowsJoinTheirOwner) {
     EXPECT_EQ(rows(nextPage), (Rows{2, 2, 2}));
 }
 
+TEST(StackedRows, GroupReachesThroughRowFragments) {
+    // The scripts stand left of a word-less fragment "x", which stands left of the owner: they are reached only
+    // once "x" has joined, and "x", the leftmost piece of the row, becomes the head.
+    std::vector<Line> lines{words(u"value equals", 200, 80), script(u"2", 176, 704), script(u"i", 176, 697),
+                            words(u"x", 188, 6)};
+    std::int64_t counter = 0;
+    estimator::groupStackedRows(lines, counter);
+    EXPECT_EQ(rows(lines), (Rows{1, 1, 1, 1}));
+    EXPECT_FALSE(lines[3].isInlineTail);
+    EXPECT_TRUE(lines[0].isInlineTail);
+
+    lines[3] = words(u"x", 186, 3);  // ends 14 points before the owner: out of reach, and the scripts with it
+    counter = 0;
+    estimator::groupStackedRows(lines, counter);
+    EXPECT_EQ(counter, 0);
+}
+
 TEST(StackedRows, GroupsThatAreRefused) {
     struct Case {
         const char* name;
