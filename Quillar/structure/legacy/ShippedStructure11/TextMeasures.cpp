@@ -8,6 +8,7 @@
 #include "Quillar/citations/WhitespaceSeparatedWords.h"
 #include "Quillar/foundation/text/Unicode.h"
 #include "Quillar/structure/estimator/TextTests.h"
+#include "Quillar/structure/legacy/ShippedStructure11/LineBuilding.h"
 
 namespace quillar::ShippedStructure11::DocumentStructureEstimator {
 
@@ -60,19 +61,10 @@ double bodyFontSize(const std::vector<Line>& lines) {
 }
 
 std::optional<std::string> bodyFontName(const std::vector<Line>& lines) {
-    std::vector<std::pair<std::string, double>> tally;  // in the order the names are met
-    std::map<std::string, std::size_t> position;
-    for (const auto& line : lines) {
-        if (line.fontName.empty()) continue;
-        auto [it, added] = position.try_emplace(line.fontName, tally.size());
-        if (added) tally.emplace_back(line.fontName, 0);
-        tally[it->second].second += weight(line);
-    }
-    std::optional<std::string> best;
-    double bestTally = 0;
-    for (const auto& [name, count] : tally)
-        if (!best || count > bestTally) best = name, bestTally = count;
-    return best;
+    FontNameCounts tally;
+    for (const auto& line : lines)
+        if (!line.fontName.empty()) countFontName(tally, line.fontName, std::int64_t(weight(line)));
+    return mostFrequentFontName(tally);
 }
 
 }  // namespace quillar::ShippedStructure11::DocumentStructureEstimator
