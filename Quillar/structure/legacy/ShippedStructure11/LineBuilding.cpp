@@ -125,23 +125,6 @@ bool isMathFontName(std::string_view fontName) {
     return false;
 }
 
-void countFontName(FontNameCounts& counts, const std::string& name, std::int64_t count) {
-    for (auto& [known, n] : counts)
-        if (known == name) {
-            n += count;
-            return;
-        }
-    counts.emplace_back(name, count);
-}
-
-std::optional<std::string> mostFrequentFontName(const FontNameCounts& counts) {
-    std::optional<std::string> best;
-    std::int64_t bestCount = 0;
-    for (const auto& [name, count] : counts)
-        if (!best || count > bestCount) best = name, bestCount = count;
-    return best;
-}
-
 std::vector<std::pair<std::int64_t, std::int64_t>> inlineMathRuns(std::u16string_view span,
                                                                   const std::vector<bool>& mathFlags,
                                                                   const std::vector<bool>& smallFlags) {

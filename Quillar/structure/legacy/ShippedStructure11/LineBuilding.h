@@ -13,6 +13,7 @@
 #include "Platform/pdf/PDFPageAttributedText.h"
 #include "Platform/pdf/PDFTextRange.h"
 #include "Quillar/structure/legacy/ShippedStructure11/EstimatorRecords.h"
+#include "Quillar/structure/legacy/ShippedStructure11/FontNameCounts.h"
 
 namespace quillar::ShippedStructure11::DocumentStructureEstimator {
 
@@ -43,12 +44,5 @@ std::vector<std::pair<std::int64_t, std::int64_t>> inlineMathRuns(std::u16string
 
 // The lower-cased name contains a fragment of a TeX or math font's name ("cmmi", "msbm", "math", "symbol"…).
 bool isMathFontName(std::string_view fontName);
-
-// Font names with their counts, in the order first met.
-using FontNameCounts = std::vector<std::pair<std::string, std::int64_t>>;
-// The name with the highest count; the one met first among equal counts; none for no names.
-std::optional<std::string> mostFrequentFontName(const FontNameCounts& counts);
-// Adds one occurrence (or `count`) of the name.
-void countFontName(FontNameCounts& counts, const std::string& name, std::int64_t count = 1);
 
 }  // namespace quillar::ShippedStructure11::DocumentStructureEstimator
