@@ -89,6 +89,8 @@ TEST(LegacyLineBuilding, InlineMathRunsOfASpan) {
     EXPECT_EQ(runs(u"=x", u".m", u"s."), Runs({{0, 2}}));  // a leading small symbol makes a lone math unit count
     EXPECT_EQ(runs(u"a x", u"..m"), Runs{});
     EXPECT_EQ(runs(u"ab", u"m"), Runs{});              // flags must cover every unit
+    // A small unit the run before has taken is not taken again by the next run's leading widening.
+    EXPECT_EQ(runs(u"xyqzw", u"mm.mm", u"..s.."), Runs({{0, 3}, {3, 2}}));
 }
 
 TEST(LegacyLineBuilding, LinesWithMathFontsGetPlacedRuns) {
