@@ -129,7 +129,9 @@ TEST(LibraryCatalogSnapshot, AfterASwitchTheNewAccountsCatalogueAnswers) {
 
 TEST(LibraryCatalogSnapshot, NoReadOrWriteBringsBackARemovedAccountsFolder) {
     CatalogWorld world;
-    const std::string account = "acct-removed-catalogue";
+    // Removed ids stay removed for the process, so each run takes a fresh one.
+    static int run = 0;
+    const std::string account = "acct-removed-catalogue-" + std::to_string(++run);
     AccountDataRoot::setActiveAccountID(account);
     LibraryCatalogSnapshot::write(snapshotOf({document("i", "f")}), account);
     EXPECT_TRUE(LibraryCatalogSnapshot::storedDocument("f"));
