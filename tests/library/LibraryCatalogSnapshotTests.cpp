@@ -2,6 +2,8 @@
 // across account switches and removals.
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "Platform/files/AtomicFile.h"
 #include "Quillar/library/catalog/CatalogPersistInputs.h"
 #include "Quillar/library/catalog/LibraryCatalogSnapshot.h"
@@ -84,6 +86,21 @@ TEST(LibraryCatalogSnapshot, ACollectionWithoutMembershipReadsEmptyAndUnknownKey
     ASSERT_TRUE(snapshot);
     const std::map<std::string, std::vector<std::string>> expected{{"C1", {}}, {"C2", {"x"}}, {"gone", {"y"}}};
     EXPECT_EQ(snapshot->documentIDsByCollection, expected);
+}
+
+TEST(LibraryCatalogSnapshot, ALoadInTheBackgroundAnswersOnTheMainQueue) {
+    CatalogWorld world;
+    LibraryCatalogSnapshot::write(snapshotOf({document("i", "f")}), std::nullopt);
+    std::promise<std::optional<LibraryCatalogSnapshot>> loaded;
+    LibraryCatalogSnapshot::loadActiveInBackground([&](std::optional<LibraryCatalogSnapshot> snapshot) {
+        EXPECT_TRUE(world.queue->isCurrent());
+        loaded.set_value(std::move(snapshot));
+    });
+    auto result = loaded.get_future();
+    while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) world.queue->runPending();
+    auto snapshot = result.get();
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->documents.size(), 1u);
 }
 
 TEST(LibraryCatalogSnapshot, StoredDocumentsByFileIdThenItemId) {
