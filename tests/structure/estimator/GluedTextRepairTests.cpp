@@ -65,6 +65,10 @@ TEST(GluedTextRepair, RespacedLines) {
         EXPECT_EQ(estimator::respacedLine(LineFixture(c.text, {0, 0, 50, 10}, 10), c.reference).text, c.expected);
     }
 
+    auto hello = estimator::respacedLine(LineFixture(u"helloworld", {0, 0, 50, 10}, 10), u"Hello world");
+    EXPECT_EQ(hello.insertedSpaces, (std::vector<std::int64_t>{5}));
+    EXPECT_TRUE(hello.units.empty()) << "units that did not line up stay empty";
+
     estimator::Line line = LineFixture(u"abcdefgh", {0, 0, 80, 10}, 10).withUnits();
     line.mathRuns = {{2, 3, {}, true}};
     line.scriptRuns = std::vector<estimator::ScriptRun>{{2, 3, estimator::ScriptRun::Kind::superscript, true}};
