@@ -102,6 +102,21 @@ public:
         line_.droppedGlyphs.push_back(glyph);
         return *this;
     }
+    LineFixture& scriptRun(DocumentStructureEstimator::ScriptRun run) {
+        if (!line_.scriptRuns) line_.scriptRuns.emplace();
+        line_.scriptRuns->push_back(run);
+        return *this;
+    }
+    LineFixture& droppedGlyph(DocumentStructureEstimator::DroppedGlyph glyph) {
+        line_.droppedGlyphs.push_back(std::move(glyph));
+        return *this;
+    }
+    // Any other field: .with([](Line& l) { l.stackedRow = 1; }).
+    template <class Edit>
+    LineFixture& with(Edit edit) {
+        edit(line_);
+        return *this;
+    }
 
     Line line() const { return line_; }
     operator Line() const { return line_; }  // NOLINT: fixtures read as lines

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "Quillar/structure/estimator/EstimatorLimits.h"
+
 namespace quillar::DocumentStructureEstimator {
 
 const Regex& nameValuePattern() {
@@ -174,6 +176,19 @@ double firstInkLeftEdge(const Line& line) {
         }
     }
     return std::round(20 * x) / 20;
+}
+
+bool readingOrderOfLines(const std::vector<Line>& lines, std::size_t a, std::size_t b) {
+    if (lines[a].top() != lines[b].top()) return lines[a].top() > lines[b].top();
+    if (lines[a].left() != lines[b].left()) return lines[a].left() < lines[b].left();
+    return a < b;
+}
+
+bool inkLeftOrder(const std::vector<Line>& lines, std::size_t a, std::size_t b) {
+    std::int64_t inkA = nearestInteger(20 * firstInkLeftEdge(lines[a]));
+    std::int64_t inkB = nearestInteger(20 * firstInkLeftEdge(lines[b]));
+    if (inkA != inkB) return inkA < inkB;
+    return a < b;
 }
 
 namespace {

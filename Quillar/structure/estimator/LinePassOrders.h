@@ -53,6 +53,12 @@ bool leftEdgeOrder(const std::vector<Line>& lines, std::size_t a, std::size_t b)
 // The x0 of the line's first unit with a glyph, else its left edge, on a grid of 0.05 points (halves away from 0).
 double firstInkLeftEdge(const Line& line);
 
+// Top to bottom, then the smaller left edge, then the smaller index.
+bool readingOrderOfLines(const std::vector<Line>& lines, std::size_t a, std::size_t b);
+
+// By firstInkLeftEdge in whole twentieths of a point, then the smaller index.
+bool inkLeftOrder(const std::vector<Line>& lines, std::size_t a, std::size_t b);
+
 // Lines around the band a ± 0.1 × s: lines above it (baseline higher), then inside it (a line without a baseline
 // counts as inside), then below; above or below, the higher baseline first; otherwise by firstInkLeftEdge, then
 // by index.

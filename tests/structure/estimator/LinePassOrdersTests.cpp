@@ -198,6 +198,22 @@ TEST(LinePassOrders, BandReadingOrder) {
     EXPECT_DOUBLE_EQ(estimator::firstInkLeftEdge(lineAt(-3.025, 0, 0)), -3.05) << "halves away from zero";
 }
 
+TEST(LinePassOrders, ReadingAndInkLeftOrders) {
+    // Equal tops go by left edge, equal tops and lefts by index.
+    std::vector<Line> lines{lineAt(200, 700, 690), lineAt(100, 700, 690), lineAt(100, 720, 710), lineAt(100, 700, 690)};
+    std::vector<std::size_t> order{3, 0, 1, 2};
+    estimator::stableSort(order, [&](std::size_t a, std::size_t b) { return estimator::readingOrderOfLines(lines, a, b); });
+    EXPECT_EQ(order, (std::vector<std::size_t>{2, 1, 3, 0}));
+
+    // Ink lefts 100.01 and 100.02 are one twentieth apart from nothing: both 100.00, so the index decides; a unit
+    // with a glyph moves line 2's ink right of its box.
+    lines = {lineAt(100.02, 0, 0), lineAt(100.01, 0, 0), lineAt(90, 0, 0), lineAt(100.04, 0, 0)};
+    lines[2].units = {estimator::UnitGeometry{}, estimator::UnitGeometry{101, 105, 0, 10}};
+    order = {2, 3, 1, 0};
+    estimator::stableSort(order, [&](std::size_t a, std::size_t b) { return estimator::inkLeftOrder(lines, a, b); });
+    EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 3, 2}));
+}
+
 // A running head at top 760 on each page, with body lines from 700 down; `crowded` pages get a body line that
 // reaches up to the head.
 struct RunningHeadPages {
