@@ -7,6 +7,13 @@
 
 namespace quillar::DocumentStructureEstimator {
 
+namespace {
+
+// How far a reference number may run ahead of the last one: [8] still follows [2], [9] no longer does.
+constexpr std::int64_t maximumReferenceStep = 6;
+
+}  // namespace
+
 std::optional<ReferenceLabel> referenceLabel(std::u16string_view text) {
     auto match = referenceNumberPattern().firstMatch(text);
     if (!match) return std::nullopt;
@@ -39,7 +46,7 @@ std::vector<std::size_t> nextBodyLineIndices(std::size_t start, bool includingSt
 bool continuesReferenceNumbering(const ReferenceLabel& label, const std::optional<ReferenceSequence>& sequence) {
     if (!sequence) return false;
     return label.style == sequence->style && label.number > sequence->lastNumber &&
-           label.number <= sequence->lastNumber + 5;
+           label.number <= sequence->lastNumber + maximumReferenceStep;
 }
 
 DocumentBlockLine listingBlockLine(std::size_t position, const Line& line, const ListingText& listing) {

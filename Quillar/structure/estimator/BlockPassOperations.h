@@ -42,7 +42,7 @@ std::optional<bool> fillsColumn(std::size_t index, const std::vector<Line>& line
 std::vector<std::size_t> nextBodyLineIndices(std::size_t start, bool includingStart, std::size_t limit,
                                              std::size_t end, const std::vector<LineRole>& roles);
 
-// The label has the sequence's style and a number 1 to 5 past its last one (up to four entries may be missing).
+// The label has the sequence's style and a number 1 to 6 past its last one, so up to five entries may be missing.
 bool continuesReferenceNumbering(const ReferenceLabel& label, const std::optional<ReferenceSequence>& sequence);
 
 // The line map entry of the line at `position` of a listing block. Where the listing's copy of the line runs past
