@@ -123,4 +123,11 @@ std::vector<DocumentCitationMention> citationMentions(const std::vector<Line>& l
     return mentions;
 }
 
+std::vector<DocumentCitationMention> citationMentions(const std::vector<Line>& lines, const std::vector<LineRole>& roles,
+                                                      const std::vector<DocumentBlock>& blocks,
+                                                      const platform::PDFDocument& document) {
+    DocumentTextBounds bounds(document);
+    return citationMentions(lines, roles, blocks, std::ref(bounds));
+}
+
 }  // namespace quillar::DocumentStructureEstimator

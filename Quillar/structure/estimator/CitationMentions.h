@@ -34,5 +34,9 @@ private:
 std::vector<DocumentCitationMention> citationMentions(const std::vector<Line>& lines, const std::vector<LineRole>& roles,
                                                       const std::vector<DocumentBlock>& blocks,
                                                       const PageTextBounds& pages);
+// The same, located through the document's page texts.
+std::vector<DocumentCitationMention> citationMentions(const std::vector<Line>& lines, const std::vector<LineRole>& roles,
+                                                      const std::vector<DocumentBlock>& blocks,
+                                                      const platform::PDFDocument& document);
 
 }  // namespace quillar::DocumentStructureEstimator

@@ -85,8 +85,7 @@ TEST(PaperBlocks, TwoPagePaperGivesBlocksAndMentions) {
     EXPECT_TRUE(caption.text->starts_with("Figure 1:"));
     EXPECT_TRUE(firstEntry.text->starts_with("[1] A. Smith."));
 
-    DocumentTextBounds bounds(document);
-    auto mentions = citationMentions(lines, assembled.roles, assembled.blocks, std::ref(bounds));
+    auto mentions = citationMentions(lines, assembled.roles, assembled.blocks, document);
     ASSERT_EQ(mentions.size(), 2u);
     const std::u16string pageText = document.page(0).text().characters;
     auto boxOf = [&](std::u16string_view label) {
