@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -77,7 +78,13 @@ std::optional<std::pair<TextRange, std::string>> captionTarget(std::u16string_vi
 std::optional<Rect> DocumentTextBounds::operator()(std::int64_t pageIndex, std::int64_t first, std::int64_t last) {
     if (pageIndex < 0 || std::size_t(pageIndex) >= document_.pageCount()) return std::nullopt;
     auto found = texts_.find(pageIndex);
-    if (found == texts_.end()) found = texts_.emplace(pageIndex, document_.page(std::size_t(pageIndex)).text()).first;
+    if (found == texts_.end()) {
+        try {
+            found = texts_.emplace(pageIndex, document_.page(std::size_t(pageIndex)).text()).first;
+        } catch (const std::exception&) {
+            return std::nullopt;  // a page the layer cannot read locates nothing
+        }
+    }
     if (first < 0 || last < first) return Rect::null();
     return found->second.selectionBounds(std::size_t(first), std::size_t(last));
 }

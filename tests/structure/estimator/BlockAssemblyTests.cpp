@@ -143,6 +143,29 @@ TEST(BlockAssembly, EquationClustersAndCaptions) {
     EXPECT_EQ(captions.blocks[1].text, "Figure 2: The second run.");
 }
 
+TEST(BlockRecords, EquationBlockWithADroppedSign) {
+    DroppedGlyph equals;
+    equals.middle = {10, 15};
+    equals.advance = 4;
+    equals.size = 10;
+    equals.above = 0.9;
+    equals.below = 0.3;
+    equals.symbol = u"=";
+    Line tall = LineFixture(u"ab", {0, 0, 20, 40}, 10).baseline(15).withUnits().droppedGlyph(equals);
+    auto result = assembleBlocks({tall}, {LineRole::equation}, ReferenceSections{{false}, {}, {}});
+    ASSERT_EQ(result.blocks.size(), 1u);
+    const DocumentBlock& block = result.blocks[0];
+    EXPECT_EQ(block.text, "a=b");
+    EXPECT_EQ(block.textWithoutInsertedSigns, "ab");
+    EXPECT_EQ(block.quads[0].rect(), Rect(0, 10, 20, 30)) << "cut to three font sizes below its top";
+    ASSERT_TRUE(block.legacyRegion);
+    EXPECT_EQ(block.legacyRegion->rect(), Rect(0, 5, 20, 30)) << "three font sizes about the middle";
+    EXPECT_EQ(block.droppedGlyphs, 1);
+    ASSERT_TRUE(block.droppedGlyphBoxes);
+    EXPECT_EQ((*block.droppedGlyphBoxes)[0].rect(), Rect(8, 12, 4, 12)) << "the line's band around its baseline";
+    EXPECT_EQ(block.lineMap[0].insertedSpaces, std::vector<std::int64_t>{1});
+}
+
 TEST(BlockRecords, EquationTextOrder) {
     std::vector<Line> lines{LineFixture(u"a", {100, 0, 10, 10}, 10), LineFixture(u"b", {101.5, 10, 10, 10}, 10),
                             LineFixture(u"c", {103, 20, 10, 10}, 10)};
