@@ -436,17 +436,19 @@ bool isScriptPieceCandidate(const Line& piece, const ClassifiedColumn& column) {
     return !inAlgorithmSpan(piece, column) && isPlainText(piece);
 }
 
-void classifyPageLines(std::vector<Line>& lines, std::int64_t& clusterCounter, double bodySize) {
-    if (lines.size() < 3) return;
+bool classifyPageLines(std::vector<Line>& lines, std::int64_t& clusterCounter, double bodySize) {
+    if (exceedsPageLineLimit(lines.size())) return false;
+    if (lines.size() < 3) return true;
     PageTextArea page = measurePage(lines);
-    if (!(page.textWidth() > 100)) return;
+    if (!(page.textWidth() > 100)) return true;
     page.columnStarts = findColumnStarts(lines, page.textWidth());
-    if (page.columnStarts.empty()) return;
+    if (page.columnStarts.empty()) return true;
 
     std::map<std::size_t, std::size_t> tailMap;
     std::int64_t algorithmCounter = 0;
     for (const auto& [columnLeft, members] : groupByColumn(lines, page.columnStarts))
         classifyColumn(members, columnLeft, page, lines, tailMap, algorithmCounter, clusterCounter, bodySize);
+    return true;
 }
 
 }  // namespace quillar::DocumentStructureEstimator

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Quillar/foundation/text/Unicode.h"
+#include "Quillar/structure/estimator/EstimatorLimits.h"
 #include "Quillar/structure/estimator/PageClassification.h"
 #include "Quillar/structure/estimator/PageLineOrder.h"
 #include "tests/support/EstimatorLineFixture.h"
@@ -44,6 +45,10 @@ TEST(PageClassificationTest, SmallOrNarrowPagesAreLeftAsTheyWere) {
     estimator::classifyPageLines(narrow, counter, body);
     EXPECT_EQ(narrow, before);
     EXPECT_EQ(counter, 0);
+
+    std::vector<Line> crowded(estimator::pageLineLimit + 1, lineAt(prose, 54, 294, 700));
+    EXPECT_FALSE(estimator::classifyPageLines(crowded, counter, body));
+    EXPECT_EQ(crowded[0].columnWidth, 0);
 }
 
 TEST(PageClassificationTest, ColumnStartsAndTheColumnOfALine) {
