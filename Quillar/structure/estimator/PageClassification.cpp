@@ -10,6 +10,7 @@
 #include "Quillar/structure/estimator/CountModes.h"
 #include "Quillar/structure/estimator/EquationClusters.h"
 #include "Quillar/structure/estimator/EstimatorLimits.h"
+#include "Quillar/structure/estimator/LinePassOrders.h"
 #include "Quillar/structure/estimator/PatternTables.h"
 #include "Quillar/structure/estimator/RowContinuations.h"
 #include "Quillar/structure/estimator/SectionNumbers.h"
@@ -127,10 +128,15 @@ Indices findHosts(const Indices& open, std::vector<Line>& lines, ClassifiedColum
     for (auto i : open)
         if (lineWordCount(lines[i]) > 1) hosts.insert(i);
 
+    // Which lines continue the row above only grows with the hosts, so the lines that pass once no pass adds a host
+    // do not depend on the order they are tried in. Tried top down, every row is settled before the rows under it
+    // and the passes end after one more, where page order could take a pass per row (cubic on a crafted page).
+    Indices topDown = open;
+    stableSort(topDown, [&](std::size_t a, std::size_t b) { return readingOrderOfLines(lines, a, b); });
     bool added = true;
     while (added) {
         added = false;
-        for (auto i : open) {
+        for (auto i : topDown) {
             if (column.tested.contains(i)) continue;
             if (!continuesRowAbove(i, open, hosts, lines, column.geometry.left, bodySize)) continue;
             column.tested.insert(i);
