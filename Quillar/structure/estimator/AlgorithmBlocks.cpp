@@ -68,9 +68,12 @@ bool isAlgorithmOrReturnLine(const Line& line) {
 
 }  // namespace
 
-std::vector<VerticalSpan> algorithmSpans(const std::vector<Line>& lines, double bodySize) {
+std::vector<VerticalSpan> algorithmSpans(const std::vector<std::size_t>& indices, const std::vector<Line>& lines,
+                                         double bodySize) {
     std::vector<Candidate> candidates;
-    for (const auto& line : lines) {
+    for (auto index : indices) {
+        if (index >= lines.size()) continue;
+        const Line& line = lines[index];
         if (algorithmLinePattern().hasMatch(line.text)) {
             if (!(loopOpenerPattern().hasMatch(line.text) && lineWordCount(line) > 6)) candidates.emplace_back(line, false);
         } else if (returnLinePattern().hasMatch(line.text)) {

@@ -17,10 +17,11 @@ struct VerticalSpan {
     bool operator==(const VerticalSpan&) const = default;
 };
 
-// Spans of algorithm-like lines: candidates closer than 9.6 body sizes form a group, and a group with more than one
+// Spans of the algorithm-like lines among `indices`: candidates closer than 9.6 body sizes form a group, and a group with more than one
 // non-return line gives its span when one of its lines is a structure keyword or its step numbers run 1, 2, 3 …
 // (restarting at 1 is allowed).
-std::vector<VerticalSpan> algorithmSpans(const std::vector<Line>& lines, double bodySize);
+std::vector<VerticalSpan> algorithmSpans(const std::vector<std::size_t>& indices, const std::vector<Line>& lines,
+                                         double bodySize);
 
 // Some line holds an assignment arrow or ":=", or more than two lines are algorithm lines and one is a short block
 // statement (while … do, end for).

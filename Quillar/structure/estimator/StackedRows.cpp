@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -100,7 +101,7 @@ private:
                 double ratio = script.fontSize / other.fontSize;
                 double distance = std::abs(*script.baseline - *other.baseline);
                 double relative = distance / other.fontSize;
-                if (ratio < 0.55 || ratio > 1.25 || relative < 0.3 || relative >= 1 || words(o) <= 0) continue;
+                if (!(ratio >= 0.55 && ratio <= 1.25 && relative >= 0.3 && relative < 1) || words(o) <= 0) continue;
                 if (!best || distance < bestDistance || (distance == bestDistance && o < *best)) {
                     best = o;
                     bestDistance = distance;

@@ -54,10 +54,12 @@ TEST(AlgorithmBlocks, SpansNeedTwoStatementsAndAKeywordOrNumbering) {
         {"short loop head", {u"Require: data", u"if x > 0 then"}, 14, 1},
     };
     for (const auto& c : cases) {
-        auto spans = estimator::algorithmSpans(stacked(c.texts, c.gap), 10);
+        auto lines = stacked(c.texts, c.gap);
+        auto spans = estimator::algorithmSpans(all(lines), lines, 10);
         EXPECT_EQ(spans.size(), c.spans) << c.name;
     }
-    auto spans = estimator::algorithmSpans(stacked({u"1: a", u"2: b", u"3: c"}), 10);
+    auto lines = stacked({u"1: a", u"2: b", u"3: c", u"4: not a candidate"});
+    auto spans = estimator::algorithmSpans({0, 1, 2}, lines, 10);
     ASSERT_EQ(spans.size(), 1u);
     EXPECT_EQ(spans[0], (VerticalSpan{662, 700}));
 }

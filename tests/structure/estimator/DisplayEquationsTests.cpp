@@ -110,6 +110,9 @@ TEST(DisplayEquations, DisplayEquationLines) {
         {"too wide", lineAt(u"E = mc^2", 92, 410, 400), false},
         {"in the top margin band", lineAt(u"E = mc^2", 92, 100, 740), false},
         {"in the bottom margin band", lineAt(u"E = mc^2", 92, 100, 40), false},
+        // A media box that starts at y = 500: bands are measured from its lower edge.
+        {"mid-page of a shifted page", lineAt(u"E = mc^2", 92, 100, 900).page(792, 500), true},
+        {"top band of a shifted page", lineAt(u"E = mc^2", 92, 100, 1240).page(792, 500), false},
         {"a sentence", lineAt(u"which holds for every value here", 92, 200, 400), false},
         {"two words and math", lineAt(u"where α denotes", 92, 100, 400), true},
         {"two words, math and a full stop", lineAt(u"where α denotes.", 92, 100, 400), false},
