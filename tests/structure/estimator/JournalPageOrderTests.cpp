@@ -174,8 +174,9 @@ void expectReadingOrder(const JournalPage& journal, const std::vector<Line>& lin
     for (std::size_t i = 1; i < lines.size(); ++i) {
         Region before = journal.regionOf(lines[i - 1]), after = journal.regionOf(lines[i]);
         ASSERT_LE(int(before), int(after)) << "line " << i << "\n" << describe(journal, lines);
-        if (before == after)
+        if (before == after) {
             ASSERT_GE(lines[i - 1].top() + 1, lines[i].top()) << "line " << i << "\n" << describe(journal, lines);
+        }
     }
 }
 
