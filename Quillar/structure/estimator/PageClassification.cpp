@@ -305,10 +305,8 @@ void classifyColumn(const std::vector<std::int64_t>& members, double columnLeft,
     }
 
     Indices candidates;
-    for (auto i : members) {
-        if (lines[std::size_t(i)].verbatimRun) continue;
-        candidates.push_back(std::size_t(i));
-    }
+    for (auto i : members)
+        if (!lines[std::size_t(i)].verbatimRun) candidates.push_back(std::size_t(i));
     column.geometry.algorithmSpans = algorithmSpans(candidates, lines, bodySize);
     markAlgorithmBlocks(candidates, column.geometry.algorithmSpans, lines, algorithmCounter);
     Indices open;
