@@ -1,6 +1,6 @@
 #pragma once
-// Bracketed numeric citations in running text, such as [3], [1, 4], [2–5] or [1; 3-5, 9]: where each stands, which
-// reference numbers it cites and what it says. A pure function of the text; any thread.
+// A bracketed numeric citation in running text, such as [3], [1, 4], [2–5] or [1; 3-5, 9]: where it stands, the
+// reference numbers it cites and its text. Finding them is a pure function of the text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,19 +12,17 @@
 namespace quillar {
 
 struct InTextCitation {
-    TextRange range;                    // UTF-16 units of the searched text, "[" to "]" inclusive
-    std::vector<std::int64_t> numbers;  // lists and ranges expanded, first occurrences in order; 1 to 30 of them
+    TextRange range;                    // UTF-16 range of the whole citation, brackets included
+    std::vector<std::int64_t> numbers;  // lists and ranges expanded, duplicates removed, first appearance first; 1–30
     std::string text;                   // the matched text, brackets included
 
-    bool operator==(const InTextCitation&) const = default;
-
-    // The citations of a text, left to right. A bracket whose numbers expand to none, or to more than 30, is none.
+    // The citations of a text, left to right. A body that yields no number, or more than 30, gives no citation.
     static std::vector<InTextCitation> parseBracketed(std::u16string_view text);
-    static std::vector<InTextCitation> parseBracketed(std::string_view utf8Text);
-    // The numbers a body (the text between the brackets) cites: pieces split at commas and semicolons, each a
-    // number or an ascending range of at most 30 numbers written with a hyphen or a dash; pieces that do not read
-    // as such are dropped, and repeated numbers kept once.
+    // The numbers a citation body (the text between the brackets) cites: pieces between commas and semicolons are
+    // single numbers or ascending ranges of at most 30 numbers; anything else in a piece drops that piece.
     static std::vector<std::int64_t> expandNumberList(std::u16string_view body);
+
+    bool operator==(const InTextCitation&) const = default;
 };
 
 std::size_t hashValue(const InTextCitation& citation);
@@ -33,5 +31,5 @@ std::size_t hashValue(const InTextCitation& citation);
 
 template <>
 struct std::hash<quillar::InTextCitation> {
-    std::size_t operator()(const quillar::InTextCitation& citation) const { return hashValue(citation); }
+    std::size_t operator()(const quillar::InTextCitation& citation) const { return quillar::hashValue(citation); }
 };
