@@ -47,7 +47,7 @@ DocumentOutlineNode node(std::string id, std::string title, std::vector<Document
     return {std::move(id), std::move(title), 0, std::nullopt, std::move(children), std::move(blockIds)};
 }
 
-const std::string longText = "A paragraph that is certainly forty characters long.";  // 52
+const std::string longText = "A paragraph of exactly forty characters.";  // 40: the shortest that may stay bare
 
 TEST(LegacyBlockIdentity, ShortTextsAndRepeatsCarryOccurrenceNumbers) {
     const std::string text39(39, 'q');

@@ -5,13 +5,9 @@
 
 #include "Quillar/foundation/text/TextTrimming.h"
 #include "Quillar/foundation/text/Unicode.h"
+#include "Quillar/structure/estimator/LineFacts.h"
 #include "Quillar/structure/legacy/ShippedStructure11/CaptionLabel.h"
 #include "Quillar/structure/legacy/ShippedStructure11/PatternTable.h"
-
-namespace quillar::DocumentStructureEstimator {
-bool isBoldFont(const platform::PDFPageFont& font);
-bool isSignificantSize(std::int64_t count, std::int64_t total);
-}  // namespace quillar::DocumentStructureEstimator
 
 namespace quillar::ShippedStructure11::DocumentStructureEstimator {
 

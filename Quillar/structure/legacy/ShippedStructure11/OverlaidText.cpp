@@ -137,11 +137,11 @@ std::int64_t findRepeatedLinesOnPage(const std::vector<Line>& lines, const std::
     for (std::size_t j = 0; j < lines.size(); ++j) {
         if (dropped.contains(j) || candidates.contains(j)) continue;
         if (signatures[j].scalars.size() < 4 || inMarginBand(lines[j]) || j + 1 == lines.size()) continue;
-        const std::set<std::size_t> taken = candidates;
+        // Candidates found while scanning for j join only after the scan, so the set is the one it started with.
         std::optional<std::size_t> best;
         double bestScore = 0;
         for (std::size_t k = j + 1; k < lines.size(); ++k) {
-            if (dropped.contains(k) || taken.contains(k) || inMarginBand(lines[k])) continue;
+            if (dropped.contains(k) || candidates.contains(k) || inMarginBand(lines[k])) continue;
             if (!fontSizesAgree(lines[j], lines[k]) || !overlapsAtLeast(lines[j], lines[k], 0.4)) continue;
             double score = 0;
             if (signatures[j].scalars == signatures[k].scalars) {
