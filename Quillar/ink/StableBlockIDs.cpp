@@ -2,6 +2,10 @@
 
 #include <array>
 #include <utility>
+#include <vector>
+
+#include "Platform/crypto/Digest.h"
+#include "Quillar/foundation/records/FNV1a.h"
 
 #include "Quillar/foundation/text/Regex.h"
 #include "Quillar/foundation/text/TextTrimming.h"
@@ -78,5 +82,36 @@ std::u16string normalizedBlockText(std::u16string_view input) {
 }
 
 std::string normalizedBlockText(std::string_view text) { return utf8(normalizedBlockText(utf16(text))); }
+
+std::string sha256Hex16(std::string_view text) {
+    auto digest = platform::sha256(text);
+    return platform::lowercaseHex(digest.data(), 8);
+}
+
+std::optional<std::uint64_t> blockFingerprint(std::string_view normalizedText) {
+    std::vector<std::string_view> words;
+    std::size_t from = 0;
+    while (from <= normalizedText.size()) {
+        std::size_t blank = normalizedText.find(' ', from);
+        if (blank == std::string_view::npos) blank = normalizedText.size();
+        if (blank > from) words.push_back(normalizedText.substr(from, blank - from));
+        from = blank + 1;
+    }
+    if (words.size() < 12) return std::nullopt;
+    std::array<std::int64_t, 64> votes{};
+    auto vote = [&votes](std::uint64_t hash) {
+        for (std::size_t bit = 0; bit < 64; ++bit) votes[bit] += (hash >> bit) & 1 ? 1 : -1;
+    };
+    for (auto word : words) vote(fnv1a64(word));
+    std::string pair;
+    for (std::size_t k = 0; k + 1 < words.size(); ++k) {
+        pair.assign(words[k]).append(" ").append(words[k + 1]);
+        vote(fnv1a64(std::string_view(pair)));
+    }
+    std::uint64_t fingerprint = 0;
+    for (std::size_t bit = 0; bit < 64; ++bit)
+        if (votes[bit] > 0) fingerprint |= std::uint64_t(1) << bit;
+    return fingerprint;
+}
 
 }  // namespace quillar
