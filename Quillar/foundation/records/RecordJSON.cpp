@@ -63,6 +63,36 @@ void PointArrayCoding::decode(const JSON& json, Point& value, const CodingPath& 
     decodeRecordValue(json[1], value.y, path.element(1));
 }
 
+namespace {
+// 2001-01-01T00:00:00Z in seconds since 1970.
+constexpr double referenceDateOffset = 978307200.0;
+}  // namespace
+
+double ReferenceDateCoding::secondsSinceReferenceDate(TimePoint value) {
+    return std::chrono::duration<double>(value.time_since_epoch()).count() - referenceDateOffset;
+}
+
+std::optional<TimePoint> ReferenceDateCoding::fromSecondsSinceReferenceDate(double seconds) {
+    if (!std::isfinite(seconds)) return std::nullopt;
+    const double since1970 = seconds + referenceDateOffset;
+    using Ticks = Duration::rep;
+    const double ticks = since1970 * double(Duration::period::den) / double(Duration::period::num);
+    // Kept well inside the tick range so the conversion below cannot overflow.
+    if (!(std::fabs(ticks) < 0.5 * double(std::numeric_limits<Ticks>::max()))) return std::nullopt;
+    return TimePoint(Duration(static_cast<Ticks>(std::llround(ticks))));
+}
+
+OrderedJSON ReferenceDateCoding::encode(TimePoint value, const CodingPath&) {
+    return OrderedJSON(secondsSinceReferenceDate(value));
+}
+
+void ReferenceDateCoding::decode(const JSON& json, TimePoint& value, const CodingPath& path) {
+    if (!json.is_number()) throwCodingError(RecordCodingError::Code::wrongType, path);
+    auto date = fromSecondsSinceReferenceDate(json.get<double>());
+    if (!date) throwCodingError(RecordCodingError::Code::numberOutOfRange, path);
+    value = *date;
+}
+
 void decodeRecordValue(const JSON& json, std::string& value, const CodingPath& path) {
     if (!json.is_string()) throwCodingError(RecordCodingError::Code::wrongType, path);
     value = json.get_ref<const std::string&>();

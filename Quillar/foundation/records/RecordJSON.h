@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <optional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -70,6 +71,16 @@ OrderedJSON encodeRecordValue(const R& record, const CodingPath& path);
 struct PointArrayCoding {
     static OrderedJSON encode(const Point& value, const CodingPath& path);
     static void decode(const JSON& json, Point& value, const CodingPath& path);
+};
+
+// A date written as a JSON number of seconds since 2001-01-01 00:00:00 UTC, fraction kept (the stores that keep the
+// reference-date form of the platform coder).
+struct ReferenceDateCoding {
+    static OrderedJSON encode(TimePoint value, const CodingPath& path);
+    static void decode(const JSON& json, TimePoint& value, const CodingPath& path);
+    static double secondsSinceReferenceDate(TimePoint value);
+    // None for a value that is not finite or lies outside the clock's range.
+    static std::optional<TimePoint> fromSecondsSinceReferenceDate(double seconds);
 };
 
 template <class Coding, class T>

@@ -1,0 +1,21 @@
+#include "Quillar/library/catalog/LibraryCatalogState.h"
+
+namespace quillar {
+
+void LibraryCatalogState::invalidateDocumentMemos() {
+    ++documentsRevision;
+    sortedCatalogMemo.reset();
+    tagFrequencyMemo.reset();
+    readingStatusCountsMemo.reset();
+    documentIDSetMemo.reset();
+    hasCitationCountsMemo.reset();
+}
+
+void LibraryCatalogState::clearDerivedMemos() {
+    scopedDocumentsMemo.reset();
+    filteredDocumentsMemo.reset();
+    selectedDocumentsMemo.reset();
+    prefetchableCountMemo.reset();
+}
+
+}  // namespace quillar

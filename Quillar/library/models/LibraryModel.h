@@ -1,0 +1,272 @@
+#pragma once
+// The library window's model: the catalogue of the active Zozudu account and scope, the user's choices of view,
+// order, filters and selection, the state of catalogue syncs and PDF transfers, and memoised derived lists. Main
+// thread only. Every published field announces each assignment, even of an equal value (callers compare first),
+// and every announcement empties the four memos that depend on filters, selection or local copies. Work off the
+// main thread reaches the model only through a QPointer.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Quillar/foundation/concurrency/CancellableTask.h"
+#include "Quillar/foundation/concurrency/NotificationCenter.h"
+#include "Quillar/library/catalog/CatalogPersistScheduler.h"
+#include "Quillar/library/catalog/CatalogSyncPlan.h"
+#include "Quillar/library/catalog/LibraryCatalogSnapshot.h"
+#include "Quillar/library/catalog/LibraryCatalogState.h"
+#include "Quillar/library/catalog/LibraryDocumentWindow.h"
+#include "Quillar/library/catalog/PDFTransferFailure.h"
+#include "Quillar/library/models/CatalogSyncProgress.h"
+#include "Quillar/library/models/PDFTransferProgress.h"
+#include "Quillar/sync/WebDAVFileSync.h"
+
+namespace quillar {
+
+class LibraryModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The library window makes its model.")
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isSwitchingScope READ isSwitchingScope NOTIFY isSwitchingScopeChanged)
+    Q_PROPERTY(QString searchQuery READ searchQueryText NOTIFY searchQueryChanged)
+    Q_PROPERTY(QString openingDocumentID READ openingDocumentIDText NOTIFY openingDocumentIDChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY errorMessageChanged)
+    Q_PROPERTY(bool webDAVReady READ webDAVReady NOTIFY webDAVReadyChanged)
+    Q_PROPERTY(QString statusMessage READ statusMessageText NOTIFY statusMessageChanged)
+    Q_PROPERTY(bool isSyntheticFixture READ isSyntheticFixture NOTIFY isSyntheticFixtureChanged)
+    Q_PROPERTY(bool isPrefetching READ isPrefetching NOTIFY isPrefetchingChanged)
+    Q_PROPERTY(int prefetchCompleted READ prefetchCompleted NOTIFY prefetchCompletedChanged)
+    Q_PROPERTY(int prefetchTotal READ prefetchTotal NOTIFY prefetchTotalChanged)
+    Q_PROPERTY(bool isBulkWorking READ isBulkWorking NOTIFY isBulkWorkingChanged)
+    Q_PROPERTY(int bulkCompleted READ bulkCompleted NOTIFY bulkCompletedChanged)
+    Q_PROPERTY(int bulkTotal READ bulkTotal NOTIFY bulkTotalChanged)
+    Q_PROPERTY(qulonglong localCacheEpoch READ localCacheEpoch NOTIFY localCacheEpochChanged)
+    Q_PROPERTY(qulonglong readingStateEpoch READ readingStateEpoch NOTIFY readingStateEpochChanged)
+    Q_PROPERTY(bool isDownloadingPDF READ isDownloadingPDF NOTIFY isDownloadingPDFChanged)
+    Q_PROPERTY(QString pdfDownloadDetail READ pdfDownloadDetailText NOTIFY pdfDownloadDetailChanged)
+    Q_PROPERTY(CatalogSyncProgress* catalogSyncProgress READ catalogSyncProgress CONSTANT)
+    Q_PROPERTY(PDFTransferProgress* transferProgress READ transferProgress CONSTANT)
+
+public:
+    struct Dependencies {
+        std::shared_ptr<WebDAVFileSync> webDAVFileSync;       // the shared state when none
+        CatalogPersistScheduler::WriteFunction catalogWrite;  // LibraryCatalogSnapshot::write when none
+    };
+
+    explicit LibraryModel(QObject* parent = nullptr);
+    explicit LibraryModel(Dependencies dependencies, QObject* parent = nullptr);
+    ~LibraryModel() override;
+
+    const LibraryCatalogState& state() const { return state_; }
+
+    // ---- published catalogue and choices
+    const std::vector<RemoteDocument>& documents() const { return state_.documents; }
+    void setDocuments(std::vector<RemoteDocument> documents);  // also invalidates the document memos
+    const std::vector<RemoteDocument>& trashedDocuments() const { return state_.trashedDocuments; }
+    void setTrashedDocuments(std::vector<RemoteDocument> documents);
+    const std::vector<RemoteCollection>& collections() const { return state_.collections; }
+    void setCollections(std::vector<RemoteCollection> collections);
+    const std::vector<RemoteGroup>& groups() const { return state_.groups; }
+    void setGroups(std::vector<RemoteGroup> groups);
+    const std::map<std::string, std::set<std::string>>& documentIDsByCollection() const {
+        return state_.documentIDsByCollection;
+    }
+    void setDocumentIDsByCollection(std::map<std::string, std::set<std::string>> membership);
+    const LibraryScope& scope() const { return state_.scope; }
+    void setScope(LibraryScope scope);
+    const LibraryCollectionFilter& collectionFilter() const { return state_.collectionFilter; }
+    void setCollectionFilter(LibraryCollectionFilter filter);
+    const std::set<std::string>& selectedTags() const { return state_.selectedTags; }
+    void setSelectedTags(std::set<std::string> tags);
+    const std::set<std::string>& selectedDocumentIDs() const { return state_.selectedDocumentIDs; }
+    void setSelectedDocumentIDs(std::set<std::string> ids);
+    const std::string& searchQuery() const { return state_.searchQuery; }
+    void setSearchQuery(std::string query);
+    LibrarySortOrder sortOrder() const { return state_.sortOrder; }
+    void setSortOrder(LibrarySortOrder order);
+    const std::optional<TimePoint>& lastSynced() const { return state_.lastSynced; }
+    void setLastSynced(std::optional<TimePoint> date);
+    bool isSyntheticFixture() const { return state_.isSyntheticFixture; }
+    void setIsSyntheticFixture(bool value);
+    std::uint64_t localCacheEpoch() const { return state_.localCacheEpoch; }
+    void setLocalCacheEpoch(std::uint64_t value);
+    const std::optional<LibraryReadingStatus>& readingStatusFilter() const { return state_.readingStatusFilter; }
+    void setReadingStatusFilter(std::optional<LibraryReadingStatus> status);
+    std::uint64_t readingStateEpoch() const { return state_.readingStateEpoch; }
+    void setReadingStateEpoch(std::uint64_t value);
+
+    // ---- published status and transfer fields
+    bool isLoading() const { return isLoading_; }
+    void setIsLoading(bool value);
+    bool isSwitchingScope() const { return isSwitchingScope_; }
+    void setIsSwitchingScope(bool value);
+    const std::optional<std::string>& openingDocumentID() const { return openingDocumentID_; }
+    void setOpeningDocumentID(std::optional<std::string> id);
+    const std::vector<std::string>& queuedDocumentIDs() const { return queuedDocumentIDs_; }
+    void setQueuedDocumentIDs(std::vector<std::string> ids);
+    const std::optional<std::string>& errorMessage() const { return errorMessage_; }
+    void setErrorMessage(std::optional<std::string> message);
+    bool webDAVReady() const { return webDAVReady_; }
+    void setWebDAVReady(bool value);
+    const std::optional<PDFTransferFailure>& pdfTransferFailure() const { return pdfTransferFailure_; }
+    void setPDFTransferFailure(std::optional<PDFTransferFailure> failure);
+    const std::string& statusMessage() const { return statusMessage_; }
+    void setStatusMessage(std::string message);
+    bool isPrefetching() const { return isPrefetching_; }
+    void setIsPrefetching(bool value);
+    int prefetchCompleted() const { return prefetchCompleted_; }
+    void setPrefetchCompleted(int value);
+    int prefetchTotal() const { return prefetchTotal_; }
+    void setPrefetchTotal(int value);
+    bool isBulkWorking() const { return isBulkWorking_; }
+    void setIsBulkWorking(bool value);
+    int bulkCompleted() const { return bulkCompleted_; }
+    void setBulkCompleted(int value);
+    int bulkTotal() const { return bulkTotal_; }
+    void setBulkTotal(int value);
+    PDFUploadPhase pdfUploadPhase() const { return pdfUploadPhase_; }
+    void setPDFUploadPhase(PDFUploadPhase phase);
+    bool isDownloadingPDF() const { return isDownloadingPDF_; }
+    void setIsDownloadingPDF(bool value);
+    const std::string& pdfDownloadDetail() const { return pdfDownloadDetail_; }
+    void setPDFDownloadDetail(std::string detail);
+
+    CatalogSyncProgress* catalogSyncProgress() const { return catalogSyncProgress_; }
+    PDFTransferProgress* transferProgress() const { return transferProgress_; }
+
+    // ---- tasks (unpublished): filled by the refresh, the transfers and the demo library
+    std::optional<CancellableTask> pdfTransferTask;
+    bool isPrefetchCancelled = false;
+    struct CatalogRefresh {
+        CancellableTask task;
+        CatalogSyncPlan plan;
+    };
+    std::optional<CatalogRefresh> catalogRefresh;
+    std::optional<CancellableTask> demoPapersDrawing;
+    std::optional<TimePoint> lastLibraryChangeCheck() const { return state_.lastLibraryChangeCheck; }
+    std::optional<std::int64_t> catalogLibraryVersion() const { return state_.catalogLibraryVersion; }
+    void setCatalogLibraryVersion(std::optional<std::int64_t> version) { state_.catalogLibraryVersion = version; }
+    const std::optional<CatalogOwner>& catalogOwner() const { return state_.catalogOwner; }
+    void setCatalogOwner(std::optional<CatalogOwner> owner) { state_.catalogOwner = std::move(owner); }
+    CatalogPersistScheduler& catalogPersistence() { return *catalogPersistence_; }
+
+    // ---- memos
+    void invalidateDocumentMemos() { state_.invalidateDocumentMemos(); }
+    std::uint64_t documentsRevision() const { return state_.documentsRevision; }
+
+    // ---- stored catalogue and owner
+    // Makes the model belong to the active account: a model that held another account's catalogue is emptied and
+    // shows the new account's stored catalogue. A model that never held one is left alone.
+    void adoptActiveAccount();
+    // Shows the active account's stored catalogue while the model holds no documents (never over the sample).
+    void loadOfflineCatalogIfEmpty();
+    // Puts a stored catalogue into the model; `modeText` says where it comes from, for the status line.
+    void applyCatalogSnapshot(const LibraryCatalogSnapshot& snapshot, const std::string& modeText);
+    // The plan of the refresh about to start: since the last sync only when the model holds documents of the
+    // scope whose stored catalogue is the one shown.
+    CatalogSyncPlan catalogSyncPlan(bool forceFull) const;
+    // Schedules a write of the current catalogue for the active account and answers its completion; a catalogue
+    // owned by another account is not written (the answer is already finished).
+    std::shared_ptr<TaskCompletion> scheduleCatalogPersist(bool awaited);
+    // The view configuration the document window is granted for.
+    LibraryDocumentWindow::Key documentWindowKey() const;
+
+    // ---- selection, cancel and progress
+    // The selected documents in the selection's own order, from the trash while the trash is shown.
+    const std::vector<RemoteDocument>& selectedDocuments();
+    void toggleDocumentSelection(const std::string& documentID);
+    void toggleTag(const std::string& tag);
+    // Stops the transfer in flight, its queue and a prefetch run.
+    void cancelTransfers();
+    void beginBulk(int total);
+    void resetBulkProgress();
+    void setUploadProgress(PDFUploadPhase phase, double fraction);
+    void resetUploadProgress();
+    void beginDownloadDisplay(const std::string& detail);
+    void resetDownloadProgress();
+
+    QString searchQueryText() const { return QString::fromStdString(state_.searchQuery); }
+    QString openingDocumentIDText() const { return QString::fromStdString(openingDocumentID_.value_or("")); }
+    QString errorMessageText() const { return QString::fromStdString(errorMessage_.value_or("")); }
+    QString statusMessageText() const { return QString::fromStdString(statusMessage_); }
+    QString pdfDownloadDetailText() const { return QString::fromStdString(pdfDownloadDetail_); }
+
+signals:
+    // Before any published field changes.
+    void willChange();
+    void documentsChanged();
+    void trashedDocumentsChanged();
+    void collectionsChanged();
+    void groupsChanged();
+    void documentIDsByCollectionChanged();
+    void scopeChanged();
+    void collectionFilterChanged();
+    void selectedTagsChanged();
+    void selectedDocumentIDsChanged();
+    void searchQueryChanged();
+    void sortOrderChanged();
+    void lastSyncedChanged();
+    void isSyntheticFixtureChanged();
+    void localCacheEpochChanged();
+    void readingStatusFilterChanged();
+    void readingStateEpochChanged();
+    void isLoadingChanged();
+    void isSwitchingScopeChanged();
+    void openingDocumentIDChanged();
+    void queuedDocumentIDsChanged();
+    void errorMessageChanged();
+    void webDAVReadyChanged();
+    void pdfTransferFailureChanged();
+    void statusMessageChanged();
+    void isPrefetchingChanged();
+    void prefetchCompletedChanged();
+    void prefetchTotalChanged();
+    void isBulkWorkingChanged();
+    void bulkCompletedChanged();
+    void bulkTotalChanged();
+    void pdfUploadPhaseChanged();
+    void isDownloadingPDFChanged();
+    void pdfDownloadDetailChanged();
+
+private:
+    template <class T>
+    void publish(T& field, T value, void (LibraryModel::*changed)());
+    void followWebDAVFileSync();
+    static std::optional<std::string> activeAccount();
+
+    LibraryCatalogState state_;
+    bool isLoading_ = false;
+    bool isSwitchingScope_ = false;
+    std::optional<std::string> openingDocumentID_;
+    std::vector<std::string> queuedDocumentIDs_;
+    std::optional<std::string> errorMessage_;
+    bool webDAVReady_ = false;
+    std::optional<PDFTransferFailure> pdfTransferFailure_;
+    std::string statusMessage_;
+    bool isPrefetching_ = false;
+    int prefetchCompleted_ = 0;
+    int prefetchTotal_ = 0;
+    bool isBulkWorking_ = false;
+    int bulkCompleted_ = 0;
+    int bulkTotal_ = 0;
+    PDFUploadPhase pdfUploadPhase_ = PDFUploadPhase::idle;
+    bool isDownloadingPDF_ = false;
+    std::string pdfDownloadDetail_;
+
+    CatalogSyncProgress* catalogSyncProgress_;
+    PDFTransferProgress* transferProgress_;
+    std::unique_ptr<CatalogPersistScheduler> catalogPersistence_;
+    std::shared_ptr<WebDAVFileSync> webDAVFileSync_;
+    std::uint64_t webDAVObservation_ = 0;
+    std::shared_ptr<ObservationToken> readingStateObserver_;
+};
+
+}  // namespace quillar

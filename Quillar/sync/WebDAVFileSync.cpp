@@ -1,0 +1,40 @@
+#include "Quillar/sync/WebDAVFileSync.h"
+
+namespace quillar {
+
+std::shared_ptr<WebDAVFileSync> WebDAVFileSync::shared() {
+    static auto instance = std::make_shared<WebDAVFileSync>();
+    return instance;
+}
+
+ZozuduFileSyncSettings WebDAVFileSync::settings() const {
+    std::lock_guard lock(mutex_);
+    return settings_;
+}
+
+bool WebDAVFileSync::hasPassword() const {
+    std::lock_guard lock(mutex_);
+    return hasPassword_;
+}
+
+void WebDAVFileSync::setSettings(ZozuduFileSyncSettings settings) {
+    {
+        std::lock_guard lock(mutex_);
+        settings_ = std::move(settings);
+    }
+    observers_.notify();
+}
+
+void WebDAVFileSync::setHasPassword(bool hasPassword) {
+    {
+        std::lock_guard lock(mutex_);
+        hasPassword_ = hasPassword;
+    }
+    observers_.notify();
+}
+
+std::uint64_t WebDAVFileSync::addChangeObserver(ChangeHandler handler) { return observers_.add(std::move(handler)); }
+
+void WebDAVFileSync::removeChangeObserver(std::uint64_t token) { observers_.remove(token); }
+
+}  // namespace quillar
