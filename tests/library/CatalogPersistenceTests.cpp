@@ -138,7 +138,9 @@ TEST(CatalogPersistence, TheModelWritesOnlyTheCatalogueOfTheActiveAccount) {
 
 TEST(CatalogPersistence, ARealWriteAfterRemovalCreatesNoFolder) {
     CatalogWorld world;
-    const std::string account = "acct-removed-persist";
+    // Removed ids stay removed for the process, so each run takes a fresh one.
+    static int run = 0;
+    const std::string account = "acct-removed-persist-" + std::to_string(++run);
     AccountDataRoot::setActiveAccountID(account);
     LibraryModel model;
     model.setDocuments({document("d1", "f1")});

@@ -2,6 +2,8 @@
 // across account switches and removals.
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "Platform/files/AtomicFile.h"
 #include "Quillar/library/catalog/CatalogPersistInputs.h"
 #include "Quillar/library/catalog/LibraryCatalogSnapshot.h"
@@ -86,6 +88,21 @@ TEST(LibraryCatalogSnapshot, ACollectionWithoutMembershipReadsEmptyAndUnknownKey
     EXPECT_EQ(snapshot->documentIDsByCollection, expected);
 }
 
+TEST(LibraryCatalogSnapshot, ALoadInTheBackgroundAnswersOnTheMainQueue) {
+    CatalogWorld world;
+    LibraryCatalogSnapshot::write(snapshotOf({document("i", "f")}), std::nullopt);
+    std::promise<std::optional<LibraryCatalogSnapshot>> loaded;
+    LibraryCatalogSnapshot::loadActiveInBackground([&](std::optional<LibraryCatalogSnapshot> snapshot) {
+        EXPECT_TRUE(world.queue->isCurrent());
+        loaded.set_value(std::move(snapshot));
+    });
+    auto result = loaded.get_future();
+    while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) world.queue->runPending();
+    auto snapshot = result.get();
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->documents.size(), 1u);
+}
+
 TEST(LibraryCatalogSnapshot, StoredDocumentsByFileIdThenItemId) {
     CatalogWorld world;
     auto first = document("item-1", "file-A", "First");
@@ -129,7 +146,9 @@ TEST(LibraryCatalogSnapshot, AfterASwitchTheNewAccountsCatalogueAnswers) {
 
 TEST(LibraryCatalogSnapshot, NoReadOrWriteBringsBackARemovedAccountsFolder) {
     CatalogWorld world;
-    const std::string account = "acct-removed-catalogue";
+    // Removed ids stay removed for the process, so each run takes a fresh one.
+    static int run = 0;
+    const std::string account = "acct-removed-catalogue-" + std::to_string(++run);
     AccountDataRoot::setActiveAccountID(account);
     LibraryCatalogSnapshot::write(snapshotOf({document("i", "f")}), account);
     EXPECT_TRUE(LibraryCatalogSnapshot::storedDocument("f"));

@@ -5,6 +5,8 @@
 
 #include "Platform/files/AtomicFile.h"
 #include "Platform/files/FileError.h"
+#include "Quillar/foundation/concurrency/MainQueue.h"
+#include "Quillar/foundation/concurrency/SerialQueue.h"
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/records/ISO8601UTCDateCoding.h"
 
@@ -200,6 +202,14 @@ std::filesystem::path LibraryCatalogSnapshot::fileURL(const std::optional<std::s
 }
 
 std::optional<LibraryCatalogSnapshot> LibraryCatalogSnapshot::loadActive() { return loadCached(activeFile()); }
+
+void LibraryCatalogSnapshot::loadActiveInBackground(std::function<void(std::optional<LibraryCatalogSnapshot>)> onMain) {
+    static SerialQueue reader("quillar.catalog.read");
+    reader.async([onMain = std::move(onMain)] {
+        auto snapshot = std::make_shared<std::optional<LibraryCatalogSnapshot>>(loadActive());
+        MainQueue::shared().post([onMain, snapshot] { onMain(std::move(*snapshot)); });
+    });
+}
 
 LibraryCatalogSnapshot::LookupTables LibraryCatalogSnapshot::lookupTables() {
     const auto path = activeFile();

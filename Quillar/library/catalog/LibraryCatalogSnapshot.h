@@ -3,6 +3,7 @@
 // library shows at once at the next start, and any part of the system can find a stored document by file id or item
 // id without the library model. Reads and writes are safe from any thread; reading never creates a folder.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,6 +52,8 @@ struct LibraryCatalogSnapshot {
     // The active account's catalogue, normalised; none when the file is missing, unreadable or of another schema.
     // Decoded again only when the file's path or modification time changed. Never fails, creates nothing.
     static std::optional<LibraryCatalogSnapshot> loadActive();
+    // The same load on a worker thread; the result reaches `onMain` on the main queue.
+    static void loadActiveInBackground(std::function<void(std::optional<LibraryCatalogSnapshot>)> onMain);
 
     struct LookupTables {
         using Table = std::unordered_map<std::string, RemoteDocument>;

@@ -18,8 +18,10 @@ LibraryModel::LibraryModel(Dependencies dependencies, QObject* parent)
     // Each reading-state change raises the epoch on the main queue.
     QPointer<LibraryModel> self(this);
     readingStateObserver_ = NotificationCenter::defaultCenter().addObserver(
-        ReadingStateStore::didChangeNotification, &MainQueue::shared(), [self](const Notification&) {
-            if (self) self->setReadingStateEpoch(self->readingStateEpoch() + 1);
+        ReadingStateStore::didChangeNotification, nullptr, [self](const Notification&) {
+            MainQueue::shared().post([self] {
+                if (self) self->setReadingStateEpoch(self->readingStateEpoch() + 1);
+            });
         });
     // The WebDAV readiness follows the shared file-sync state, delivered on the main queue.
     webDAVObservation_ = webDAVFileSync_->addChangeObserver([self] {

@@ -152,6 +152,7 @@ public:
     std::optional<CatalogRefresh> catalogRefresh;
     std::optional<CancellableTask> demoPapersDrawing;
     std::optional<TimePoint> lastLibraryChangeCheck() const { return state_.lastLibraryChangeCheck; }
+    void setLastLibraryChangeCheck(std::optional<TimePoint> date) { state_.lastLibraryChangeCheck = date; }
     std::optional<std::int64_t> catalogLibraryVersion() const { return state_.catalogLibraryVersion; }
     void setCatalogLibraryVersion(std::optional<std::int64_t> version) { state_.catalogLibraryVersion = version; }
     const std::optional<CatalogOwner>& catalogOwner() const { return state_.catalogOwner; }
