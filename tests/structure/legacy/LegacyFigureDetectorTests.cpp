@@ -115,6 +115,9 @@ TEST(LegacyFigureScan, HostileFanOutAndEndlessPathsEndThePageWithWhatWasFound) {
     EXPECT_EQ(std::count(rects.begin(), rects.end(), Rect(400, 400, 20, 20)), 0);
 
     EXPECT_EQ(scanContent(repeated("0 0 1 1 re f\n", int(recordedRectLimit) + 5)).size(), recordedRectLimit);
+    // Saves nested past the bound still pair with their restores.
+    EXPECT_EQ(scanContent("q 2 0 0 2 0 0 cm " + repeated("q ", 5000) + repeated("Q ", 5000) + "0 0 5 5 re f Q 0 0 5 5 re f"),
+              (std::vector<Rect>{Rect(0, 0, 10, 10), Rect(0, 0, 5, 5)}));
     // An unpainted path is only its running box, whatever its length.
     EXPECT_EQ(scanContent("0 0 m " + repeated("1 1 l 5 9 l ", 200000) + "f"), std::vector<Rect>{Rect(0, 0, 5, 9)});
 }

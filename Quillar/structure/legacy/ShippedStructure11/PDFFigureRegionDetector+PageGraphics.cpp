@@ -13,6 +13,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <utility>
 
 namespace quillar::ShippedStructure11::PDFFigureRegionDetector {
 
@@ -90,9 +91,16 @@ public:
         if (stopped_) return false;
         if (++operatorsRead_ > PageGlyphScanner::operatorLimit) return stop();
         if (name == "q") {
-            ctmStack_.push_back(ctm_);
+            // Saves past the glyph scanner's depth are only counted, so that their restores pair up.
+            if (ctmStack_.size() >= PageGlyphScanner::stackLimit) {
+                ++savesBeyondLimit_;
+            } else {
+                ctmStack_.push_back(ctm_);
+            }
         } else if (name == "Q") {
-            if (!ctmStack_.empty()) {
+            if (savesBeyondLimit_ > 0) {
+                --savesBeyondLimit_;
+            } else if (!ctmStack_.empty()) {
                 ctm_ = ctmStack_.back();
                 ctmStack_.pop_back();
             }
@@ -194,6 +202,7 @@ private:
 
         Affine savedCtm = ctm_;
         std::vector<Affine> savedCtmStack = std::move(ctmStack_);
+        std::size_t savedBeyondLimit = std::exchange(savesBeyondLimit_, 0);
         PathBox savedPath = std::move(path_);
         PDFContentObject savedResources = resources_;
         resources_ = formResources;
@@ -217,12 +226,14 @@ private:
         --formDepth_;
         ctm_ = savedCtm;
         ctmStack_ = std::move(savedCtmStack);
+        savesBeyondLimit_ = savedBeyondLimit;
         path_ = std::move(savedPath);
         resources_ = savedResources;
     }
 
     Affine ctm_ = Affine::identity();
     std::vector<Affine> ctmStack_;
+    std::size_t savesBeyondLimit_ = 0;
     PathBox path_;
     std::vector<Rect> rects_;
     PDFContentObject resources_;
