@@ -183,6 +183,57 @@ public:
     // Kinds whose text is kept in its line-join form.
     static const std::set<std::string>& lineJoinKinds();
 
+    // ---- structure replay
+
+    // The last attempt to run structure version 11 again on one paper, kept as "<sha1>.replay.json" in the stale
+    // folder (JSON with sorted keys, ISO 8601 dates in whole seconds).
+    struct ReplayRecord {
+        TimePoint attemptedAt;
+        std::string appVersion;
+        std::string runtime;  // the operating system's name and release
+        std::int64_t estimatorVersion = 11;
+        std::string outcome;
+        std::optional<std::int64_t> blocks;       // only for "kept"
+        std::optional<std::string> tableFile;     // only for "kept": the table's file name
+        bool operator==(const ReplayRecord&) const = default;
+    };
+
+    struct ReplayResult {
+        enum class Kind { kept, failed, notNeeded, noStructure, unreadable, recorded };
+        Kind kind = Kind::noStructure;
+        std::int64_t blocks = 0;  // kept
+        std::int64_t bytes = 0;   // kept
+        bool wasThere = false;    // kept
+        std::string text;         // failed: the error; recorded: the earlier outcome
+
+        static ReplayResult kept(std::int64_t blocks, std::int64_t bytes, bool wasThere);
+        static ReplayResult failed(std::string error);
+        static ReplayResult recorded(std::string outcome);
+        static ReplayResult of(Kind kind) { return {kind, 0, 0, false, {}}; }
+        // The record's outcome text; empty for notNeeded and recorded, which write no record.
+        std::string outcome() const;
+        bool operator==(const ReplayResult&) const = default;
+    };
+
+    // Runs structure version 11 on the paper's PDF, with its figure completion, and keeps the structure as a table
+    // (origin "replay") in the stale folder: at most once per paper and application version, and never when the
+    // paper has a table of an estimator before version 12. Every attempt is recorded. A content SHA-1 that is not
+    // 40 hexadecimal digits is `unreadable` and nothing is written. Never throws; takes no lock, since `keep` never
+    // replaces a file another writer stored meanwhile.
+    static ReplayResult replay(const std::filesystem::path& pdfFile, const std::string& contentSha1,
+                               const std::string& fileId, const std::filesystem::path& staleFolder, TimePoint now);
+    // Writes the record with the result's outcome to "<sha1>.replay.json"; failures are ignored, so the next call
+    // tries again. The SHA-1 must have been checked.
+    static void recordReplay(const ReplayResult& result, ReplayRecord record, const std::string& contentSha1,
+                             const std::filesystem::path& staleFolder);
+    // The record of the paper, when one can be read and decoded.
+    static std::optional<ReplayRecord> readReplayRecord(const std::string& contentSha1,
+                                                        const std::filesystem::path& staleFolder);
+    // True when some reading-ink bucket has no basis (none) or one whose source is not "written"; false for none.
+    static bool lacksWrittenBasis(const std::vector<std::optional<std::string>>& bucketBasisSources);
+    // The operating system's name and release, as `uname` gives them.
+    static std::string runtimeString();
+
     // ---- migration
 
     // Moves the envelope into `folder` under the first free raw name, or removes it when an identical copy is
