@@ -1,5 +1,6 @@
 #include "Quillar/citations/ReferenceEntry.h"
 
+#include <algorithm>
 #include <array>
 
 #include "Quillar/foundation/text/Regex.h"
@@ -125,6 +126,39 @@ std::optional<std::string> ReferenceEntry::extractDOI(std::u16string_view text) 
         doi.pop_back();
     if (graphemeCount(doi) <= 8) return std::nullopt;
     return lowercased(utf8(doi));
+}
+
+ParsedReferences ReferenceEntry::parse(const std::vector<DocumentBlock>& blocks) {
+    std::vector<const DocumentBlock*> references;
+    for (const auto& block : blocks)
+        if (block.kind == DocumentBlockKind::reference) references.push_back(&block);
+    std::stable_sort(references.begin(), references.end(),
+                     [](const DocumentBlock* a, const DocumentBlock* b) { return a->readingOrder < b->readingOrder; });
+    ParsedReferences parsed;
+    for (const auto* block : references) {
+        if (!block->text) continue;
+        const std::u16string text = trimmingWhitespaceAndNewlines(utf16(*block->text));
+        if (graphemeCount(text) < 8) continue;
+        ReferenceEntry entry;
+        entry.blockId = block->id;
+        entry.number = leadingNumber(text);
+        const std::u16string body = entry.number ? strippingLeadingLabel(text) : text;
+        entry.title = extractTitle(body);
+        entry.doi = extractDOI(text);
+        entry.rawText = utf8(text);
+        parsed.entries.push_back(std::move(entry));
+    }
+    bool anyNumber = std::any_of(parsed.entries.begin(), parsed.entries.end(),
+                                 [](const ReferenceEntry& entry) { return entry.number.has_value(); });
+    for (std::size_t i = 0; i < parsed.entries.size(); ++i) {
+        const auto& entry = parsed.entries[i];
+        if (!anyNumber) {
+            parsed.byNumber.emplace(std::int64_t(i + 1), entry);
+        } else if (entry.number) {
+            parsed.byNumber.emplace(*entry.number, entry);  // the first entry of a number stays
+        }
+    }
+    return parsed;
 }
 
 }  // namespace quillar

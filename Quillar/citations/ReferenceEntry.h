@@ -3,13 +3,18 @@
 // year, title, DOI and arXiv identifier. Every field comes from fixed patterns applied to the text alone.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Quillar/foundation/records/RecordFields.h"
+#include "Quillar/structure/model/DocumentBlock.h"
 
 namespace quillar {
+
+struct ParsedReferences;
 
 struct ReferenceEntry {
     std::string blockId;
@@ -33,6 +38,16 @@ struct ReferenceEntry {
     // The DOI of an entry text, joined across line breaks, without trailing punctuation, lower-cased; none for 8
     // characters or fewer.
     static std::optional<std::string> extractDOI(std::u16string_view text);
+
+    // The entries of a paper's reference blocks in reading order (blocks whose trimmed text has fewer than 8
+    // characters give none), and the table by label number: the first entry with a number wins; when no entry has
+    // one, every entry stands under its 1-based position. Fields no extractor fills yet stay absent.
+    static ParsedReferences parse(const std::vector<DocumentBlock>& blocks);
+};
+
+struct ParsedReferences {
+    std::vector<ReferenceEntry> entries;
+    std::map<std::int64_t, ReferenceEntry> byNumber;
 };
 
 bool operator==(const ReferenceEntry& a, const ReferenceEntry& b);

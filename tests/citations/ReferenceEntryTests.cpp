@@ -68,3 +68,46 @@ TEST(WhitespaceSeparatedWords, SplitsAtEveryWhiteSpaceCharacter) {
 
 }  // namespace
 }  // namespace quillar
+
+namespace quillar {
+namespace {
+
+DocumentBlock referenceBlock(std::string id, std::int64_t readingOrder, std::optional<std::string> text,
+                             DocumentBlockKind kind = DocumentBlockKind::reference) {
+    DocumentBlock block;
+    block.id = std::move(id);
+    block.kind = kind;
+    block.readingOrder = readingOrder;
+    block.text = std::move(text);
+    return block;
+}
+
+TEST(ReferenceEntry, ParseKeepsReferenceBlocksInReadingOrder) {
+    auto parsed = ReferenceEntry::parse({
+        referenceBlock("block-9", 9, "[7] Later entry with doi 10.1234/ab."),
+        referenceBlock("block-2", 2, "  [7] Smith, J. (2019). A title here. J.  \n"),
+        referenceBlock("block-3", 3, "1234567"),  // 7 characters: no entry
+        referenceBlock("block-4", 4, "12345678"),
+        referenceBlock("block-5", 5, std::nullopt),
+        referenceBlock("block-6", 6, "[8] A paragraph, not a reference", DocumentBlockKind::paragraph),
+    });
+    ASSERT_EQ(parsed.entries.size(), 3u);
+    EXPECT_EQ(parsed.entries[0].blockId, "block-2");
+    EXPECT_EQ(parsed.entries[0].rawText, "[7] Smith, J. (2019). A title here. J.");
+    EXPECT_EQ(parsed.entries[0].title, "A title here");
+    EXPECT_FALSE(parsed.entries[1].number) << "an unlabelled entry stays in the list";
+    EXPECT_EQ(parsed.entries[2].doi, "10.1234/ab");
+    ASSERT_EQ(parsed.byNumber.size(), 1u) << "unlabelled entries stay out of the table";
+    EXPECT_EQ(parsed.byNumber.at(7).blockId, "block-2") << "the earlier entry of a number wins";
+}
+
+TEST(ReferenceEntry, UnlabelledListIsNumberedByPosition) {
+    auto parsed = ReferenceEntry::parse({referenceBlock("block-1", 0, "Smith, J. First paper."),
+                                         referenceBlock("block-2", 1, "Doe, K. Second paper.")});
+    ASSERT_EQ(parsed.byNumber.size(), 2u);
+    EXPECT_EQ(parsed.byNumber.at(1).blockId, "block-1");
+    EXPECT_EQ(parsed.byNumber.at(2).blockId, "block-2");
+}
+
+}  // namespace
+}  // namespace quillar

@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
 
+#include "Quillar/citations/WhitespaceSeparatedWords.h"
 #include "Quillar/structure/estimator/EstimatorRecords.h"
 #include "Quillar/structure/estimator/LineMeasures.h"
 #include "Quillar/structure/estimator/PatternTables.h"
@@ -141,6 +142,22 @@ std::int64_t proseWordCount(std::u16string_view text) {
         count += tokenWordCount(text, chars, start, k);
     }
     return count + cjkLetterCount(text) / 2;
+}
+
+std::int64_t wordTokenCount(std::u16string_view text) {
+    std::int64_t count = 0;
+    for (const auto& word : quillar::whitespaceSeparatedWords(text)) {
+        auto chars = characterRanges(word);
+        bool alphabetic = false, upper = false, lower = false;
+        for (const auto& range : chars) {
+            auto character = word.substr(range.location, range.length);
+            alphabetic = alphabetic || isLetterCharacter(character);
+            upper = upper || isUppercaseCharacter(character);
+            lower = lower || isLowercaseCharacter(character);
+        }
+        if (proseWordCount(word) > 0 || (chars.size() >= 3 && !alphabetic) || (upper && lower)) ++count;
+    }
+    return count;
 }
 
 std::int64_t lineWordCount(const Line& line) {

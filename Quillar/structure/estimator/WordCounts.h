@@ -33,6 +33,9 @@ bool isASCIICharacter(std::u16string_view character);
 
 // The count of real words of a text.
 std::int64_t proseWordCount(std::u16string_view text);
+// The count of a text's white-space separated words that carry something: a word proseWordCount counts, a word of
+// three or more characters without an alphabetic scalar (a number, a formula), or a mixed-case word (a symbol name).
+std::int64_t wordTokenCount(std::u16string_view text);
 // The count of a line's text with the units set in a math face, and every surrogate half, blanked first (only when
 // the units line up with the text).
 std::int64_t lineWordCount(const Line& line);
