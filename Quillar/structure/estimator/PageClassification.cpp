@@ -10,6 +10,7 @@
 #include "Quillar/structure/estimator/CountModes.h"
 #include "Quillar/structure/estimator/EquationClusters.h"
 #include "Quillar/structure/estimator/EstimatorLimits.h"
+#include "Quillar/structure/estimator/LinePassOrders.h"
 #include "Quillar/structure/estimator/PatternTables.h"
 #include "Quillar/structure/estimator/RowContinuations.h"
 #include "Quillar/structure/estimator/SectionNumbers.h"
@@ -127,10 +128,15 @@ Indices findHosts(const Indices& open, std::vector<Line>& lines, ClassifiedColum
     for (auto i : open)
         if (lineWordCount(lines[i]) > 1) hosts.insert(i);
 
+    // Which lines continue the row above only grows with the hosts, so the lines that pass once no pass adds a host
+    // do not depend on the order they are tried in. Tried top down, every row is settled before the rows under it
+    // and the passes end after one more, where page order could take a pass per row (cubic on a crafted page).
+    Indices topDown = open;
+    stableSort(topDown, [&](std::size_t a, std::size_t b) { return readingOrderOfLines(lines, a, b); });
     bool added = true;
     while (added) {
         added = false;
-        for (auto i : open) {
+        for (auto i : topDown) {
             if (column.tested.contains(i)) continue;
             if (!continuesRowAbove(i, open, hosts, lines, column.geometry.left, bodySize)) continue;
             column.tested.insert(i);
@@ -434,17 +440,19 @@ bool isScriptPieceCandidate(const Line& piece, const ClassifiedColumn& column) {
     return !inAlgorithmSpan(piece, column) && isPlainText(piece);
 }
 
-void classifyPageLines(std::vector<Line>& lines, std::int64_t& clusterCounter, double bodySize) {
-    if (lines.size() < 3) return;
+bool classifyPageLines(std::vector<Line>& lines, std::int64_t& clusterCounter, double bodySize) {
+    if (exceedsPageLineLimit(lines.size())) return false;
+    if (lines.size() < 3) return true;
     PageTextArea page = measurePage(lines);
-    if (!(page.textWidth() > 100)) return;
+    if (!(page.textWidth() > 100)) return true;
     page.columnStarts = findColumnStarts(lines, page.textWidth());
-    if (page.columnStarts.empty()) return;
+    if (page.columnStarts.empty()) return true;
 
     std::map<std::size_t, std::size_t> tailMap;
     std::int64_t algorithmCounter = 0;
     for (const auto& [columnLeft, members] : groupByColumn(lines, page.columnStarts))
         classifyColumn(members, columnLeft, page, lines, tailMap, algorithmCounter, clusterCounter, bodySize);
+    return true;
 }
 
 }  // namespace quillar::DocumentStructureEstimator

@@ -36,8 +36,9 @@ struct ClassifiedColumn {
 
 // Sets the columns, algorithm blocks, inline tails, equation clusters and owner rows of one page's lines.
 // `clusterCounter` is the document's last equation-cluster number. Pages of fewer than 3 lines, or whose lines span
-// 100 points or less, and columns 60 points wide or less are left as they are.
-void classifyPageLines(std::vector<Line>& lines, std::int64_t& clusterCounter, double bodySize);
+// 100 points or less, and columns 60 points wide or less are left as they are. A page with more than pageLineLimit
+// lines is left alone too and gives false, so that the caller records it; otherwise true.
+bool classifyPageLines(std::vector<Line>& lines, std::int64_t& clusterCounter, double bodySize);
 
 // Starts (left edges, on a 3-point grid) shared by at least 3 lines without a verbatim run that are at least 0.3 of
 // the text width wide, at least 0.3 of the text width apart.

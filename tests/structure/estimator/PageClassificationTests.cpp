@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "Quillar/foundation/text/Unicode.h"
+#include "Quillar/structure/estimator/EstimatorLimits.h"
 #include "Quillar/structure/estimator/PageClassification.h"
 #include "Quillar/structure/estimator/PageLineOrder.h"
 #include "tests/support/EstimatorLineFixture.h"
@@ -44,6 +46,10 @@ TEST(PageClassificationTest, SmallOrNarrowPagesAreLeftAsTheyWere) {
     estimator::classifyPageLines(narrow, counter, body);
     EXPECT_EQ(narrow, before);
     EXPECT_EQ(counter, 0);
+
+    std::vector<Line> crowded(estimator::pageLineLimit + 1, lineAt(prose, 54, 294, 700));
+    EXPECT_FALSE(estimator::classifyPageLines(crowded, counter, body));
+    EXPECT_EQ(crowded[0].columnWidth, 0);
 }
 
 TEST(PageClassificationTest, ColumnStartsAndTheColumnOfALine) {
@@ -109,6 +115,21 @@ TEST(PageClassificationTest, AColonLineContinuesTheRowAboveButHostsNoTail) {
         std::int64_t counter = 0;
         estimator::classifyPageLines(lines, counter, body);
         EXPECT_EQ(lines[5].isInlineTail, opener == u"where") << utf8(opener);
+    }
+}
+
+TEST(PageClassificationTest, RowsThatContinueOneAnotherAreFoundWhateverOrderTheLinesComeIn) {
+    // Each one-word line continues the row above only once that row is a host, down a chain of five.
+    for (bool bottomUp : {false, true}) {
+        auto lines = columnWithProse();
+        lines.push_back(lineAt(u"opening words", 54, 120, 700));
+        for (int row = 1; row <= 5; ++row) lines.push_back(lineAt(u"word", 54, 74, 700 - 12.0 * row));
+        lines.push_back(lineAt(u"x ∈ X", 84, 110, 640));
+        if (bottomUp) std::reverse(lines.begin(), lines.end());
+        std::int64_t counter = 0;
+        estimator::classifyPageLines(lines, counter, body);
+        auto piece = std::find_if(lines.begin(), lines.end(), [](const Line& l) { return l.text == u"x ∈ X"; });
+        EXPECT_TRUE(piece->isInlineTail) << (bottomUp ? "bottom up" : "top down");
     }
 }
 
