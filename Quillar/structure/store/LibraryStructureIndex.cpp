@@ -2,7 +2,6 @@
 
 #include "Quillar/library/catalog/LibraryCatalogSnapshot.h"
 #include "Quillar/library/index/LibraryIndex.h"
-#include "Quillar/structure/store/DocumentASTBuild.h"
 
 namespace quillar {
 
@@ -15,11 +14,6 @@ void LibraryStructureIndex::writeStructure(const std::string& fileId, const std:
                                            const DocumentAST& ast) {
     // One transaction (BEGIN IMMEDIATE, the blocks replaced, COMMIT; ROLLBACK on failure, logged under "index").
     LibraryIndex::shared().writeBlocks(fileId, LibraryCatalogSnapshot::storedDocument(fileId), contentSha1, ast);
-}
-
-DocumentASTCache& DocumentASTCache::shared() {
-    static DocumentASTCache cache(buildASTFromPDFData, std::make_shared<LibraryStructureIndex>());
-    return cache;
 }
 
 }  // namespace quillar
