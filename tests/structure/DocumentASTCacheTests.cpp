@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <future>
 #include <mutex>
 
@@ -12,6 +13,7 @@
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/structure/store/DocumentASTCache.h"
 #include "Quillar/structure/store/DocumentASTStore.h"
+#include "Quillar/telemetry/AnalyticsService.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace quillar {
@@ -215,6 +217,58 @@ TEST_F(DocumentASTCacheTest, AccountSwitchDuringABuildSavesToTheFirstAccountAndS
     EXPECT_TRUE(DocumentASTStore::load(DocumentASTCache::contentSha1("pdf"), "a",
                                        DocumentASTStore::structureFolder(firstRoot)));
     AccountDataRoot::setActiveAccountID(std::nullopt);
+}
+
+struct RecordingAnalytics : AnalyticsService {
+    std::mutex lock;
+    std::vector<std::tuple<std::string, AnalyticsParameters, double>> sent;
+    bool isStarted() const override { return true; }
+    bool isSendingAllowed() const override { return true; }
+    AnalyticsParameters sharedDimensions() const override { return {}; }
+    void send(const std::string& signal, const AnalyticsParameters& parameters) override { send(signal, parameters, -1); }
+    void send(const std::string& signal, const AnalyticsParameters& parameters, double value) override {
+        std::lock_guard guard(lock);
+        sent.emplace_back(signal, parameters, value);
+    }
+};
+
+TEST_F(DocumentASTCacheTest, FreshBuildsAreReportedWithTheirOutcome) {
+    auto analytics = std::make_shared<RecordingAnalytics>();
+    AnalyticsService::install(analytics);
+    Fixture f;
+    f.buildAndStore("pdf", "a");
+    f.cache.store(f.cache.startBuild("not a pdf", "bad", Trigger::background).task.get(), "bad");
+    f.buildAndStore("pdf", "c");  // from the saved envelope: no build, no signal
+    AnalyticsService::install(nullptr);
+    ASSERT_EQ(analytics->sent.size(), 2u);
+    auto [signal, success, value] = analytics->sent[0];
+    EXPECT_EQ(signal, "Structure.built");
+    EXPECT_EQ(success.at("success"), "1");
+    EXPECT_EQ(success.at("pages"), "1-5");
+    EXPECT_EQ(success.at("source"), "heuristic");
+    EXPECT_EQ(success.at("trigger"), "open");
+    EXPECT_EQ(success.at("duration"), "<0.5s");
+    EXPECT_EQ(std::to_string(static_cast<long long>(value)), success.at("duration_ms"));
+    const auto& failure = std::get<1>(analytics->sent[1]);
+    EXPECT_EQ(failure.at("success"), "0");
+    EXPECT_EQ(failure.at("pages"), "unknown");
+    EXPECT_EQ(failure.at("source"), "none");
+    EXPECT_EQ(failure.at("trigger"), "background");
+}
+
+TEST_F(DocumentASTCacheTest, AStructureThatCannotBeEncodedIsStillReturnedAndIndexed) {
+    Fixture f;
+    DocumentASTCache cache([](const std::string&, const std::string& fileId) -> std::optional<DocumentAST> {
+        DocumentAST ast = structureOf(fileId);
+        ast.blocks[0].quads[0].topLeft.x = NAN;
+        return ast;
+    }, f.index);
+    auto start = cache.startBuild("pdf", "a", Trigger::open);
+    auto ast = start.task.get();
+    ASSERT_TRUE(ast);
+    cache.store(ast, "a");
+    EXPECT_TRUE(cache.cachedAST("a"));
+    EXPECT_EQ(f.index->writes, std::vector<std::string>{"a"});
 }
 
 TEST(DocumentASTCacheSummaries, DropLinesListTwelvePages) {
