@@ -99,6 +99,17 @@ TEST(CropForeignInk, StrokeFromAboveWithTooFewPixelsInTheColumnsIsForeign) {
     EXPECT_EQ(result.pieces[1].owner, CropForeignInk::Piece::Owner::foreign);
 }
 
+TEST(CropForeignInk, TrimTakesAPixelOffEachEndOfTheBand) {
+    // A stroke in the band's last column: inside the band it is never a piece; trimmed off, it stands beside.
+    std::vector<std::string> rows(30, std::string(40, '.'));
+    for (int r = 13; r <= 16; ++r) rows[r][29] = '#';
+    EXPECT_TRUE(splitOf(rows, 0).pieces.empty());
+    auto trimmed = splitOf(rows, 1);
+    ASSERT_EQ(trimmed.pieces.size(), 1u);
+    EXPECT_TRUE(trimmed.pieces[0].beside);
+    EXPECT_EQ(trimmed.pieces[0].owner, CropForeignInk::Piece::Owner::foreign);
+}
+
 TEST(CropForeignInk, DegenerateInputGivesNothing) {
     auto map = inkMap(page);
     EXPECT_TRUE(CropForeignInk::split(map, 0, 2, window, core, 10, 30, 0).pieces.empty());
