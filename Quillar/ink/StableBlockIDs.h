@@ -6,6 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "Quillar/structure/model/DocumentAST.h"
 
 namespace quillar {
 
@@ -24,5 +28,23 @@ std::string sha256Hex16(std::string_view text);
 // votes set it than clear it. None for fewer than 12 words, too few for the bits to mean anything. Texts that
 // differ in a few words differ in few bits.
 std::optional<std::uint64_t> blockFingerprint(std::string_view normalizedText);
+
+// Each outline node's id mapped to the normalised titles from its top-level ancestor down to itself.
+std::unordered_map<std::string, std::vector<std::string>> outlineTitlePaths(
+    const std::vector<DocumentOutlineNode>& outline);
+
+// The node with its id and its children's ids renamed through the section id map and its block ids through the
+// block id map; ids neither map holds stay.
+DocumentOutlineNode remapOutlineNode(const DocumentOutlineNode& node,
+                                     const std::unordered_map<std::string, std::string>& sectionIDs,
+                                     const std::unordered_map<std::string, std::string>& blockIDs);
+
+// A copy of the structure in which every block's id is derived from its kind, its text and (for headings) the path
+// of the section it heads, so that a rebuild gives the same paragraph the same id. Blocks keep their order; each
+// gets its section path and fingerprint; references to old block ids and to "heuristic-" section ids follow.
+DocumentAST assignStableBlockIDs(const DocumentAST& ast);
+
+// True when the id carries an occurrence number: its block is short or its text repeats.
+bool hasOccurrenceNumber(std::string_view id);
 
 }  // namespace quillar

@@ -19,6 +19,11 @@ public:
     // The dimensions every event carries.
     virtual AnalyticsParameters sharedDimensions() const = 0;
     virtual void send(const std::string& signal, const AnalyticsParameters& parameters) = 0;
+    // An event with a numeric value; a client that keeps no values sends the event without it.
+    virtual void send(const std::string& signal, const AnalyticsParameters& parameters, double value) {
+        (void)value;
+        send(signal, parameters);
+    }
 
     // Installs a service; with none, the inactive one again.
     static void install(std::shared_ptr<AnalyticsService> service);

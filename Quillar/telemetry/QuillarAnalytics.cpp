@@ -44,4 +44,27 @@ void QuillarAnalytics::trackTransferNotified(const std::string& kind, bool succe
     sendIfEnabled("Transfer.notified", {{"kind", kind}, {"succeeded", succeeded ? "yes" : "no"}, {"result", result}});
 }
 
+void QuillarAnalytics::trackValue(const std::string& signal, const AnalyticsParameters& parameters, double value) {
+    auto service = current();
+    if (!service->isStarted() || !service->isSendingAllowed()) return;
+    service->send(signal, QuillarAnalytics::addSharedDimensions(signal, parameters), value);
+}
+
+std::string QuillarAnalytics::smallCountBucket(std::int64_t count) {
+    if (count <= 0) return "0";
+    if (count <= 5) return "1-5";
+    if (count <= 10) return "6-10";
+    if (count <= 20) return "11-20";
+    return "21+";
+}
+
+std::string QuillarAnalytics::durationBucket(std::int64_t milliseconds) {
+    if (milliseconds < 500) return "<0.5s";
+    if (milliseconds < 1000) return "0.5-1s";
+    if (milliseconds < 2000) return "1-2s";
+    if (milliseconds < 5000) return "2-5s";
+    if (milliseconds < 10000) return "5-10s";
+    return "10s+";
+}
+
 }  // namespace quillar

@@ -122,6 +122,17 @@ TEST_F(LibraryIndexWritesTest, RewritingKeepsStoredFactsAndDropsWhatTheStructure
     EXPECT_EQ(*valueAs<double>(row, "structureIndexedAt"), double(startSeconds + 60));
 }
 
+TEST_F(LibraryIndexWritesTest, HoldsStructureOnlyForTheSameStampAndIdsInOrder) {
+    LibraryIndex index(file);
+    auto block = [](const char* id) { return makeBlock(id, DocumentBlockKind::paragraph, std::string("text ") + id); };
+    EXPECT_FALSE(index.holdsStructure("file1", "sha1", {}));  // nothing indexed
+    index.writeBlocks("file1", std::nullopt, "sha1", makeAST({block("a"), block("b")}));
+    EXPECT_TRUE(index.holdsStructure("file1", "sha1", {"a", "b"}));
+    EXPECT_FALSE(index.holdsStructure("file1", "sha2", {"a", "b"}));
+    EXPECT_FALSE(index.holdsStructure("file1", "sha1", {"b", "a"}));
+    EXPECT_FALSE(index.holdsStructure("file1", "sha1", {"a"}));
+}
+
 TEST_F(LibraryIndexWritesTest, AnnotationRowsFollowTheirLiveRecords) {
     LibraryIndex index(file);
     TextAnnotation highlight = makeAnnotation("h1");

@@ -189,6 +189,28 @@ bool LibraryIndex::countBlocks(const std::string& fileId) {
     }
 }
 
+bool LibraryIndex::holdsStructure(const std::string& fileId, const std::string& contentSha1,
+                                  const std::vector<std::string>& blockIds) {
+    std::lock_guard lock(mutex_);
+    auto db = openDatabase();
+    if (!db) return false;
+    try {
+        auto stamp = db->query("SELECT contentSha1 FROM documents WHERE fileId = ?", {fileId});
+        if (stamp.size() != 1) return false;
+        const auto* indexedSha1 = std::get_if<std::string>(&stamp.front()["contentSha1"]);
+        if (!indexedSha1 || *indexedSha1 != contentSha1) return false;
+        auto rows = db->query("SELECT blockId FROM blocks WHERE fileId = ? ORDER BY ordinal", {fileId});
+        if (rows.size() != blockIds.size()) return false;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto* id = std::get_if<std::string>(&rows[i]["blockId"]);
+            if (!id || *id != blockIds[i]) return false;
+        }
+        return true;
+    } catch (const LibraryIndexDatabase::Error&) {
+        return false;
+    }
+}
+
 void LibraryIndex::replaceAnnotations(const std::string& fileId, const std::vector<TextAnnotation>& annotations,
                                       const std::optional<RemoteDocument>& document) {
     std::optional<RemoteDocument> described = document ? document : sources_.storedDocument(fileId);

@@ -81,6 +81,10 @@ public:
                      const std::optional<std::string>& contentSha1, const DocumentAST& ast);
     // Whether the index holds at least one block of the paper; false without a database or on failure.
     bool countBlocks(const std::string& fileId);
+    // Whether the index holds the paper's blocks exactly as a structure has them: the same content stamp and the
+    // same block ids in the same order. False without a database or on failure.
+    bool holdsStructure(const std::string& fileId, const std::string& contentSha1,
+                        const std::vector<std::string>& blockIds);
     // Rewrites a paper's annotations from its live ones (tombstoned and pending deletes left out) and stamps the
     // time; an empty list clears them. Without a document the catalogue's is used. An id already indexed for
     // another paper is skipped and logged; a failure is logged as "annotations failed: …".
