@@ -193,13 +193,17 @@ TEST_F(StructureReplayTests, AReplayAndAMigrationOfTheSamePaperKeepBothTables) {
         Store::Outcome outcome = store.migrate(envelope, std::nullopt);
         replaying.join();
 
-        EXPECT_EQ(result.kind, Kind::kept) << result.text;
+        // Whichever comes first, no table is lost: a replay that finds the migrated version-11 table already
+        // kept has nothing to do; one that ran alongside keeps its own table beside the migrated one.
         EXPECT_EQ(outcome.kind, Store::Outcome::Kind::reduced);
+        ASSERT_TRUE(result.kind == Kind::kept || result.kind == Kind::notNeeded) << result.text;
+        std::set<std::optional<std::string>> expected{std::nullopt};
+        if (result.kind == Kind::kept) expected.insert("replay");
         auto tables = Store::files(sha, folder, ".json.z");
-        ASSERT_EQ(tables.size(), 2u);
+        ASSERT_EQ(tables.size(), expected.size());
         std::set<std::optional<std::string>> origins;
         for (const auto& table : tables) origins.insert(Store::readTable(table)->origin);
-        EXPECT_EQ(origins, (std::set<std::optional<std::string>>{std::nullopt, "replay"}));
+        EXPECT_EQ(origins, expected);
     }
 }
 
