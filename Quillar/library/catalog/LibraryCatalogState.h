@@ -3,6 +3,8 @@
 // views watch and the memoised derived lists. A plain value that the model owns and reads on the main thread.
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <unordered_map>
 #include <optional>
 #include <set>
 #include <string>
@@ -49,9 +51,14 @@ struct LibraryCatalogState {
     std::uint64_t localCacheEpoch = 0;
     std::uint64_t readingStateEpoch = 0;
 
+    // ---- caches computed away from the main thread after the catalogue settles
+    std::vector<std::vector<RemoteDocument>> duplicateGroupsCache;
+    std::unordered_map<LibraryCollectionFilter, int> smartViewCountsCache;
+
     // ---- memos cleared by every announced change of the model
-    std::optional<std::vector<RemoteDocument>> scopedDocumentsMemo;
-    std::optional<std::vector<RemoteDocument>> filteredDocumentsMemo;
+    // Shared immutable lists: readers keep what they were handed while the memo moves on.
+    std::shared_ptr<const std::vector<RemoteDocument>> scopedDocumentsMemo;
+    std::shared_ptr<const std::vector<RemoteDocument>> filteredDocumentsMemo;
     std::optional<std::vector<RemoteDocument>> selectedDocumentsMemo;
     std::optional<int> prefetchableCountMemo;
 
@@ -61,7 +68,7 @@ struct LibraryCatalogState {
         std::uint64_t revision = 0;
         LibrarySortOrder order = LibrarySortOrder::title;
         std::string locale;
-        std::vector<RemoteDocument> value;
+        std::shared_ptr<const std::vector<RemoteDocument>> value;
     };
     struct TagFrequencyMemo {
         std::uint64_t revision = 0;
