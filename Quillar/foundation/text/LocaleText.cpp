@@ -2,6 +2,7 @@
 
 #include <unicode/locid.h>
 #include <unicode/ucol.h>
+#include <unicode/ucoleitr.h>
 #include <unicode/usearch.h>
 
 #include <map>
@@ -52,6 +53,21 @@ int compare(std::string_view a, std::string_view b, const std::string& locale) {
                                                static_cast<int32_t>(b.size()), &status);
     if (U_FAILURE(status)) return a.compare(b);
     return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+}
+
+void appendPrimaryWeights(std::string_view text, const std::string& locale, std::vector<std::uint32_t>& out) {
+    const std::u16string units = utf16(text);
+    UErrorCode status = U_ZERO_ERROR;
+    UCollationElements* elements = ucol_openElements(threadCollator(locale, UCOL_PRIMARY),
+                                                     reinterpret_cast<const UChar*>(units.data()),
+                                                     static_cast<int32_t>(units.size()), &status);
+    if (U_FAILURE(status)) return;
+    for (int32_t element = ucol_next(elements, &status); U_SUCCESS(status) && element != UCOL_NULLORDER;
+         element = ucol_next(elements, &status)) {
+        const auto primary = static_cast<std::uint32_t>(ucol_primaryOrder(element));
+        if (primary != 0) out.push_back(primary);
+    }
+    ucol_closeElements(elements);
 }
 
 struct Search::Engine {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <cstdint>
+#include <vector>
 
 namespace quillar {
 
@@ -22,6 +24,11 @@ inline bool ascending(std::string_view a, std::string_view b, const std::string&
 
 // Whether `haystack` contains `needle`, ignoring case and diacritics. An empty needle is never found.
 bool contains(std::string_view haystack, std::string_view needle, const std::string& locale);
+
+// The primary collation weights of a text in the order met, ignorable ones left out: what the search above
+// compares. Where a text contains a needle, the needle's weights occur contiguously in the text's, so a text whose
+// weights lack the needle's cannot contain it. Appended to `out`.
+void appendPrimaryWeights(std::string_view text, const std::string& locale, std::vector<std::uint32_t>& out);
 
 // One needle searched in many texts: the search object is made once. Use it on the thread that made it.
 class Search {

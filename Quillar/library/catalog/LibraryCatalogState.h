@@ -24,6 +24,8 @@
 
 namespace quillar {
 
+class LibrarySearchKeys;
+
 struct LibraryCatalogState {
     // ---- catalogue
     std::vector<RemoteDocument> documents;  // outside the trash
@@ -99,6 +101,8 @@ struct LibraryCatalogState {
     std::optional<DocumentIDSetMemo> documentIDSetMemo;
     std::optional<HasCitationCountsMemo> hasCitationCountsMemo;
     std::optional<WebDAVOnlyFactsMemo> webDAVOnlyFactsMemo;
+    // Search weights of the catalogue's fields, for the revision and locale it records.
+    std::shared_ptr<const LibrarySearchKeys> searchKeysMemo;
 
     // After every change of the document list: a new revision (wrapping), and the keyed memos emptied except the
     // WebDAV facts, which the new revision makes stale.

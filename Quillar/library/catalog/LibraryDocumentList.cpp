@@ -140,13 +140,22 @@ bool sharesSelectedTag(const RemoteDocument& d, const std::set<std::string>& sel
 }
 
 // Tags, status and search, in that order, keeping the order of `source`.
-Documents narrowed(const Documents& source, const LibraryCatalogState& state, const std::string& query,
+// The search weights of the catalogue at its revision in the locale, made when missing or stale.
+std::shared_ptr<const LibrarySearchKeys> searchKeys(LibraryCatalogState& state, const std::string& locale) {
+    auto& memo = state.searchKeysMemo;
+    if (!memo || memo->revision() != state.documentsRevision || memo->locale() != locale)
+        memo = std::make_shared<const LibrarySearchKeys>(state.documents, state.documentsRevision, locale);
+    return memo;
+}
+
+// `fromCatalogue`: the source holds copies of the catalogue's current documents, so their search weights apply.
+Documents narrowed(const Documents& source, LibraryCatalogState& state, const std::string& query,
                    const LibraryLocalSources& sources, const std::string& locale,
-                   const std::function<bool(const RemoteDocument&)>& member) {
+                   const std::function<bool(const RemoteDocument&)>& member, bool fromCatalogue) {
     std::shared_ptr<const States> states;
     if (state.readingStatusFilter) states = sources.loadStates();
     std::optional<LibrarySearchMatcher> search;
-    if (!query.empty()) search.emplace(query, locale);
+    if (!query.empty()) search.emplace(query, locale, fromCatalogue ? searchKeys(state, locale) : nullptr);
     Documents out;
     for (std::size_t i = 0; i < source.size(); ++i) {
         const auto& d = source[i];
@@ -269,13 +278,14 @@ SharedDocuments visibleDocuments(LibraryCatalogState& state, const LibraryLocalS
 
     if (narrowsSortedCatalog(filter.kind())) {
         const auto sorted = sortedCatalog(state, sources);
-        if (filter.kind() == Kind::all) return share(narrowed(*sorted, state, query, sources, locale, nullptr));
+        if (filter.kind() == Kind::all) return share(narrowed(*sorted, state, query, sources, locale, nullptr, true));
         FilterPredicate member(state, filter, sources);
-        return share(narrowed(*sorted, state, query, sources, locale, std::cref(member)));
+        return share(narrowed(*sorted, state, query, sources, locale, std::cref(member), true));
     }
 
     const auto scoped = scopedDocuments(state, sources);
-    Documents list = narrowing ? narrowed(*scoped, state, query, sources, locale, nullptr) : *scoped;
+    const bool fromCatalogue = filter.kind() != Kind::trash && filter.kind() != Kind::duplicates;
+    Documents list = narrowing ? narrowed(*scoped, state, query, sources, locale, nullptr, fromCatalogue) : *scoped;
     switch (filter.kind()) {
         case Kind::inProgress: sortByStateUpdate(list, *sources.loadStates()); break;
         case Kind::recentlyRead: sortByLastOpened(list, *sources.loadStates()); break;
