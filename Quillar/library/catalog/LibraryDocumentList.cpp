@@ -149,13 +149,20 @@ std::shared_ptr<const LibrarySearchKeys> searchKeys(LibraryCatalogState& state, 
 }
 
 // `fromCatalogue`: the source holds copies of the catalogue's current documents, so their search weights apply.
-Documents narrowed(const Documents& source, LibraryCatalogState& state, const std::string& query,
+Documents narrowed(const SharedDocuments& sourceList, LibraryCatalogState& state, const std::string& query,
                    const LibraryLocalSources& sources, const std::string& locale,
                    const std::function<bool(const RemoteDocument&)>& member, bool fromCatalogue) {
+    const Documents& source = *sourceList;
     std::shared_ptr<const States> states;
     if (state.readingStatusFilter) states = sources.loadStates();
     std::optional<LibrarySearchMatcher> search;
-    if (!query.empty()) search.emplace(query, locale, fromCatalogue ? searchKeys(state, locale) : nullptr);
+    const std::vector<const LibrarySearchKeys::Weights*>* weights = nullptr;
+    if (!query.empty()) {
+        auto keys = fromCatalogue ? searchKeys(state, locale) : nullptr;
+        search.emplace(query, locale, keys);
+        // Looked up once per list rather than once per keystroke and document.
+        if (keys && search->hasKeys()) weights = &keys->alignedTo(sourceList);
+    }
     Documents out;
     for (std::size_t i = 0; i < source.size(); ++i) {
         const auto& d = source[i];
@@ -166,7 +173,7 @@ Documents narrowed(const Documents& source, LibraryCatalogState& state, const st
             const auto status = s ? s->status() : LibraryReadingStatus::unread;
             if (status != *state.readingStatusFilter) continue;
         }
-        if (search && !search->matches(d)) continue;
+        if (search && !(weights ? search->matches(d, (*weights)[i]) : search->matches(d))) continue;
         out.push_back(d);
     }
     return out;
@@ -278,14 +285,14 @@ SharedDocuments visibleDocuments(LibraryCatalogState& state, const LibraryLocalS
 
     if (narrowsSortedCatalog(filter.kind())) {
         const auto sorted = sortedCatalog(state, sources);
-        if (filter.kind() == Kind::all) return share(narrowed(*sorted, state, query, sources, locale, nullptr, true));
+        if (filter.kind() == Kind::all) return share(narrowed(sorted, state, query, sources, locale, nullptr, true));
         FilterPredicate member(state, filter, sources);
-        return share(narrowed(*sorted, state, query, sources, locale, std::cref(member), true));
+        return share(narrowed(sorted, state, query, sources, locale, std::cref(member), true));
     }
 
     const auto scoped = scopedDocuments(state, sources);
     const bool fromCatalogue = filter.kind() != Kind::trash && filter.kind() != Kind::duplicates;
-    Documents list = narrowing ? narrowed(*scoped, state, query, sources, locale, nullptr, fromCatalogue) : *scoped;
+    Documents list = narrowing ? narrowed(scoped, state, query, sources, locale, nullptr, fromCatalogue) : *scoped;
     switch (filter.kind()) {
         case Kind::inProgress: sortByStateUpdate(list, *sources.loadStates()); break;
         case Kind::recentlyRead: sortByLastOpened(list, *sources.loadStates()); break;

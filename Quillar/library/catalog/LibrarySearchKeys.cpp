@@ -38,6 +38,17 @@ const LibrarySearchKeys::Weights* LibrarySearchKeys::find(const std::string& doc
     return found == byID_.end() ? nullptr : &found->second;
 }
 
+const std::vector<const LibrarySearchKeys::Weights*>& LibrarySearchKeys::alignedTo(
+    const std::shared_ptr<const std::vector<RemoteDocument>>& list) const {
+    if (alignedList_ != list) {
+        aligned_.clear();
+        aligned_.reserve(list->size());
+        for (const auto& d : *list) aligned_.push_back(find(d.id));
+        alignedList_ = list;
+    }
+    return aligned_;
+}
+
 bool LibrarySearchKeys::mayContain(const Weights& haystack, const Weights& needle) {
     if (needle.empty()) return true;
     return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();

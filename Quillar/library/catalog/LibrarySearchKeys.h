@@ -24,6 +24,9 @@ public:
     const std::string& locale() const { return locale_; }
     // The weights of the catalogue document with this id; none for an id the catalogue lacks or holds twice.
     const Weights* find(const std::string& documentID) const;
+    // The weights of each document of `list` (copies of the catalogue's documents) by position, none where `find`
+    // gives none; the answer for the last list asked about is kept. Main thread.
+    const std::vector<const Weights*>& alignedTo(const std::shared_ptr<const std::vector<RemoteDocument>>& list) const;
     // Whether the needle's weights occur contiguously in the document's. An empty needle rules nothing out.
     static bool mayContain(const Weights& haystack, const Weights& needle);
 
@@ -31,6 +34,8 @@ private:
     std::uint64_t revision_;
     std::string locale_;
     std::unordered_map<std::string, Weights> byID_;
+    mutable std::shared_ptr<const std::vector<RemoteDocument>> alignedList_;
+    mutable std::vector<const Weights*> aligned_;
 };
 
 }  // namespace quillar

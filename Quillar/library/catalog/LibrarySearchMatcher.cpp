@@ -10,20 +10,26 @@ LibrarySearchMatcher::LibrarySearchMatcher(const std::string& query, const std::
     if (queryWeights_.empty()) keys_.reset();
 }
 
-bool LibrarySearchMatcher::mayMatchText(const RemoteDocument& document) const {
-    if (!keys_) return true;
-    const auto* weights = keys_->find(document.id);
-    return !weights || LibrarySearchKeys::mayContain(*weights, queryWeights_);
+bool LibrarySearchMatcher::matches(const RemoteDocument& document) {
+    if (!keys_) return matchesByStringSearch(document);
+    return matches(document, keys_->find(document.id));
 }
 
-bool LibrarySearchMatcher::matches(const RemoteDocument& document) {
+bool LibrarySearchMatcher::matches(const RemoteDocument& document, const LibrarySearchKeys::Weights* weights) {
+    if (keys_ && weights && !LibrarySearchKeys::mayContain(*weights, queryWeights_)) return matchesYear(document);
+    return matchesByStringSearch(document);
+}
+
+bool LibrarySearchMatcher::matchesYear(const RemoteDocument& document) const {
     // The year is matched as plain digits.
-    if (!mayMatchText(document)) return document.year && std::to_string(*document.year).find(query_) != std::string::npos;
+    return document.year && std::to_string(*document.year).find(query_) != std::string::npos;
+}
+
+bool LibrarySearchMatcher::matchesByStringSearch(const RemoteDocument& document) {
     if (search_.foundIn(document.title)) return true;
     for (const auto& author : document.authors)
         if (search_.foundIn(author)) return true;
-    // The year is matched as plain digits.
-    if (document.year && std::to_string(*document.year).find(query_) != std::string::npos) return true;
+    if (matchesYear(document)) return true;
     for (const auto& tag : document.tags)
         if (search_.foundIn(tag)) return true;
     for (const auto& keyword : document.keywords)

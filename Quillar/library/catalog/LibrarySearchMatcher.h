@@ -18,9 +18,13 @@ public:
                          std::shared_ptr<const LibrarySearchKeys> keys = nullptr);
 
     bool matches(const RemoteDocument& document);
+    // The same, with the document's weights already looked up (none: the document has none).
+    bool matches(const RemoteDocument& document, const LibrarySearchKeys::Weights* weights);
+    bool hasKeys() const { return keys_ != nullptr; }
 
 private:
-    bool mayMatchText(const RemoteDocument& document) const;
+    bool matchesByStringSearch(const RemoteDocument& document);
+    bool matchesYear(const RemoteDocument& document) const;
 
     std::string query_;
     LocaleText::Search search_;
