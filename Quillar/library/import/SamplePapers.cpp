@@ -69,7 +69,7 @@ void welcomePageOne(GraphicsContext& g) {
     double y = 64;
     y += textBlock(g, "QUILLAR  ·  WELCOME", system(11, FontWeight::semibold, false, darkGrey), TextAlignment::center, 2, y, 80);
     y += 10;
-    y += textBlock(g, "Reading and annotating research PDFs on iPad", system(20, FontWeight::bold), TextAlignment::center, 2,
+    y += textBlock(g, "Annotating research PDFs on iPad", system(20, FontWeight::bold), TextAlignment::center, 2,
                    y, 80);
     y += 8;
     y += textBlock(g, "Quillar for Zozudu — a short guide to the app", system(13, FontWeight::regular, true, darkGrey),
