@@ -1,6 +1,7 @@
 #pragma once
 // The manager of PDFs linked from a folder of the user's choosing: here, its settings and which cloud storage (if
 // any) holds the chosen base folder.
+#include <map>
 #include <optional>
 #include <string>
 
@@ -17,8 +18,16 @@ std::string textCode(LinkedCloudProvider provider);
 LinkedCloudProvider cloudProviderOfPath(const std::string& path);
 
 struct LinkedFilesSettings {
+    // A linked file that the user found by hand, by its path below the base folder or its own bookmark.
+    struct Located {
+        std::optional<std::string> relative;
+        std::optional<NotesFolderStore::BookmarkData> bookmark;
+        bool operator==(const Located&) const = default;
+    };
+
     std::optional<NotesFolderStore::BookmarkData> bookmark;  // the base folder, once chosen
     std::optional<std::string> folderName;
+    std::map<std::string, Located> located;  // by file id
 };
 
 class LinkedFiles {

@@ -17,8 +17,8 @@ namespace {
 
 void fillUnkeyedMemos(LibraryModel& model) {
     auto& state = const_cast<LibraryCatalogState&>(model.state());
-    state.scopedDocumentsMemo.emplace();
-    state.filteredDocumentsMemo.emplace();
+    state.scopedDocumentsMemo = std::make_shared<const std::vector<RemoteDocument>>();
+    state.filteredDocumentsMemo = std::make_shared<const std::vector<RemoteDocument>>();
     state.selectedDocumentsMemo.emplace();
     state.prefetchableCountMemo = 3;
 }

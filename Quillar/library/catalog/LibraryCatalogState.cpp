@@ -9,6 +9,7 @@ void LibraryCatalogState::invalidateDocumentMemos() {
     readingStatusCountsMemo.reset();
     documentIDSetMemo.reset();
     hasCitationCountsMemo.reset();
+    searchKeysMemo.reset();
 }
 
 void LibraryCatalogState::clearDerivedMemos() {

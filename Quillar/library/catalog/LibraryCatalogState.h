@@ -3,6 +3,8 @@
 // views watch and the memoised derived lists. A plain value that the model owns and reads on the main thread.
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <unordered_map>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,6 +23,8 @@
 #include "Quillar/sync/WebDAVLibraryNotice.h"
 
 namespace quillar {
+
+class LibrarySearchKeys;
 
 struct LibraryCatalogState {
     // ---- catalogue
@@ -49,9 +53,14 @@ struct LibraryCatalogState {
     std::uint64_t localCacheEpoch = 0;
     std::uint64_t readingStateEpoch = 0;
 
+    // ---- caches computed away from the main thread after the catalogue settles
+    std::vector<std::vector<RemoteDocument>> duplicateGroupsCache;
+    std::unordered_map<LibraryCollectionFilter, int> smartViewCountsCache;
+
     // ---- memos cleared by every announced change of the model
-    std::optional<std::vector<RemoteDocument>> scopedDocumentsMemo;
-    std::optional<std::vector<RemoteDocument>> filteredDocumentsMemo;
+    // Shared immutable lists: readers keep what they were handed while the memo moves on.
+    std::shared_ptr<const std::vector<RemoteDocument>> scopedDocumentsMemo;
+    std::shared_ptr<const std::vector<RemoteDocument>> filteredDocumentsMemo;
     std::optional<std::vector<RemoteDocument>> selectedDocumentsMemo;
     std::optional<int> prefetchableCountMemo;
 
@@ -61,7 +70,7 @@ struct LibraryCatalogState {
         std::uint64_t revision = 0;
         LibrarySortOrder order = LibrarySortOrder::title;
         std::string locale;
-        std::vector<RemoteDocument> value;
+        std::shared_ptr<const std::vector<RemoteDocument>> value;
     };
     struct TagFrequencyMemo {
         std::uint64_t revision = 0;
@@ -92,6 +101,8 @@ struct LibraryCatalogState {
     std::optional<DocumentIDSetMemo> documentIDSetMemo;
     std::optional<HasCitationCountsMemo> hasCitationCountsMemo;
     std::optional<WebDAVOnlyFactsMemo> webDAVOnlyFactsMemo;
+    // Search weights of the catalogue's fields, for the revision and locale it records.
+    std::shared_ptr<const LibrarySearchKeys> searchKeysMemo;
 
     // After every change of the document list: a new revision (wrapping), and the keyed memos emptied except the
     // WebDAV facts, which the new revision makes stale.

@@ -14,7 +14,13 @@ LibraryModel::LibraryModel(Dependencies dependencies, QObject* parent)
       catalogSyncProgress_(new CatalogSyncProgress(this)),
       transferProgress_(new PDFTransferProgress(this)),
       catalogPersistence_(std::make_unique<CatalogPersistScheduler>(std::move(dependencies.catalogWrite))),
-      webDAVFileSync_(dependencies.webDAVFileSync ? std::move(dependencies.webDAVFileSync) : WebDAVFileSync::shared()) {
+      webDAVFileSync_(dependencies.webDAVFileSync ? std::move(dependencies.webDAVFileSync) : WebDAVFileSync::shared()),
+      localSources_(dependencies.localSources ? std::move(*dependencies.localSources) : LibraryLocalSources::live()),
+      runInBackground_(std::move(dependencies.runInBackground)) {
+    if (!runInBackground_) {
+        backgroundQueue_ = std::make_unique<SerialQueue>("quillar.library.derived");
+        runInBackground_ = [queue = backgroundQueue_.get()](std::function<void()> work) { queue->async(std::move(work)); };
+    }
     // Each reading-state change raises the epoch on the main queue.
     QPointer<LibraryModel> self(this);
     readingStateObserver_ = NotificationCenter::defaultCenter().addObserver(
@@ -30,9 +36,16 @@ LibraryModel::LibraryModel(Dependencies dependencies, QObject* parent)
         });
     });
     followWebDAVFileSync();
+    followCatalogueForCaches();
 }
 
-LibraryModel::~LibraryModel() { webDAVFileSync_->removeChangeObserver(webDAVObservation_); }
+LibraryModel::~LibraryModel() {
+    webDAVFileSync_->removeChangeObserver(webDAVObservation_);
+    if (duplicateGroupsQuiet_) duplicateGroupsQuiet_->cancel();
+    if (smartViewCountsQuiet_) smartViewCountsQuiet_->cancel();
+    duplicateGroupsTask_.request_stop();
+    smartViewCountsTask_.request_stop();
+}
 
 void LibraryModel::followWebDAVFileSync() {
     const auto settings = webDAVFileSync_->settings();
@@ -52,6 +65,12 @@ void LibraryModel::publish(T& field, T value, void (LibraryModel::*changed)()) {
 void LibraryModel::setDocuments(std::vector<RemoteDocument> documents) {
     publish(state_.documents, std::move(documents), &LibraryModel::documentsChanged);
     state_.invalidateDocumentMemos();
+}
+void LibraryModel::setDuplicateGroupsCache(std::vector<std::vector<RemoteDocument>> groups) {
+    publish(state_.duplicateGroupsCache, std::move(groups), &LibraryModel::duplicateGroupsCacheChanged);
+}
+void LibraryModel::setSmartViewCountsCache(LibraryFacets::Counts counts) {
+    publish(state_.smartViewCountsCache, std::move(counts), &LibraryModel::smartViewCountsCacheChanged);
 }
 void LibraryModel::setTrashedDocuments(std::vector<RemoteDocument> documents) {
     publish(state_.trashedDocuments, std::move(documents), &LibraryModel::trashedDocumentsChanged);

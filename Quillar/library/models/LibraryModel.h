@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <cstdint>
+#include <functional>
+#include <stop_token>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,12 +19,18 @@
 #include <vector>
 
 #include "Quillar/foundation/concurrency/CancellableTask.h"
+#include "Quillar/foundation/concurrency/MainQueue.h"
+#include "Quillar/foundation/concurrency/SerialQueue.h"
 #include "Quillar/foundation/concurrency/NotificationCenter.h"
 #include "Quillar/library/catalog/CatalogPersistScheduler.h"
 #include "Quillar/library/catalog/CatalogSyncPlan.h"
 #include "Quillar/library/catalog/LibraryCatalogSnapshot.h"
 #include "Quillar/library/catalog/LibraryCatalogState.h"
+#include "Quillar/library/catalog/LibraryDocumentList.h"
 #include "Quillar/library/catalog/LibraryDocumentWindow.h"
+#include "Quillar/library/catalog/LibraryFacets.h"
+#include "Quillar/library/catalog/LibraryLocalSources.h"
+#include "Quillar/library/catalog/PDFAvailability.h"
 #include "Quillar/library/catalog/PDFTransferFailure.h"
 #include "Quillar/library/models/CatalogSyncProgress.h"
 #include "Quillar/library/models/PDFTransferProgress.h"
@@ -59,7 +67,11 @@ public:
     struct Dependencies {
         std::shared_ptr<WebDAVFileSync> webDAVFileSync;       // the shared state when none
         CatalogPersistScheduler::WriteFunction catalogWrite;  // LibraryCatalogSnapshot::write when none
+        std::optional<LibraryLocalSources> localSources;      // LibraryLocalSources::live() when none
+        // Runs the duplicate and count work away from the main thread; a worker queue of the model when none.
+        std::function<void(std::function<void()>)> runInBackground;
     };
+    using SharedDocuments = LibraryDocumentList::SharedDocuments;
 
     explicit LibraryModel(QObject* parent = nullptr);
     explicit LibraryModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -180,7 +192,50 @@ public:
     // The view configuration the document window is granted for.
     LibraryDocumentWindow::Key documentWindowKey() const;
 
+    // ---- the visible list (the model only passes its state in)
+    SharedDocuments visibleDocuments();
+    // The visible list through its memo, for readers that ask often.
+    SharedDocuments filteredDocuments();
+    SharedDocuments sortedCatalog();
+    SharedDocuments scopedDocuments();
+    std::vector<RemoteDocument> documentsMatchingFilter(const LibraryCollectionFilter& filter) const;
+    bool matchesSearch(const RemoteDocument& document, const std::string& trimmedQuery) const;
+    std::vector<RemoteDocument> sortDocuments(std::vector<RemoteDocument> documents, LibrarySortOrder order) const;
+    void sortByTitle(std::vector<RemoteDocument>& documents) const;
+    void sortByAdded(std::vector<RemoteDocument>& documents) const;
+    void sortCollectionsByName(std::vector<RemoteCollection>& collections) const;
+
+    // ---- facets and counts
+    int filterCount(const LibraryCollectionFilter& filter);
+    int documentCountInCollection(const std::string& collectionID);
+    const std::set<std::string>& documentIDSet();
+    std::map<LibraryReadingStatus, int> readingStatusCounts();
+    std::optional<DocumentReadingState> readingState(const std::string& documentID) const;
+    const std::vector<std::pair<std::string, int>>& tagFrequencies();
+    std::vector<LibrarySortOrder> availableSortOrders();
+    std::vector<RemoteCollection> rootCollections() const;
+    std::vector<RemoteCollection> childCollections(const std::string& collectionID) const;
+    std::vector<LibraryFacets::TreeEntry> collectionTree() const;
+    LibraryFacets::SubtreeMembers collectionSubtreeMembers(const std::string& collectionID) const;
+    const std::vector<std::vector<RemoteDocument>>& duplicateGroupsCache() const { return state_.duplicateGroupsCache; }
+    void setDuplicateGroupsCache(std::vector<std::vector<RemoteDocument>> groups);
+    const LibraryFacets::Counts& smartViewCountsCache() const { return state_.smartViewCountsCache; }
+    void setSmartViewCountsCache(LibraryFacets::Counts counts);
+
+    // ---- PDF availability
+    PDFAvailability::PrefetchContext prefetchContext() const;
+    static bool isPrefetchable(const RemoteDocument& document, const PDFAvailability::PrefetchContext& context) {
+        return PDFAvailability::isPrefetchable(document, context);
+    }
+    int prefetchableCount();
+    std::vector<RemoteDocument> downloadableSelection();
+    std::pair<int, bool> selectionDownloadSummary();
+    WebDAVLibraryNotice::Facts webDAVOnlyFacts();
+    const LibraryLocalSources& localSources() const { return localSources_; }
+
     // ---- selection, cancel and progress
+    // Selects every visible document; with none visible the selection stays.
+    void selectAllVisible();
     // The selected documents in the selection's own order, from the trash while the trash is shown.
     const std::vector<RemoteDocument>& selectedDocuments();
     void toggleDocumentSelection(const std::string& documentID);
@@ -236,11 +291,18 @@ signals:
     void pdfUploadPhaseChanged();
     void isDownloadingPDFChanged();
     void pdfDownloadDetailChanged();
+    void duplicateGroupsCacheChanged();
+    void smartViewCountsCacheChanged();
 
 private:
     template <class T>
     void publish(T& field, T value, void (LibraryModel::*changed)());
     void followWebDAVFileSync();
+    void followCatalogueForCaches();
+    void scheduleDuplicateGroups();
+    void deliverDocumentsForDuplicates();
+    void scheduleSmartViewCounts();
+    void deliverSmartViewCounts();
     static std::optional<std::string> activeAccount();
 
     LibraryCatalogState state_;
@@ -268,6 +330,14 @@ private:
     std::shared_ptr<WebDAVFileSync> webDAVFileSync_;
     std::uint64_t webDAVObservation_ = 0;
     std::shared_ptr<ObservationToken> readingStateObserver_;
+    LibraryLocalSources localSources_;
+    std::function<void(std::function<void()>)> runInBackground_;
+    std::unique_ptr<SerialQueue> backgroundQueue_;
+    std::shared_ptr<ScheduledWork> duplicateGroupsQuiet_;
+    std::optional<std::vector<RemoteDocument>> lastDocumentsForDuplicates_;
+    std::stop_source duplicateGroupsTask_;
+    std::shared_ptr<ScheduledWork> smartViewCountsQuiet_;
+    std::stop_source smartViewCountsTask_;
 };
 
 }  // namespace quillar
