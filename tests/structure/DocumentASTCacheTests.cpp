@@ -62,7 +62,11 @@ struct Fixture {
                                std::shared_future<void> gate;
                                {
                                    std::lock_guard guard(lock);
-                                   if (entered.contains(fileId)) entered[fileId].set_value();
+                                   // Each hold is entered once: a later build of the file runs straight through.
+                                   if (auto held = entered.find(fileId); held != entered.end()) {
+                                       held->second.set_value();
+                                       entered.erase(held);
+                                   }
                                    gate = gates[fileId];
                                }
                                if (gate.valid()) gate.wait();
@@ -119,7 +123,9 @@ TEST_F(DocumentASTCacheTest, OneBuildPerFileUntilStoredThenCachedAndAnnounced) {
     EXPECT_EQ(announced, std::vector<std::string>{"a"});
     EXPECT_EQ(f.cache.startBuild("pdf-a", "a", Trigger::open).kind, Kind::cached);
     // Other bytes under the same id are not what the cache holds.
-    EXPECT_EQ(f.cache.startBuild("pdf-a, edited", "a", Trigger::open).kind, Kind::started);
+    auto edited = f.cache.startBuild("pdf-a, edited", "a", Trigger::open);
+    EXPECT_EQ(edited.kind, Kind::started);
+    edited.task.get();  // the build must not outlive the fixture it calls
 
     // A build that gives nothing: stored as nothing, no announcement.
     auto failed = f.cache.startBuild("not a pdf", "bad", Trigger::open);
