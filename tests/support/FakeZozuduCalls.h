@@ -1,0 +1,75 @@
+#pragma once
+// The call log of the fake Zozudu objects: every call is recorded with its arguments, may be held until the test
+// releases it (a stop request ends the wait with CancellationError) and may be made to fail.
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "Quillar/foundation/concurrency/CancellationError.h"
+
+namespace quillar::test {
+
+class FakeZozuduCalls {
+public:
+    struct Call {
+        std::string name;
+        std::vector<std::string> arguments;  // absent optionals are written as "-"
+        bool operator==(const Call&) const = default;
+    };
+
+    // Calls of `name` wait until released.
+    void hold(const std::string& name) {
+        std::lock_guard lock(mutex_);
+        held_.insert(name);
+    }
+    void release(const std::string& name) {
+        {
+            std::lock_guard lock(mutex_);
+            held_.erase(name);
+        }
+        changed_.notify_all();
+    }
+    // Calls of `name` throw `error` (after any hold) until cleared with nullptr.
+    void fail(const std::string& name, std::exception_ptr error) {
+        std::lock_guard lock(mutex_);
+        if (error)
+            failures_[name] = error;
+        else
+            failures_.erase(name);
+    }
+    std::vector<Call> calls() const {
+        std::lock_guard lock(mutex_);
+        return calls_;
+    }
+    std::vector<Call> calls(const std::string& name) const {
+        std::vector<Call> matching;
+        for (auto& call : calls())
+            if (call.name == name) matching.push_back(call);
+        return matching;
+    }
+    // Records the call, waits while it is held, then throws its failure if one is set.
+    void enter(const std::string& name, std::vector<std::string> arguments, std::stop_token stop) {
+        std::unique_lock lock(mutex_);
+        calls_.push_back({name, std::move(arguments)});
+        changed_.notify_all();
+        changed_.wait(lock, stop, [&] { return !held_.contains(name); });
+        if (stop.stop_requested()) throw CancellationError();
+        if (auto failure = failures_.find(name); failure != failures_.end()) std::rethrow_exception(failure->second);
+    }
+
+    static std::string text(const std::optional<std::string>& value) { return value.value_or("-"); }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable_any changed_;
+    std::vector<Call> calls_;
+    std::set<std::string> held_;
+    std::map<std::string, std::exception_ptr> failures_;
+};
+
+}  // namespace quillar::test
