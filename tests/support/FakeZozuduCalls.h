@@ -3,6 +3,7 @@
 // releases it (a stop request ends the wait with CancellationError) and may be made to fail.
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -21,6 +22,9 @@ public:
         std::vector<std::string> arguments;  // absent optionals are written as "-"
         bool operator==(const Call&) const = default;
     };
+
+    // Called on the calling thread after each call is recorded, e.g. to wake a test waiting on its main queue.
+    std::function<void()> onCall;
 
     // Calls of `name` wait until released.
     void hold(const std::string& name) {
@@ -54,9 +58,12 @@ public:
     }
     // Records the call, waits while it is held, then throws its failure if one is set.
     void enter(const std::string& name, std::vector<std::string> arguments, std::stop_token stop) {
+        {
+            std::lock_guard lock(mutex_);
+            calls_.push_back({name, std::move(arguments)});
+        }
+        if (onCall) onCall();
         std::unique_lock lock(mutex_);
-        calls_.push_back({name, std::move(arguments)});
-        changed_.notify_all();
         changed_.wait(lock, stop, [&] { return !held_.contains(name); });
         if (stop.stop_requested()) throw CancellationError();
         if (auto failure = failures_.find(name); failure != failures_.end()) std::rethrow_exception(failure->second);

@@ -23,6 +23,7 @@
 #include "Quillar/foundation/concurrency/SerialQueue.h"
 #include "Quillar/foundation/concurrency/NotificationCenter.h"
 #include "Quillar/library/catalog/CatalogPersistScheduler.h"
+#include "Quillar/library/catalog/CatalogRefreshContext.h"
 #include "Quillar/library/catalog/CatalogSyncPlan.h"
 #include "Quillar/library/catalog/LibraryCatalogSnapshot.h"
 #include "Quillar/library/catalog/LibraryCatalogState.h"
@@ -37,6 +38,8 @@
 #include "Quillar/sync/WebDAVFileSync.h"
 
 namespace quillar {
+
+struct CatalogRefreshRun;
 
 class LibraryModel : public QObject {
     Q_OBJECT
@@ -192,6 +195,25 @@ public:
     // The view configuration the document window is granted for.
     LibraryDocumentWindow::Key documentWindowKey() const;
 
+    // ---- catalogue refresh
+    std::uint64_t catalogGeneration() const { return state_.catalogGeneration; }
+    // Starts a refresh of the scope's catalogue from `source` unless one runs; answers the running refresh's end.
+    std::shared_ptr<TaskCompletion> startCatalogRefresh(std::shared_ptr<CatalogSyncSource> source, bool forceFull);
+    // The body of a refresh; ends quietly when the model is gone.
+    static void runCatalogRefresh(QPointer<LibraryModel> model, CatalogRefreshContext context, std::stop_token task,
+                                  std::shared_ptr<TaskCompletion> completion);
+    // Retires every running refresh: none of them applies anything any more.
+    void cancelCatalogRefresh();
+    // After every change of the catalogue: schedules its write and stores the document count.
+    void catalogDidChange();
+    void updateScopeStatus(int documentCount, int collectionCount, const std::string& modeText);
+    std::string scopeDisplayName() const;
+    // The running document count of the refresh of `generation`.
+    void reportFetchedCount(std::uint64_t generation, std::int64_t count);
+    // Starts the annotation sort-index sweep for an account after a successful refresh; unset, nothing starts.
+    using SortIndexSweepStarter = std::function<void(const std::string& accountID)>;
+    void setSortIndexSweepStarter(SortIndexSweepStarter starter) { sortIndexSweepStarter_ = std::move(starter); }
+
     // ---- the visible list (the model only passes its state in)
     SharedDocuments visibleDocuments();
     // The visible list through its memo, for readers that ask often.
@@ -304,6 +326,18 @@ private:
     void scheduleSmartViewCounts();
     void deliverSmartViewCounts();
     static std::optional<std::string> activeAccount();
+    bool isCurrent(const CatalogRefreshRun& run) const;
+    void syncCatalog(std::shared_ptr<CatalogRefreshRun> run);
+    void fetchAndApplyCatalog(std::shared_ptr<CatalogRefreshRun> run);
+    void startCatalogFetches(std::shared_ptr<CatalogRefreshRun> run);
+    void afterDocumentsFetched(std::shared_ptr<CatalogRefreshRun> run);
+    void applyFetchedCatalog(std::shared_ptr<CatalogRefreshRun> run, std::vector<RemoteGroup> groups,
+                             std::vector<RemoteCollection> collections,
+                             std::optional<std::vector<RemoteDocument>> trash);
+    void finishCatalogWrite(std::shared_ptr<CatalogRefreshRun> run, std::exception_ptr failure);
+    void showCatalogFetchFailure(const CatalogRefreshRun& run, std::exception_ptr error);
+    void endCatalogRefreshRun(std::shared_ptr<CatalogRefreshRun> run);
+    void updateCatalogPhase(const std::string& phaseKey, int completed, int total);
 
     LibraryCatalogState state_;
     bool isLoading_ = false;
@@ -338,6 +372,7 @@ private:
     std::stop_source duplicateGroupsTask_;
     std::shared_ptr<ScheduledWork> smartViewCountsQuiet_;
     std::stop_source smartViewCountsTask_;
+    SortIndexSweepStarter sortIndexSweepStarter_;
 };
 
 }  // namespace quillar
