@@ -40,6 +40,7 @@
 namespace quillar {
 
 struct CatalogRefreshRun;
+class ZozuduProvider;
 
 class LibraryModel : public QObject {
     Q_OBJECT
@@ -214,6 +215,18 @@ public:
     using SortIndexSweepStarter = std::function<void(const std::string& accountID)>;
     void setSortIndexSweepStarter(SortIndexSweepStarter starter) { sortIndexSweepStarter_ = std::move(starter); }
 
+    // ---- organisation actions: written remotely first, applied locally only on success
+    void moveToTrash(const RemoteDocument& document, std::shared_ptr<ZozuduProvider> provider);
+    void restoreFromTrash(const RemoteDocument& document, std::shared_ptr<ZozuduProvider> provider);
+    void addToCollection(const RemoteDocument& document, const std::string& collectionID,
+                         std::shared_ptr<ZozuduProvider> provider);
+    void removeFromCurrentCollection(const RemoteDocument& document, std::shared_ptr<ZozuduProvider> provider);
+    void createCollection(const std::string& name, std::shared_ptr<ZozuduProvider> provider);
+    void toggleReadMark(const RemoteDocument& document);
+    void moveToTrashLocally(const RemoteDocument& document);
+    void restoreLocally(const RemoteDocument& document);
+    void addToCollectionLocally(const std::vector<std::string>& documentIDs, const std::string& collectionID);
+
     // ---- the visible list (the model only passes its state in)
     SharedDocuments visibleDocuments();
     // The visible list through its memo, for readers that ask often.
@@ -338,6 +351,9 @@ private:
     void showCatalogFetchFailure(const CatalogRefreshRun& run, std::exception_ptr error);
     void endCatalogRefreshRun(std::shared_ptr<CatalogRefreshRun> run);
     void updateCatalogPhase(const std::string& phaseKey, int completed, int total);
+    // Runs `write` on a worker; on success `apply` runs on the main queue, on failure the error is shown.
+    void runOrganisationWrite(std::function<void()> write, std::function<void(LibraryModel&)> apply);
+    void removeFromSelection(const std::string& documentID);
 
     LibraryCatalogState state_;
     bool isLoading_ = false;
