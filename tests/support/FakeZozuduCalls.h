@@ -46,6 +46,11 @@ public:
         else
             failures_.erase(name);
     }
+    // Calls of `name` that carry `argument` throw `error`.
+    void failFor(const std::string& name, const std::string& argument, std::exception_ptr error) {
+        std::lock_guard lock(mutex_);
+        argumentFailures_[{name, argument}] = error;
+    }
     std::vector<Call> calls() const {
         std::lock_guard lock(mutex_);
         return calls_;
@@ -67,6 +72,9 @@ public:
         changed_.wait(lock, stop, [&] { return !held_.contains(name); });
         if (stop.stop_requested()) throw CancellationError();
         if (auto failure = failures_.find(name); failure != failures_.end()) std::rethrow_exception(failure->second);
+        for (const auto& argument : calls_.back().arguments)
+            if (auto failure = argumentFailures_.find({name, argument}); failure != argumentFailures_.end())
+                std::rethrow_exception(failure->second);
     }
 
     static std::string text(const std::optional<std::string>& value) { return value.value_or("-"); }
@@ -77,6 +85,7 @@ private:
     std::vector<Call> calls_;
     std::set<std::string> held_;
     std::map<std::string, std::exception_ptr> failures_;
+    std::map<std::pair<std::string, std::string>, std::exception_ptr> argumentFailures_;
 };
 
 }  // namespace quillar::test

@@ -227,6 +227,12 @@ public:
     void restoreLocally(const RemoteDocument& document);
     void addToCollectionLocally(const std::vector<std::string>& documentIDs, const std::string& collectionID);
 
+    // ---- bulk runs over the selection: one document at a time, past failures, one confirmation at the end
+    void moveSelectionToTrash(std::shared_ptr<ZozuduProvider> provider);
+    void restoreSelection(std::shared_ptr<ZozuduProvider> provider);
+    void addSelectionToCollection(const std::string& collectionID, std::shared_ptr<ZozuduProvider> provider);
+    void removeSelectionFromCurrentCollection(std::shared_ptr<ZozuduProvider> provider);
+
     // ---- the visible list (the model only passes its state in)
     SharedDocuments visibleDocuments();
     // The visible list through its memo, for readers that ask often.
@@ -354,6 +360,16 @@ private:
     // Runs `write` on a worker; on success `apply` runs on the main queue, on failure the error is shown.
     void runOrganisationWrite(std::function<void()> write, std::function<void(LibraryModel&)> apply);
     void removeFromSelection(const std::string& documentID);
+    // The shared frame of the bulk runs: `write` runs per document on a worker, `applied` per success on the main
+    // queue, `close` once at the end.
+    struct BulkKind {
+        std::function<void(const RemoteDocument&)> write;
+        std::function<void(LibraryModel&, const RemoteDocument&)> applied;
+        std::function<void(LibraryModel&)> close;
+        const char* confirmationKey;
+    };
+    bool beginBulkIfAllowed(const std::vector<RemoteDocument>& documents);
+    void runBulk(std::vector<RemoteDocument> documents, BulkKind kind);
 
     LibraryCatalogState state_;
     bool isLoading_ = false;
