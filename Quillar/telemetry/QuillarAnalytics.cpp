@@ -50,6 +50,10 @@ void QuillarAnalytics::trackValue(const std::string& signal, const AnalyticsPara
     service->send(signal, QuillarAnalytics::addSharedDimensions(signal, parameters), value);
 }
 
+void QuillarAnalytics::trackSignal(const std::string& signal, AnalyticsParameters parameters) {
+    sendIfEnabled(signal, std::move(parameters));
+}
+
 std::string QuillarAnalytics::smallCountBucket(std::int64_t count) {
     if (count <= 0) return "0";
     if (count <= 5) return "1-5";

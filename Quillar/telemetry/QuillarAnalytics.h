@@ -1,6 +1,8 @@
 #pragma once
 // Usage events, sent only while analytics has been started and the user's consent holds.
 #include <cstdint>
+#include <exception>
+#include <optional>
 #include <string>
 
 #include "Quillar/telemetry/AnalyticsService.h"
@@ -9,6 +11,33 @@ namespace quillar {
 
 class QuillarAnalytics {
 public:
+    // The reason code of failure signals.
+    enum class FailureReason { notConfigured, unsigned_, unbound, network, auth, cancelled, rejected, unknown };
+    // What a failed sync met, when the error tells.
+    enum class SyncFailureStatus {
+        offline, timeout, connection, rateLimited, unavailable, server, conflict, refused, decode, locked, partial
+    };
+    enum class SyncTrigger { open, manual, background, leave, retry, edit };
+    enum class SyncScope { annotations, library, ink };
+
+    static std::string rawValue(FailureReason reason);
+    static std::string rawValue(SyncFailureStatus status);
+    static std::string rawValue(SyncTrigger trigger);
+    static std::string rawValue(SyncScope scope);
+
+    static FailureReason syncFailureReason(const std::exception_ptr& error);
+    // None means the signal carries no status.
+    static std::optional<SyncFailureStatus> syncFailureStatus(const std::exception_ptr& error);
+    // Of a transport error of the network layer; an error from elsewhere counts as a connection failure.
+    static std::optional<SyncFailureStatus> urlFailureStatus(const std::exception_ptr& error);
+
+    // "Sync.succeeded" with "scope", the four counts as count buckets and "trigger" when given.
+    static void trackSyncSucceeded(SyncScope scope, std::optional<SyncTrigger> trigger, std::int64_t pulled,
+                                   std::int64_t pushed, std::int64_t conflicts, std::int64_t pending);
+    // "Sync.failed" with "reason", "scope", and "trigger" and "status" when given.
+    static void trackSyncFailed(FailureReason reason, SyncScope scope, std::optional<SyncTrigger> trigger,
+                                std::optional<SyncFailureStatus> status);
+
     // Names of the settings reported by trackSettingChanged.
     static constexpr const char* appLanguageSetting = "app_language";
 
@@ -23,9 +52,13 @@ public:
     static void trackTransferFinished(const AnalyticsParameters& parameters);
     // "Transfer.notified" with "kind", "succeeded" ("yes"/"no") and "result".
     static void trackTransferNotified(const std::string& kind, bool succeeded, const std::string& result);
+    // The signal with its parameters and the shared dimensions, when enabled.
+    static void trackSignal(const std::string& signal, AnalyticsParameters parameters);
     // The signal with its numeric value, when enabled.
     static void trackValue(const std::string& signal, const AnalyticsParameters& parameters, double value);
 
+    // "0", "1-5", "6-20", "21-100", "100+" (a negative count counts as 0).
+    static std::string countBucket(std::int64_t count);
     // "0", "1-5", "6-10", "11-20", "21+" (a negative count counts as 0).
     static std::string smallCountBucket(std::int64_t count);
     // "<0.5s", "0.5-1s", "1-2s", "2-5s", "5-10s", "10s+" for a time in milliseconds.

@@ -23,6 +23,7 @@
 #include "Quillar/foundation/concurrency/SerialQueue.h"
 #include "Quillar/foundation/concurrency/NotificationCenter.h"
 #include "Quillar/library/catalog/CatalogPersistScheduler.h"
+#include "Quillar/library/catalog/CatalogRefreshContext.h"
 #include "Quillar/library/catalog/CatalogSyncPlan.h"
 #include "Quillar/library/catalog/LibraryCatalogSnapshot.h"
 #include "Quillar/library/catalog/LibraryCatalogState.h"
@@ -37,6 +38,9 @@
 #include "Quillar/sync/WebDAVFileSync.h"
 
 namespace quillar {
+
+struct CatalogRefreshRun;
+class ZozuduProvider;
 
 class LibraryModel : public QObject {
     Q_OBJECT
@@ -192,6 +196,43 @@ public:
     // The view configuration the document window is granted for.
     LibraryDocumentWindow::Key documentWindowKey() const;
 
+    // ---- catalogue refresh
+    std::uint64_t catalogGeneration() const { return state_.catalogGeneration; }
+    // Starts a refresh of the scope's catalogue from `source` unless one runs; answers the running refresh's end.
+    std::shared_ptr<TaskCompletion> startCatalogRefresh(std::shared_ptr<CatalogSyncSource> source, bool forceFull);
+    // The body of a refresh; ends quietly when the model is gone.
+    static void runCatalogRefresh(QPointer<LibraryModel> model, CatalogRefreshContext context, std::stop_token task,
+                                  std::shared_ptr<TaskCompletion> completion);
+    // Retires every running refresh: none of them applies anything any more.
+    void cancelCatalogRefresh();
+    // After every change of the catalogue: schedules its write and stores the document count.
+    void catalogDidChange();
+    void updateScopeStatus(int documentCount, int collectionCount, const std::string& modeText);
+    std::string scopeDisplayName() const;
+    // The running document count of the refresh of `generation`.
+    void reportFetchedCount(std::uint64_t generation, std::int64_t count);
+    // Starts the annotation sort-index sweep for an account after a successful refresh; unset, nothing starts.
+    using SortIndexSweepStarter = std::function<void(const std::string& accountID)>;
+    void setSortIndexSweepStarter(SortIndexSweepStarter starter) { sortIndexSweepStarter_ = std::move(starter); }
+
+    // ---- organisation actions: written remotely first, applied locally only on success
+    void moveToTrash(const RemoteDocument& document, std::shared_ptr<ZozuduProvider> provider);
+    void restoreFromTrash(const RemoteDocument& document, std::shared_ptr<ZozuduProvider> provider);
+    void addToCollection(const RemoteDocument& document, const std::string& collectionID,
+                         std::shared_ptr<ZozuduProvider> provider);
+    void removeFromCurrentCollection(const RemoteDocument& document, std::shared_ptr<ZozuduProvider> provider);
+    void createCollection(const std::string& name, std::shared_ptr<ZozuduProvider> provider);
+    void toggleReadMark(const RemoteDocument& document);
+    void moveToTrashLocally(const RemoteDocument& document);
+    void restoreLocally(const RemoteDocument& document);
+    void addToCollectionLocally(const std::vector<std::string>& documentIDs, const std::string& collectionID);
+
+    // ---- bulk runs over the selection: one document at a time, past failures, one confirmation at the end
+    void moveSelectionToTrash(std::shared_ptr<ZozuduProvider> provider);
+    void restoreSelection(std::shared_ptr<ZozuduProvider> provider);
+    void addSelectionToCollection(const std::string& collectionID, std::shared_ptr<ZozuduProvider> provider);
+    void removeSelectionFromCurrentCollection(std::shared_ptr<ZozuduProvider> provider);
+
     // ---- the visible list (the model only passes its state in)
     SharedDocuments visibleDocuments();
     // The visible list through its memo, for readers that ask often.
@@ -304,6 +345,31 @@ private:
     void scheduleSmartViewCounts();
     void deliverSmartViewCounts();
     static std::optional<std::string> activeAccount();
+    bool isCurrent(const CatalogRefreshRun& run) const;
+    void syncCatalog(std::shared_ptr<CatalogRefreshRun> run);
+    void fetchAndApplyCatalog(std::shared_ptr<CatalogRefreshRun> run);
+    void startCatalogFetches(std::shared_ptr<CatalogRefreshRun> run);
+    void afterDocumentsFetched(std::shared_ptr<CatalogRefreshRun> run);
+    void applyFetchedCatalog(std::shared_ptr<CatalogRefreshRun> run, std::vector<RemoteGroup> groups,
+                             std::vector<RemoteCollection> collections,
+                             std::optional<std::vector<RemoteDocument>> trash);
+    void finishCatalogWrite(std::shared_ptr<CatalogRefreshRun> run, std::exception_ptr failure);
+    void showCatalogFetchFailure(const CatalogRefreshRun& run, std::exception_ptr error);
+    void endCatalogRefreshRun(std::shared_ptr<CatalogRefreshRun> run);
+    void updateCatalogPhase(const std::string& phaseKey, int completed, int total);
+    // Runs `write` on a worker; on success `apply` runs on the main queue, on failure the error is shown.
+    void runOrganisationWrite(std::function<void()> write, std::function<void(LibraryModel&)> apply);
+    void removeFromSelection(const std::string& documentID);
+    // The shared frame of the bulk runs: `write` runs per document on a worker, `applied` per success on the main
+    // queue, `close` once at the end.
+    struct BulkKind {
+        std::function<void(const RemoteDocument&)> write;
+        std::function<void(LibraryModel&, const RemoteDocument&)> applied;
+        std::function<void(LibraryModel&)> close;
+        const char* confirmationKey;
+    };
+    bool beginBulkIfAllowed(const std::vector<RemoteDocument>& documents);
+    void runBulk(std::vector<RemoteDocument> documents, BulkKind kind);
 
     LibraryCatalogState state_;
     bool isLoading_ = false;
@@ -338,6 +404,7 @@ private:
     std::stop_source duplicateGroupsTask_;
     std::shared_ptr<ScheduledWork> smartViewCountsQuiet_;
     std::stop_source smartViewCountsTask_;
+    SortIndexSweepStarter sortIndexSweepStarter_;
 };
 
 }  // namespace quillar

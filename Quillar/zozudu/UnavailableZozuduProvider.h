@@ -1,0 +1,24 @@
+#pragma once
+// The provider the app holds while no Zozudu client is built in: every request fails with "not implemented",
+// so the library screen reports it instead of pretending to be empty.
+#include "Quillar/zozudu/ZozuduProvider.h"
+
+namespace quillar {
+
+class UnavailableZozuduProvider final : public ZozuduProvider {
+public:
+    std::string userID() const override { return {}; }
+    std::shared_ptr<ZozuduLibraryAPI> libraryAPI() const override;
+    std::vector<RemoteDocument> documents(const std::optional<std::string>& groupID, const Progress& progress,
+                                          std::stop_token stop) override;
+    std::vector<RemoteCollection> collections(const std::optional<std::string>& groupID,
+                                              std::stop_token stop) override;
+    std::vector<RemoteDocument> trashedDocuments(const std::optional<std::string>& groupID,
+                                                 std::stop_token stop) override;
+    Membership lastDocumentsMembership() const override { return {}; }
+    void addToCollection(const std::string& itemKey, const std::string& collectionKey, std::stop_token stop) override;
+    void removeFromCollection(const std::string& itemKey, const std::string& collectionKey,
+                              std::stop_token stop) override;
+};
+
+}  // namespace quillar

@@ -1,0 +1,52 @@
+#pragma once
+// A library API that records its calls into a shared log and answers from fields the test sets.
+#include <memory>
+
+#include "Quillar/zozudu/ZozuduLibraryAPI.h"
+#include "tests/support/FakeZozuduCalls.h"
+
+namespace quillar::test {
+
+class FakeZozuduLibraryAPI final : public ZozuduLibraryAPI {
+public:
+    explicit FakeZozuduLibraryAPI(std::shared_ptr<FakeZozuduCalls> calls) : calls_(std::move(calls)) {}
+
+    std::int64_t libraryVersion = 1;
+    std::vector<RemoteGroup> groups;
+    std::string createdCollectionKey = "NEWCOLL1";
+    std::vector<ZozuduItemPatch> patches;  // in the order written
+
+    std::int64_t fetchTopItemVersions(const std::string& userID, const std::optional<std::string>& groupID,
+                                      std::stop_token stop) override {
+        calls_->enter("fetchTopItemVersions", {userID, FakeZozuduCalls::text(groupID)}, stop);
+        return libraryVersion;
+    }
+    std::vector<RemoteGroup> fetchGroups(const std::string& userID, std::stop_token stop) override {
+        calls_->enter("fetchGroups", {userID}, stop);
+        return groups;
+    }
+    void patchItem(const std::string& userID, const std::string& itemKey, const std::optional<std::string>& groupID,
+                   ZozuduItemPatch patch, std::stop_token stop) override {
+        calls_->enter("patchItem", {userID, itemKey, FakeZozuduCalls::text(groupID)}, stop);
+        std::lock_guard lock(mutex_);
+        patches.push_back(std::move(patch));
+    }
+    RemoteCollection createCollection(const std::string& userID, const std::string& name,
+                                      const std::optional<std::string>& parentKey,
+                                      const std::optional<std::string>& groupID, std::stop_token stop) override {
+        calls_->enter("createCollection",
+                      {userID, name, FakeZozuduCalls::text(parentKey), FakeZozuduCalls::text(groupID)}, stop);
+        RemoteCollection collection;
+        collection.id = createdCollectionKey;
+        collection.name = name;
+        collection.parentID = parentKey;
+        collection.groupID = groupID;
+        return collection;
+    }
+
+private:
+    std::shared_ptr<FakeZozuduCalls> calls_;
+    std::mutex mutex_;
+};
+
+}  // namespace quillar::test
