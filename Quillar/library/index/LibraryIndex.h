@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -61,6 +62,38 @@ public:
         bool operator==(const MatchTerms&) const = default;
     };
 
+    // One full-text hit on a block.
+    struct BlockHit {
+        std::string fileId;
+        std::string blockId;
+        std::vector<std::string> sectionPath;
+        std::string snippet;
+        std::int64_t page = 0;
+        bool operator==(const BlockHit&) const = default;
+    };
+    // One block found by embedding similarity; `score` is the dot product.
+    struct NearestBlock {
+        std::string fileId;
+        std::string blockId;
+        float score = 0;
+        std::vector<std::string> sectionPath;
+        std::string text;
+        std::int64_t page = 0;
+        bool operator==(const NearestBlock&) const = default;
+    };
+    // A hit of the several-vector search, with the index of the query vector that scored best.
+    struct NearestToAny {
+        NearestBlock block;
+        std::size_t query = 0;
+        bool operator==(const NearestToAny&) const = default;
+    };
+    struct Stats {
+        std::int64_t documents = 0;
+        std::int64_t blocks = 0;
+        std::int64_t annotations = 0;
+        bool operator==(const Stats&) const = default;
+    };
+
     // The one index the application uses, on the active account's file.
     static LibraryIndex& shared();
     // An index on `urlOverride` when given (kept whatever account is active), else on the active account's file.
@@ -109,6 +142,25 @@ public:
     static LibraryIndexDatabase::Blob vectorBlob(const std::vector<float>& vector);
     // The floats of a stored vector; bytes past the last whole float are ignored.
     static std::vector<float> vectorFromBlob(const LibraryIndexDatabase::Blob& blob);
+
+    // ---- queries (never throw: no database or a failing statement gives an empty result)
+
+    // Blocks matching every word of the query: ranked by relevance when all words are spaced-script words, else
+    // paragraphs, headings and captions in file and reading order.
+    std::vector<BlockHit> searchBlocks(const std::string& query, std::size_t limit);
+    // The blocks of the model's vectors most similar to `query`, best first, optionally leaving out one paper.
+    std::vector<NearestBlock> embeddedBlocksExcludingFile(const std::vector<float>& query, const std::string& model,
+                                                          std::size_t limit,
+                                                          const std::optional<std::string>& excludedFileId);
+    // Blocks scoring at least `minimumScore` against any of the query vectors (all of the first one's length).
+    std::vector<NearestToAny> embeddedBlocks(const std::vector<std::vector<float>>& queries, const std::string& model,
+                                             float minimumScore, std::size_t limit);
+    std::map<std::string, std::string> documentTitles(const std::vector<std::string>& fileIds);
+    Stats stats();
+
+    // Up to `radius` characters (grapheme clusters) of `text` on each side of the query's first case-insensitive
+    // occurrence, with "…" where cut; without a match the text's start.
+    static std::string searchSnippet(std::string_view text, std::string_view query, std::size_t radius = 48);
 
     // ---- query text
 
