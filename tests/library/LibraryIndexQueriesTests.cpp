@@ -124,3 +124,98 @@ TEST_F(LibraryIndexQueriesTest, TitlesComeInChunksAndStatsCount) {
 
 }  // namespace
 }  // namespace quillar
+
+namespace quillar {
+namespace {
+
+TEST(LibraryIndexNoteText, NotesAndQuotesByKind) {
+    using K = AnnotationKind;
+    using O = std::optional<std::string>;
+    struct Case {
+        K kind;
+        O text, comment, quote;
+        LibraryIndex::Note expected;
+    } cases[] = {
+        {K::highlight, "marked", "   ", std::nullopt, {std::nullopt, "marked"}},
+        {K::highlight, " ", " my note ", "  q ", {"my note", "q"}},
+        {K::stickyNote, "  body  ", "", std::nullopt, {"body", std::nullopt}},
+        {K::freeText, "box", "comment", std::nullopt, {"comment", std::nullopt}},
+        {K::image, std::nullopt, std::nullopt, std::nullopt, {std::nullopt, std::nullopt}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LibraryIndex::noteText(c.kind, c.text, c.comment, c.quote), c.expected) << rawValue(c.kind);
+}
+
+class LibraryIndexAnnotationQueriesTest : public LibraryIndexQueriesTest {
+protected:
+    TextAnnotation annotation(std::string id, AnnotationKind kind, std::optional<std::string> text,
+                              std::optional<std::string> comment, int secondsLater) {
+        TextAnnotation a = test::makeAnnotation(std::move(id), kind);
+        a.text = std::move(text);
+        a.comment = std::move(comment);
+        a.createdAt += std::chrono::seconds(secondsLater);
+        return a;
+    }
+    void fill() {
+        RemoteDocument beta;
+        beta.id = "DB";
+        beta.title = "beta";
+        RemoteDocument alpha;
+        alpha.id = "DA";
+        alpha.title = "Alpha";
+        index.replaceAnnotations("fb", {annotation("b1", AnnotationKind::highlight, "graph text", "note b", 1)}, beta);
+        index.replaceAnnotations("fa", {annotation("a1", AnnotationKind::highlight, "東京 大学", "   ", 2),
+                                        annotation("a2", AnnotationKind::stickyNote, " sticky ", "", 3)},
+                                 alpha);
+        LibraryIndexDatabase db(file);
+        db.run("INSERT INTO zozudu_annotations (library, annotationKey, fileId, kind, page, text, comment, color) "
+               "VALUES ('L', 'Z1', 'fz', 'highlight', 4, 'quoted', 'zozudu note', '#ff0'), "
+               "('L', 'Z2', 'fa', 'highlight', 1, 'q', 'hidden: own annotations indexed', '#ff0'), "
+               "('M', 'Z3', 'fz', 'highlight', 1, 'q', 'other library', '#ff0')");
+    }
+};
+
+TEST_F(LibraryIndexAnnotationQueriesTest, NotesListOwnByTitleThenZozuduOfUnindexedPapers) {
+    fill();
+    auto notes = index.searchOwnAnnotations("L", std::nullopt, 10);
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_EQ(notes[0].annotationId, "a2");  // "Alpha" before "beta"; a1's blank comment is no note
+    EXPECT_EQ(notes[0].note, "sticky");
+    EXPECT_EQ(notes[1].annotationId, "b1");
+    EXPECT_EQ(notes[1].quote, "graph text");
+    EXPECT_EQ(notes[2], (LibraryIndex::OwnNoteRow{"Z1", "fz", std::nullopt, "", AnnotationKind::highlight, 4,
+                                                  std::nullopt, "zozudu note", "quoted", true}));
+    EXPECT_EQ(index.searchOwnAnnotations("L", std::nullopt, 2).size(), 2u);
+    EXPECT_EQ(index.searchOwnAnnotations(std::nullopt, std::nullopt, 10).size(), 2u);
+    auto scoped = index.searchOwnAnnotations("L", LibraryIndex::AnnotationScope{{"fz"}, {"DB"}}, 10);
+    ASSERT_EQ(scoped.size(), 2u);
+    EXPECT_EQ(scoped[0].annotationId, "b1");
+    EXPECT_EQ(scoped[1].annotationId, "Z1");
+}
+
+TEST_F(LibraryIndexAnnotationQueriesTest, ListingAndSearchFindOwnAnnotations) {
+    fill();
+    auto listing = index.ownAnnotations(std::nullopt, 10);
+    ASSERT_EQ(listing.size(), 3u);
+    EXPECT_EQ(listing[0].snippet, "東京大学");  // a highlight's spaces between CJK characters go
+    EXPECT_EQ(listing[0].documentTitle, "Alpha");
+    EXPECT_EQ(listing[0].id(), "fa:a1");
+    EXPECT_EQ(index.ownAnnotations(LibraryIndex::AnnotationScope{{}, {"DB"}}, 10).size(), 1u);
+
+    struct Case {
+        std::string query;
+        std::vector<std::string> ids;
+    } cases[] = {
+        {"graph", {"b1"}}, {"NOTE", {"b1"}}, {"京大", {"a1"}}, {"sticky", {"a2"}}, {"   ", {}}, {"\"\"", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> ids;
+        for (const auto& hit : index.searchAnnotations(c.query, std::nullopt, 10)) ids.push_back(hit.annotationId);
+        EXPECT_EQ(ids, c.ids) << c.query;
+    }
+    EXPECT_TRUE(index.searchAnnotations("graph", LibraryIndex::AnnotationScope{{"fa"}, {}}, 10).empty());
+    EXPECT_EQ(index.searchAnnotations("graph", std::nullopt, 10).front().snippet, "graph text");
+}
+
+}  // namespace
+}  // namespace quillar

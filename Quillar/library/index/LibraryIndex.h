@@ -23,6 +23,7 @@
 #include "Quillar/annotations/TextAnnotation.h"
 #include "Quillar/foundation/concurrency/Clock.h"
 #include "Quillar/library/catalog/RemoteDocument.h"
+#include "Quillar/library/index/LibraryAnnotationHit.h"
 #include "Quillar/library/index/LibraryIndexDatabase.h"
 #include "Quillar/library/index/LibraryIndexSources.h"
 #include "Quillar/structure/model/DocumentAST.h"
@@ -86,6 +87,31 @@ public:
         NearestBlock block;
         std::size_t query = 0;
         bool operator==(const NearestToAny&) const = default;
+    };
+    // One note-bearing annotation, own or cached from Zozudu.
+    struct OwnNoteRow {
+        std::string annotationId;
+        std::string fileId;
+        std::optional<std::string> documentId;
+        std::string title;
+        AnnotationKind kind = AnnotationKind::highlight;
+        std::int64_t page = 1;
+        std::optional<std::string> blockId;
+        std::string note;
+        std::optional<std::string> quote;
+        bool isFromZozudu = false;
+        bool operator==(const OwnNoteRow&) const = default;
+    };
+    // The papers a listing is limited to: a row is in scope when its file or its document is listed.
+    struct AnnotationScope {
+        std::set<std::string> fileIds;
+        std::set<std::string> documentIds;
+        bool operator==(const AnnotationScope&) const = default;
+    };
+    struct Note {
+        std::optional<std::string> note;
+        std::optional<std::string> quote;
+        bool operator==(const Note&) const = default;
     };
     struct Stats {
         std::int64_t documents = 0;
@@ -155,12 +181,26 @@ public:
     // Blocks scoring at least `minimumScore` against any of the query vectors (all of the first one's length).
     std::vector<NearestToAny> embeddedBlocks(const std::vector<std::vector<float>>& queries, const std::string& model,
                                              float minimumScore, std::size_t limit);
+    // Annotations carrying a note, own ones first (by paper title, page, creation), then cached Zozudu ones of
+    // papers whose own annotations were never indexed.
+    std::vector<OwnNoteRow> searchOwnAnnotations(const std::optional<std::string>& zozuduLibraryKey,
+                                                 const std::optional<AnnotationScope>& scope, std::size_t limit);
+    std::vector<LibraryAnnotationHit> ownAnnotations(const std::optional<AnnotationScope>& scope, std::size_t limit);
+    std::vector<LibraryAnnotationHit> searchAnnotations(const std::string& query,
+                                                        const std::optional<AnnotationScope>& scope,
+                                                        std::size_t limit);
     std::map<std::string, std::string> documentTitles(const std::vector<std::string>& fileIds);
     Stats stats();
 
     // Up to `radius` characters (grapheme clusters) of `text` on each side of the query's first case-insensitive
     // occurrence, with "…" where cut; without a match the text's start.
     static std::string searchSnippet(std::string_view text, std::string_view query, std::size_t radius = 48);
+
+    // The SQL condition that an annotation row of `alias` carries a note.
+    static std::string noteClause(const std::string& alias);
+    // A note is the comment, or for a sticky note or free text its text; the quote is a marking's text.
+    static Note noteText(AnnotationKind kind, const std::optional<std::string>& text,
+                         const std::optional<std::string>& comment, const std::optional<std::string>& quote);
 
     // ---- query text
 
