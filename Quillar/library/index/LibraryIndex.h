@@ -113,6 +113,18 @@ public:
         std::optional<std::string> quote;
         bool operator==(const Note&) const = default;
     };
+    // One annotation cached from a Zozudu library.
+    struct ZozuduAnnotationRow {
+        std::string key;
+        std::string fileId;
+        AnnotationKind kind = AnnotationKind::highlight;
+        std::int64_t page = 1;
+        std::optional<std::string> text;
+        std::optional<std::string> comment;
+        std::string color;
+        std::optional<std::string> sortIndex;
+        bool operator==(const ZozuduAnnotationRow&) const = default;
+    };
     struct Stats {
         std::int64_t documents = 0;
         std::int64_t blocks = 0;
@@ -189,6 +201,27 @@ public:
     std::vector<LibraryAnnotationHit> searchAnnotations(const std::string& query,
                                                         const std::optional<AnnotationScope>& scope,
                                                         std::size_t limit);
+    // ---- Zozudu annotation cache (reads leave out papers whose own annotations are indexed)
+
+    // The Zozudu library version the cache of `libraryKey` reflects; none when unknown.
+    std::optional<std::int64_t> zozuduAnnotationsVersion(const std::string& libraryKey);
+    // Writes a fetched change set and its version in one transaction: with `fullReplace` the library's rows go
+    // first, then the deleted keys, then the rows are upserted. Throws LibraryIndexDatabase::Error (nothing
+    // written) when the database is unavailable or a statement fails.
+    void applyZozuduAnnotations(bool fullReplace, const std::string& libraryKey,
+                                const std::vector<std::string>& deletedKeys,
+                                const std::vector<ZozuduAnnotationRow>& rows, std::int64_t version);
+    // Removes cached rows and versions kept under the older key form (without "|"); failures are logged.
+    void cleanupZozuduAnnotations();
+    std::vector<ZozuduAnnotationRow> zozuduAnnotationsOfLibrary(const std::string& libraryKey);
+    std::vector<LibraryAnnotationHit> zozuduAnnotations(const std::string& libraryKey,
+                                                        const std::optional<std::set<std::string>>& fileIds,
+                                                        std::size_t limit);
+    // Cached annotations whose text or comment contains every word of the query, in any case.
+    std::vector<LibraryAnnotationHit> searchZozuduAnnotations(const std::string& query, const std::string& libraryKey,
+                                                              const std::optional<std::set<std::string>>& fileIds,
+                                                              std::size_t limit);
+
     std::map<std::string, std::string> documentTitles(const std::vector<std::string>& fileIds);
     Stats stats();
 
