@@ -124,3 +124,16 @@ TEST_F(ZozuduAnnotationCacheTest, AFailingWriteThrowsAndKeepsTheOldState) {
 
 }  // namespace
 }  // namespace quillar
+
+#include "Quillar/zozudu/ZozuduLibraryKey.h"
+
+namespace quillar {
+namespace {
+
+TEST(ZozuduLibraryKey, NamesTheAccountAndLibrary) {
+    EXPECT_EQ(zozuduLibraryKey("acct", std::nullopt), "acct|personal");
+    EXPECT_EQ(zozuduLibraryKey("", std::string("42")), "|group:42");
+}
+
+}  // namespace
+}  // namespace quillar
