@@ -125,6 +125,44 @@ public:
         std::optional<std::string> sortIndex;
         bool operator==(const ZozuduAnnotationRow&) const = default;
     };
+    enum class InkVariant { pdf, reading };
+    static std::string_view inkVariantRawValue(InkVariant variant) { return variant == InkVariant::pdf ? "pdf" : "reading"; }
+    // A page within one file.
+    struct InkPageKey {
+        InkVariant variant = InkVariant::pdf;
+        std::int64_t pageKey = 0;
+        auto operator<=>(const InkPageKey&) const = default;
+    };
+    // What the index remembers of a stored handwriting page.
+    struct InkPageStamp {
+        double updatedAt = 0;
+        std::string signature;
+        std::optional<std::int64_t> pdfPage;
+        std::optional<std::string> blockId;
+        bool operator==(const InkPageStamp&) const = default;
+    };
+    // One handwriting page as written; `indexable` is searched but never shown.
+    struct InkPageRow {
+        std::string fileId;
+        InkVariant variant = InkVariant::pdf;
+        std::int64_t pageKey = 0;
+        std::optional<std::int64_t> pdfPage;
+        std::optional<std::string> blockId;
+        double updatedAt = 0;
+        std::string signature;
+        std::string text;
+        std::string indexable;
+    };
+    struct InkHit {
+        std::string fileId;
+        InkVariant variant = InkVariant::pdf;
+        std::int64_t pageKey = 0;
+        std::optional<std::int64_t> pdfPage;
+        std::optional<std::string> blockId;
+        std::string snippet;
+        std::string id() const { return fileId + ":" + std::string(inkVariantRawValue(variant)) + ":" + std::to_string(pageKey); }
+        bool operator==(const InkHit&) const = default;
+    };
     struct Stats {
         std::int64_t documents = 0;
         std::int64_t blocks = 0;
@@ -221,6 +259,19 @@ public:
     std::vector<LibraryAnnotationHit> searchZozuduAnnotations(const std::string& query, const std::string& libraryKey,
                                                               const std::optional<std::set<std::string>>& fileIds,
                                                               std::size_t limit);
+
+    // ---- handwriting pages
+
+    // Writes (or replaces) a page; a failure is logged as "ink page failed: …".
+    void upsertInkPage(const InkPageRow& row);
+    std::map<InkPageKey, InkPageStamp> inkPageStamps(const std::string& fileId);
+    // Removes the pages of every file not in `keep` (all of them when it is empty).
+    void pruneInkPages(const std::set<std::string>& keep);
+    // Pages whose recognised text contains the query regardless of case and white space, by file, variant, page.
+    std::vector<InkHit> searchInkPages(const std::string& query, const std::optional<std::string>& fileId,
+                                       std::optional<InkVariant> variant, std::size_t limit);
+    // The first trimmed line of `text` that matches the query's key, else the first line; at most 120 characters.
+    static std::string inkHitSnippet(std::string_view text, std::string_view query);
 
     std::map<std::string, std::string> documentTitles(const std::vector<std::string>& fileIds);
     Stats stats();
