@@ -289,4 +289,15 @@ LibraryIndex::Stats LibraryIndex::stats() {
     return stats;
 }
 
+bool LibraryIndex::hasAnnotations() {
+    std::lock_guard lock(mutex_);
+    auto db = openDatabase();
+    if (!db) return false;
+    try {
+        return db->queryInteger("SELECT EXISTS (SELECT 1 FROM annotations)") != 0;
+    } catch (const LibraryIndexDatabase::Error&) {
+        return false;
+    }
+}
+
 }  // namespace quillar

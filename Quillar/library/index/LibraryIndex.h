@@ -275,6 +275,8 @@ public:
 
     std::map<std::string, std::string> documentTitles(const std::vector<std::string>& fileIds);
     Stats stats();
+    // Whether the index holds at least one own annotation; false without a database or on failure.
+    bool hasAnnotations();
 
     // Up to `radius` characters (grapheme clusters) of `text` on each side of the query's first case-insensitive
     // occurrence, with "…" where cut; without a match the text's start.
