@@ -88,6 +88,7 @@ std::shared_ptr<LibraryIndexDatabase> LibraryIndex::openDatabase() {
         if (db_ || openFailed_) return db_;
         try {
             auto db = std::make_shared<LibraryIndexDatabase>(target.file);
+            db->registerUnicodeLower();
             createSchema(*db);
             db_ = std::move(db);
         } catch (const LibraryIndexDatabase::Error& error) {

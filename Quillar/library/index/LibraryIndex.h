@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "Quillar/annotations/TextAnnotation.h"
 #include "Quillar/foundation/concurrency/Clock.h"
 #include "Quillar/library/catalog/RemoteDocument.h"
+#include "Quillar/library/index/LibraryAnnotationHit.h"
 #include "Quillar/library/index/LibraryIndexDatabase.h"
 #include "Quillar/library/index/LibraryIndexSources.h"
 #include "Quillar/structure/model/DocumentAST.h"
@@ -59,6 +61,113 @@ public:
         std::optional<std::string> expression;
         std::vector<std::string> literalTerms;
         bool operator==(const MatchTerms&) const = default;
+    };
+
+    // One full-text hit on a block.
+    struct BlockHit {
+        std::string fileId;
+        std::string blockId;
+        std::vector<std::string> sectionPath;
+        std::string snippet;
+        std::int64_t page = 0;
+        bool operator==(const BlockHit&) const = default;
+    };
+    // One block found by embedding similarity; `score` is the dot product.
+    struct NearestBlock {
+        std::string fileId;
+        std::string blockId;
+        float score = 0;
+        std::vector<std::string> sectionPath;
+        std::string text;
+        std::int64_t page = 0;
+        bool operator==(const NearestBlock&) const = default;
+    };
+    // A hit of the several-vector search, with the index of the query vector that scored best.
+    struct NearestToAny {
+        NearestBlock block;
+        std::size_t query = 0;
+        bool operator==(const NearestToAny&) const = default;
+    };
+    // One note-bearing annotation, own or cached from Zozudu.
+    struct OwnNoteRow {
+        std::string annotationId;
+        std::string fileId;
+        std::optional<std::string> documentId;
+        std::string title;
+        AnnotationKind kind = AnnotationKind::highlight;
+        std::int64_t page = 1;
+        std::optional<std::string> blockId;
+        std::string note;
+        std::optional<std::string> quote;
+        bool isFromZozudu = false;
+        bool operator==(const OwnNoteRow&) const = default;
+    };
+    // The papers a listing is limited to: a row is in scope when its file or its document is listed.
+    struct AnnotationScope {
+        std::set<std::string> fileIds;
+        std::set<std::string> documentIds;
+        bool operator==(const AnnotationScope&) const = default;
+    };
+    struct Note {
+        std::optional<std::string> note;
+        std::optional<std::string> quote;
+        bool operator==(const Note&) const = default;
+    };
+    // One annotation cached from a Zozudu library.
+    struct ZozuduAnnotationRow {
+        std::string key;
+        std::string fileId;
+        AnnotationKind kind = AnnotationKind::highlight;
+        std::int64_t page = 1;
+        std::optional<std::string> text;
+        std::optional<std::string> comment;
+        std::string color;
+        std::optional<std::string> sortIndex;
+        bool operator==(const ZozuduAnnotationRow&) const = default;
+    };
+    enum class InkVariant { pdf, reading };
+    static std::string_view inkVariantRawValue(InkVariant variant) { return variant == InkVariant::pdf ? "pdf" : "reading"; }
+    // A page within one file.
+    struct InkPageKey {
+        InkVariant variant = InkVariant::pdf;
+        std::int64_t pageKey = 0;
+        auto operator<=>(const InkPageKey&) const = default;
+    };
+    // What the index remembers of a stored handwriting page.
+    struct InkPageStamp {
+        double updatedAt = 0;
+        std::string signature;
+        std::optional<std::int64_t> pdfPage;
+        std::optional<std::string> blockId;
+        bool operator==(const InkPageStamp&) const = default;
+    };
+    // One handwriting page as written; `indexable` is searched but never shown.
+    struct InkPageRow {
+        std::string fileId;
+        InkVariant variant = InkVariant::pdf;
+        std::int64_t pageKey = 0;
+        std::optional<std::int64_t> pdfPage;
+        std::optional<std::string> blockId;
+        double updatedAt = 0;
+        std::string signature;
+        std::string text;
+        std::string indexable;
+    };
+    struct InkHit {
+        std::string fileId;
+        InkVariant variant = InkVariant::pdf;
+        std::int64_t pageKey = 0;
+        std::optional<std::int64_t> pdfPage;
+        std::optional<std::string> blockId;
+        std::string snippet;
+        std::string id() const { return fileId + ":" + std::string(inkVariantRawValue(variant)) + ":" + std::to_string(pageKey); }
+        bool operator==(const InkHit&) const = default;
+    };
+    struct Stats {
+        std::int64_t documents = 0;
+        std::int64_t blocks = 0;
+        std::int64_t annotations = 0;
+        bool operator==(const Stats&) const = default;
     };
 
     // The one index the application uses, on the active account's file.
@@ -109,6 +218,75 @@ public:
     static LibraryIndexDatabase::Blob vectorBlob(const std::vector<float>& vector);
     // The floats of a stored vector; bytes past the last whole float are ignored.
     static std::vector<float> vectorFromBlob(const LibraryIndexDatabase::Blob& blob);
+
+    // ---- queries (never throw: no database or a failing statement gives an empty result)
+
+    // Blocks matching every word of the query: ranked by relevance when all words are spaced-script words, else
+    // paragraphs, headings and captions in file and reading order.
+    std::vector<BlockHit> searchBlocks(const std::string& query, std::size_t limit);
+    // The blocks of the model's vectors most similar to `query`, best first, optionally leaving out one paper.
+    std::vector<NearestBlock> embeddedBlocksExcludingFile(const std::vector<float>& query, const std::string& model,
+                                                          std::size_t limit,
+                                                          const std::optional<std::string>& excludedFileId);
+    // Blocks scoring at least `minimumScore` against any of the query vectors (all of the first one's length).
+    std::vector<NearestToAny> embeddedBlocks(const std::vector<std::vector<float>>& queries, const std::string& model,
+                                             float minimumScore, std::size_t limit);
+    // Annotations carrying a note, own ones first (by paper title, page, creation), then cached Zozudu ones of
+    // papers whose own annotations were never indexed.
+    std::vector<OwnNoteRow> searchOwnAnnotations(const std::optional<std::string>& zozuduLibraryKey,
+                                                 const std::optional<AnnotationScope>& scope, std::size_t limit);
+    std::vector<LibraryAnnotationHit> ownAnnotations(const std::optional<AnnotationScope>& scope, std::size_t limit);
+    std::vector<LibraryAnnotationHit> searchAnnotations(const std::string& query,
+                                                        const std::optional<AnnotationScope>& scope,
+                                                        std::size_t limit);
+    // ---- Zozudu annotation cache (reads leave out papers whose own annotations are indexed)
+
+    // The Zozudu library version the cache of `libraryKey` reflects; none when unknown.
+    std::optional<std::int64_t> zozuduAnnotationsVersion(const std::string& libraryKey);
+    // Writes a fetched change set and its version in one transaction: with `fullReplace` the library's rows go
+    // first, then the deleted keys, then the rows are upserted. Throws LibraryIndexDatabase::Error (nothing
+    // written) when the database is unavailable or a statement fails.
+    void applyZozuduAnnotations(bool fullReplace, const std::string& libraryKey,
+                                const std::vector<std::string>& deletedKeys,
+                                const std::vector<ZozuduAnnotationRow>& rows, std::int64_t version);
+    // Removes cached rows and versions kept under the older key form (without "|"); failures are logged.
+    void cleanupZozuduAnnotations();
+    std::vector<ZozuduAnnotationRow> zozuduAnnotationsOfLibrary(const std::string& libraryKey);
+    std::vector<LibraryAnnotationHit> zozuduAnnotations(const std::string& libraryKey,
+                                                        const std::optional<std::set<std::string>>& fileIds,
+                                                        std::size_t limit);
+    // Cached annotations whose text or comment contains every word of the query, in any case.
+    std::vector<LibraryAnnotationHit> searchZozuduAnnotations(const std::string& query, const std::string& libraryKey,
+                                                              const std::optional<std::set<std::string>>& fileIds,
+                                                              std::size_t limit);
+
+    // ---- handwriting pages
+
+    // Writes (or replaces) a page; a failure is logged as "ink page failed: …".
+    void upsertInkPage(const InkPageRow& row);
+    std::map<InkPageKey, InkPageStamp> inkPageStamps(const std::string& fileId);
+    // Removes the pages of every file not in `keep` (all of them when it is empty).
+    void pruneInkPages(const std::set<std::string>& keep);
+    // Pages whose recognised text contains the query regardless of case and white space, by file, variant, page.
+    std::vector<InkHit> searchInkPages(const std::string& query, const std::optional<std::string>& fileId,
+                                       std::optional<InkVariant> variant, std::size_t limit);
+    // The first trimmed line of `text` that matches the query's key, else the first line; at most 120 characters.
+    static std::string inkHitSnippet(std::string_view text, std::string_view query);
+
+    std::map<std::string, std::string> documentTitles(const std::vector<std::string>& fileIds);
+    Stats stats();
+    // Whether the index holds at least one own annotation; false without a database or on failure.
+    bool hasAnnotations();
+
+    // Up to `radius` characters (grapheme clusters) of `text` on each side of the query's first case-insensitive
+    // occurrence, with "…" where cut; without a match the text's start.
+    static std::string searchSnippet(std::string_view text, std::string_view query, std::size_t radius = 48);
+
+    // The SQL condition that an annotation row of `alias` carries a note.
+    static std::string noteClause(const std::string& alias);
+    // A note is the comment, or for a sticky note or free text its text; the quote is a marking's text.
+    static Note noteText(AnnotationKind kind, const std::optional<std::string>& text,
+                         const std::optional<std::string>& comment, const std::optional<std::string>& quote);
 
     // ---- query text
 

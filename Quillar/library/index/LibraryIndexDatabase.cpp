@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Platform/files/AppFolders.h"
+#include "Quillar/foundation/text/Unicode.h"
 
 namespace quillar {
 
@@ -171,6 +172,32 @@ std::int64_t LibraryIndexDatabase::queryInteger(std::string_view sql, const std:
     const Value& first = rows.front().columns().front().second;
     if (auto integer = std::get_if<std::int64_t>(&first)) return *integer;
     return 0;
+}
+
+namespace {
+
+// quillar_lower(x): the Unicode lower case of a text (SQLite's own lower() only folds ASCII); NULL stays NULL and
+// any other value is lowered as its text.
+void unicodeLower(sqlite3_context* context, int, sqlite3_value** arguments) {
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+    if (!bytes) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    std::string lowered = lowercased(std::string_view(bytes, std::size_t(sqlite3_value_bytes(arguments[0]))));
+    sqlite3_result_text64(context, lowered.data(), lowered.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+}  // namespace
+
+void LibraryIndexDatabase::registerUnicodeLower() {
+    if (sqlite3_create_function_v2(db_, "quillar_lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   &unicodeLower, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throwCurrentError();
 }
 
 void LibraryIndexDatabase::execute(const std::string& sql) {

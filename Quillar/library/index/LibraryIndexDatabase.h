@@ -88,6 +88,8 @@ public:
     std::vector<Row> query(std::string_view sql, const std::vector<Value>& values = {});
     // The first column of the first row when it is an integer; 0 for no row or any other value.
     std::int64_t queryInteger(std::string_view sql, const std::vector<Value>& values = {});
+    // Adds quillar_lower(text), the Unicode lower case that SQLite's ASCII-only lower() lacks. Throws Error.
+    void registerUnicodeLower();
     // A script of statements without parameters (pragmas, schema, transaction control).
     void execute(const std::string& sql);
     // "BEGIN IMMEDIATE", the work, "COMMIT"; a failure of the work or the commit rolls back (that failure is
