@@ -50,6 +50,8 @@ bool isStampPlace(const platform::Rect& box, double textLeft, double textRight) 
 // The largest number of candidates whose left edges lie within 2 points of one candidate's, by a sweep over the
 // sorted edges.
 std::size_t largestAlignedGroup(std::vector<double> lefts) {
+    // An edge that is not a number aligns with nothing, and it must not reach the sort.
+    std::erase_if(lefts, [](double left) { return std::isnan(left); });
     std::sort(lefts.begin(), lefts.end());
     std::size_t best = 0;
     std::size_t low = 0;
