@@ -1,5 +1,7 @@
 #include "Quillar/sync/WebDAVFileSync.h"
 
+#include "Quillar/foundation/text/TextTrimming.h"
+
 namespace quillar {
 
 std::shared_ptr<WebDAVFileSync> WebDAVFileSync::shared() {
@@ -36,5 +38,26 @@ void WebDAVFileSync::setHasPassword(bool hasPassword) {
 std::uint64_t WebDAVFileSync::addChangeObserver(ChangeHandler handler) { return observers_.add(std::move(handler)); }
 
 void WebDAVFileSync::removeChangeObserver(std::uint64_t token) { observers_.remove(token); }
+
+}  // namespace quillar
+
+namespace quillar {
+
+std::optional<WebDAVAccount> WebDAVFileSync::transferAccount(const std::string& userID,
+                                                             const std::optional<std::string>& groupID) const {
+    // Group libraries never use WebDAV.
+    if (groupID && !trimmingWhitespaceAndNewlines(*groupID).empty()) return std::nullopt;
+    AccountMaker maker;
+    {
+        std::lock_guard lock(mutex_);
+        maker = accountMaker_;
+    }
+    return maker ? maker(userID) : std::nullopt;
+}
+
+void WebDAVFileSync::setTransferAccountMaker(AccountMaker maker) {
+    std::lock_guard lock(mutex_);
+    accountMaker_ = std::move(maker);
+}
 
 }  // namespace quillar

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Platform/core/ObserverList.h"
+#include "Quillar/sync/WebDAVAccount.h"
 #include "Quillar/sync/ZozuduFileSyncSettings.h"
 
 namespace quillar {
@@ -24,7 +25,16 @@ public:
     std::uint64_t addChangeObserver(ChangeHandler handler);
     void removeChangeObserver(std::uint64_t token);
 
+    // ---- accounts for file transfers
+    // The account a user's PDF transfers use: none for a group library; otherwise what the installed maker gives (the
+    // WebDAV client is not built in yet, so by default none: transfers go to Zozudu storage).
+    std::optional<WebDAVAccount> transferAccount(const std::string& userID,
+                                                 const std::optional<std::string>& groupID) const;
+    using AccountMaker = std::function<std::optional<WebDAVAccount>(const std::string& userID)>;
+    void setTransferAccountMaker(AccountMaker maker);
+
 private:
+    AccountMaker accountMaker_;
     mutable std::mutex mutex_;
     ZozuduFileSyncSettings settings_;
     bool hasPassword_ = false;
