@@ -51,7 +51,8 @@ struct Outcome {
 template <class T>
 QCoro::Task<> captureOutcome(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> out) {
     try {
-        out->value = co_await std::move(task);
+        auto value = co_await task;
+        out->value = std::move(value);
     } catch (...) {
         out->error = std::current_exception();
     }
