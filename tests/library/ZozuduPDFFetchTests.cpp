@@ -7,6 +7,7 @@
 #include "Quillar/library/catalog/LibraryOpenError.h"
 #include "Quillar/sync/ZozuduPDFFetch.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
+#include "Quillar/zozudu/ZozuduFileDownload.h"
 #include "tests/library/PDFTransferTestSupport.h"
 
 namespace quillar::test {
@@ -34,6 +35,16 @@ TEST(ZozuduPDFFetch, SourceOrder) {
     for (const auto& c : cases) EXPECT_EQ(ZozuduPDFFetch::sourceOrder(c.mode, c.account, c.preferred), c.order);
     EXPECT_EQ(ZozuduPDFFetch::source("webdav"), Source::webdav);
     EXPECT_EQ(ZozuduPDFFetch::source("WebDAV"), std::nullopt);
+}
+
+TEST(ZozuduPDFFetch, StorageDownloadPathsTakeOnlySafeIds) {
+    using D = ZozuduFileDownload;
+    EXPECT_EQ(D::attachmentFilePath("u1", std::nullopt, "K1"), "/users/u1/items/K1/file");
+    EXPECT_EQ(D::attachmentFilePath("u1", "", "K1"), "/users/u1/items/K1/file");
+    EXPECT_EQ(D::attachmentFilePath("u1", "77", "K1"), "/groups/77/items/K1/file");
+    for (auto [user, group, key] : {std::tuple{"u1", "", "../K1"}, std::tuple{"u1", "7/8", "K1"},
+                                    std::tuple{"u1", "", "K1?x=1"}, std::tuple{"", "", "K1"}})
+        EXPECT_EQ(D::attachmentFilePath(user, std::string(group), key), std::nullopt) << user << group << key;
 }
 
 struct FetchWorld {
