@@ -1,6 +1,7 @@
 #include "Quillar/library/index/LibraryIndexMaintenance.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <fstream>
 #include <iterator>
@@ -30,6 +31,22 @@ std::optional<std::string> readPDF(const fs::path& file) {
     in.read(bytes.data(), std::streamsize(size));
     if (std::size_t(in.gcount()) != size) return std::nullopt;
     return bytes;
+}
+
+// files/<id>.pdf under the active data root; the listing takes the extension in any letter case, so a file stored
+// as "<id>.PDF" is found as well on a file system that tells cases apart.
+fs::path storedPDFPath(const std::string& fileId) {
+    const fs::path folder = AccountDataRoot::activeRoot() / "files";
+    fs::path usual = folder / (fileId + ".pdf");
+    std::error_code error;
+    if (fs::exists(usual, error)) return usual;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const fs::path& path = it->path();
+        std::string extension = path.extension().string();
+        for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (extension == ".pdf" && path.stem() == fileId) return path;
+    }
+    return usual;
 }
 
 }  // namespace
@@ -109,7 +126,7 @@ void LibraryIndexMaintenance::buildStructures(Run& run) {
 
 std::optional<std::size_t> LibraryIndexMaintenance::buildStructure(const std::string& fileId) {
     if (!isSafePathComponent(fileId)) return std::nullopt;
-    auto bytes = readPDF(AccountDataRoot::activeRoot() / "files" / (fileId + ".pdf"));
+    auto bytes = readPDF(storedPDFPath(fileId));
     if (!bytes) return std::nullopt;
     auto start = cache_.startBuild(std::move(*bytes), fileId, DocumentASTCache::BuildTrigger::background);
     std::optional<DocumentAST> ast;
