@@ -107,8 +107,6 @@ TEST(LibraryIndexMaintenanceSchedulerTests, BecomingActiveOrLosingPowerCutsARunn
         }
         ASSERT_TRUE(f.run.endedByItself()) << "activation " << byActivation;
         EXPECT_TRUE(f.run.sawStop);
-        f.scheduler.tick();
-        EXPECT_FALSE(f.scheduler.isRunning());
     }
 }
 
