@@ -6,7 +6,8 @@
 // The goal is a block-search median under 5 ms at 10,000 papers.
 //
 // Flags: --papers (10000) --blocks-per-paper (60) --annotations (5 a paper) --embedded-papers (1000) --queries (200)
-//        --keep (leave the database in place and print its path, for comparing with other tools)
+//        --keep (leave the database in place, with the block queries' match expressions in "block_queries.txt"
+//        beside it, and print its path, for running the same searches with other tools)
 // Text comes from the program's own seeded generator, so every run fills the same library.
 #include <algorithm>
 #include <chrono>
@@ -357,6 +358,13 @@ int main(int argc, char** argv) {
     }
     if (options.keep) {
         std::printf("database=%s\n", file.c_str());
+        // The block queries' match expressions, one a line, for running the same searches with other tools.
+        Generator queryWords;
+        std::FILE* out = std::fopen((folder / "block_queries.txt").c_str(), "w");
+        for (long i = 0; out && i < options.queries; ++i)
+            if (auto expression = LibraryIndex::ftsMatchExpression(queryWords.query()))
+                std::fprintf(out, "%s\n", expression->c_str());
+        if (out) std::fclose(out);
     } else {
         std::error_code ignored;
         fs::remove_all(folder, ignored);
