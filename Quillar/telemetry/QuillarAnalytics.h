@@ -75,12 +75,25 @@ public:
     // "Download.failed" with "reason" and "bulk" ("1"/"0").
     static void trackDownloadFailed(OpenFailureReason reason, bool bulk);
 
+    // "Index.maintenance" with "structure", "embedded" and "handwriting_pages" as count buckets and "cut_off" "1"
+    // or "0".
+    static void trackIndexMaintenance(std::int64_t structures, std::int64_t embedded, std::int64_t handwritingPages,
+                                      bool cutOff);
+
     // "0", "1-5", "6-20", "21-100", "100+" (a negative count counts as 0).
     static std::string countBucket(std::int64_t count);
     // "0", "1-5", "6-10", "11-20", "21+" (a negative count counts as 0).
     static std::string smallCountBucket(std::int64_t count);
     // "<0.5s", "0.5-1s", "1-2s", "2-5s", "5-10s", "10s+" for a time in milliseconds.
     static std::string durationBucket(std::int64_t milliseconds);
+
+    // App shell signals.
+    // "Feature.used" with "feature" and, when given, "via" and "surface".
+    static void trackFeatureUsed(const std::string& feature, const std::optional<std::string>& via = std::nullopt,
+                                 const std::optional<std::string>& surface = std::nullopt);
+    // "Perf.coldStart" with "duration" = the duration bucket; at most once per process, later calls are dropped.
+    static void trackColdStart(std::int64_t milliseconds);
+    static void resetColdStartForTesting();
 };
 
 }  // namespace quillar
