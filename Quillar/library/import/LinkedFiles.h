@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "Quillar/library/import/LinkedFilesSettings.h"
 #include "Quillar/notes/NotesFolderStore.h"
 
 namespace quillar {
@@ -16,19 +17,6 @@ std::string textCode(LinkedCloudProvider provider);
 
 // Judged from the path's text alone (nothing on disk is read).
 LinkedCloudProvider cloudProviderOfPath(const std::string& path);
-
-struct LinkedFilesSettings {
-    // A linked file that the user found by hand, by its path below the base folder or its own bookmark.
-    struct Located {
-        std::optional<std::string> relative;
-        std::optional<NotesFolderStore::BookmarkData> bookmark;
-        bool operator==(const Located&) const = default;
-    };
-
-    std::optional<NotesFolderStore::BookmarkData> bookmark;  // the base folder, once chosen
-    std::optional<std::string> folderName;
-    std::map<std::string, Located> located;  // by file id
-};
 
 class LinkedFiles {
 public:
