@@ -50,3 +50,62 @@ private:
 };
 
 }  // namespace quillar::test
+
+#include <mutex>
+#include <set>
+#include <tuple>
+
+#include "Quillar/notes/NotesFolderStore.h"
+#include "Quillar/telemetry/AnalyticsService.h"
+
+namespace quillar::test {
+
+// Bookmarks whose bytes are the path; some paths resolve as stale, some not at all. Access starts and stops are
+// counted so that a test can see every start stopped.
+struct FakeBookmarks {
+    std::set<std::string> stale, unresolvable, unmakeable;
+    int made = 0, started = 0, stopped = 0;
+
+    NotesFolderStore::Bookmarks operations() {
+        NotesFolderStore::Bookmarks b;
+        b.make = [this](const std::string& path) {
+            if (unmakeable.count(path)) throw NotesFolderError(NotesFolderError::Code::bookmarkUnresolvable, path);
+            ++made;
+            return NotesFolderStore::BookmarkData(path.begin(), path.end());
+        };
+        b.resolve = [this](const NotesFolderStore::BookmarkData& data) {
+            const std::string path(data.begin(), data.end());
+            if (unresolvable.count(path)) throw NotesFolderError(NotesFolderError::Code::bookmarkUnresolvable, path);
+            return NotesFolderStore::ResolvedBookmark{path, stale.count(path) > 0};
+        };
+        b.startAccess = [this](const std::string&) {
+            ++started;
+            return true;
+        };
+        b.stopAccess = [this](const std::string&) { ++stopped; };
+        return b;
+    }
+    static NotesFolderStore::BookmarkData bytes(const std::string& path) { return {path.begin(), path.end()}; }
+};
+
+struct RecordingAnalytics : AnalyticsService {
+    std::mutex lock;
+    std::vector<std::pair<std::string, AnalyticsParameters>> sent;
+    bool isStarted() const override { return true; }
+    bool isSendingAllowed() const override { return true; }
+    AnalyticsParameters sharedDimensions() const override { return {}; }
+    void send(const std::string& signal, const AnalyticsParameters& parameters) override {
+        std::lock_guard guard(lock);
+        sent.emplace_back(signal, parameters);
+    }
+};
+
+// Installs a recording analytics service for the life of the object.
+struct InstalledRecordingAnalytics {
+    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+    InstalledRecordingAnalytics() { AnalyticsService::install(analytics); }
+    ~InstalledRecordingAnalytics() { AnalyticsService::install(nullptr); }
+    RecordingAnalytics* operator->() { return analytics.get(); }
+};
+
+}  // namespace quillar::test
