@@ -39,17 +39,19 @@ struct CountingLister final : DirectoryLister {
 
 TEST(DirectoryListers, PlaceholdersHiddenEntriesAndLinksAreListedAsThePlatformReportsThem) {
     test::TemporaryFolder base;
-    for (const char* name : {".paper.pdf.icloud", ".a.icloud", ".icloud", "paper2.pdf.icloud", ".hidden.pdf", "sub/x.pdf"})
+    for (const char* name :
+         {".paper.pdf.icloud", ".a.icloud", ".icloud", "paper2.pdf.icloud", ".hidden.pdf", "sub/x.pdf"})
         touch(base / name);
     fs::create_directory(base / "..icloud");
     fs::create_directory_symlink(base / "sub", base / "link-to-sub");
 
     const auto entries = byName(FolderDirectoryLister(base.path()).list({}));
     const std::map<std::string, bool> expected = {
-        {"paper.pdf", false}, {"a", false},          {".icloud", false},     {"..icloud", true},
-        {"paper2.pdf.icloud", false}, {".hidden.pdf", false}, {"sub", true}, {"link-to-sub", false}};
+        {"paper.pdf", false},         {"a", false},           {".icloud", false}, {"..icloud", true},
+        {"paper2.pdf.icloud", false}, {".hidden.pdf", false}, {"sub", true},      {"link-to-sub", false}};
     EXPECT_EQ(entries, expected);
-    EXPECT_EQ(byName(FolderDirectoryLister(base.path()).list({"sub"})), (std::map<std::string, bool>{{"x.pdf", false}}));
+    EXPECT_EQ(byName(FolderDirectoryLister(base.path()).list({"sub"})),
+              (std::map<std::string, bool>{{"x.pdf", false}}));
 
     // A missing folder, or a path through a file, lists as empty; an unreadable folder throws.
     EXPECT_TRUE(FolderDirectoryLister(base.path()).list({"missing", "deeper"}).empty());

@@ -72,7 +72,8 @@ TEST(LinkedFileCopier, FailuresBecomeOpenErrorsWithTheirLogLineAndSignal) {
     const LibraryOpenError noBase = w.copyFailure("KEY1", "/Users/me/x.pdf");
     EXPECT_EQ(noBase.code(), LibraryOpenError::Code::linkedFileNoBase);
     EXPECT_TRUE(w.lastLogLine().ends_with("[linked] not copied · no_base file=KEY1")) << w.lastLogLine();
-    EXPECT_EQ(w.lastSignal(), (std::pair<std::string, AnalyticsParameters>{"LinkedFile.resolved", {{"outcome", "no_base"}}}));
+    EXPECT_EQ(w.lastSignal(),
+              (std::pair<std::string, AnalyticsParameters>{"LinkedFile.resolved", {{"outcome", "no_base"}}}));
 
     // A hand-located file whose bookmark no longer resolves, or whose file vanished, without a base folder.
     w.settings.located["GONE"] = {std::nullopt, test::FakeBookmarks::bytes("/nowhere/unresolvable.pdf")};
@@ -112,7 +113,8 @@ TEST(LinkedFileCopier, CopiesFromTheHandLocatedFileBeforeTheBaseFolder) {
     w.chooseBase();
     test::writeBytes(w.base / "x.pdf", "%PDF-from the base folder");
     test::writeBytes(w.tree / "elsewhere" / "mine.pdf", pdf);
-    w.settings.located["KEY"] = {std::nullopt, test::FakeBookmarks::bytes((w.tree / "elsewhere" / "mine.pdf").string())};
+    w.settings.located["KEY"] = {std::nullopt,
+                                 test::FakeBookmarks::bytes((w.tree / "elsewhere" / "mine.pdf").string())};
 
     const LinkedFileCopy copied = w.copier().copy("KEY", "attachments:x.pdf", w.destination);
     EXPECT_EQ(copied.via, Via::manual);
@@ -146,7 +148,8 @@ TEST(LinkedFileCopier, LearnsOnceBeforeTheCopyAndRefreshesAStaleBaseOncePerCall)
 TEST(LinkedFileCopier, ASourceThatIsNotAPDFLeavesNothingBehind) {
     CopierWorld w;
     w.chooseBase();
-    for (const std::string& content : {std::string("<html><body>saved page</body></html>"), std::string(), std::string("%PDF")}) {
+    for (const std::string& content :
+         {std::string("<html><body>saved page</body></html>"), std::string(), std::string("%PDF")}) {
         test::writeBytes(w.base / "paper.pdf", content);
         test::writeBytes(w.destination, "an older work file");
         const auto failure = w.copyFailure("KEY", "attachments:paper.pdf");

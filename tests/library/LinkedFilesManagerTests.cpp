@@ -59,7 +59,8 @@ TEST(LinkedFilesManager, ChoosingTheSameFolderKeepsWhatWasLearntAndAnotherFolder
 
     linked->setBaseFolder(w.base.string());
     EXPECT_EQ(linked->settings().folderName, "Papers");
-    EXPECT_EQ(w.analytics->sent.back(), (std::pair<std::string, AnalyticsParameters>{"LinkedFile.baseChosen", {{"provider", "local"}}}));
+    EXPECT_EQ(w.analytics->sent.back(),
+              (std::pair<std::string, AnalyticsParameters>{"LinkedFile.baseChosen", {{"provider", "local"}}}));
     EXPECT_TRUE(DiagnosticsLog::recentLines().back().ends_with("[linked] base chosen"));
     linked->addRule("acct", {"/a/", ""});
     linked->addRule("acct", {"/a/", ""});
@@ -108,15 +109,19 @@ TEST(LinkedFilesManager, HandLocatedFilesAreKeptInsideByPathAndOutsideByBookmark
         linkedDocument("K3", "/Users/me/Zozudu/Papers/Biology/z.pdf"),
         linkedDocument("K4", "/Users/other/q.pdf"),
     };
-    EXPECT_EQ(linked->recordLocatedByHand(documents[0], (w.base / "Library" / "Biology" / "x.pdf").string(), documents), 2);
-    EXPECT_EQ(linked->settings().located.at("K1"), (LinkedFilesSettings::Located{"Library/Biology/x.pdf", std::nullopt}));
+    EXPECT_EQ(linked->recordLocatedByHand(documents[0], (w.base / "Library" / "Biology" / "x.pdf").string(), documents),
+              2);
+    EXPECT_EQ(linked->settings().located.at("K1"),
+              (LinkedFilesSettings::Located{"Library/Biology/x.pdf", std::nullopt}));
     EXPECT_EQ(linked->settings().rules, (std::vector<Rule>{{"/Users/me/Zozudu/Papers/", "Library/"}}));
     EXPECT_TRUE(DiagnosticsLog::recentLines().back().ends_with("located by hand · learnt a rule file=K1"));
-    EXPECT_EQ(linked->recordLocatedByHand(documents[2], (w.base / "Library" / "Biology" / "z.pdf").string(), documents), 2);
+    EXPECT_EQ(linked->recordLocatedByHand(documents[2], (w.base / "Library" / "Biology" / "z.pdf").string(), documents),
+              2);
     EXPECT_EQ(linked->settings().rules.size(), 1u) << "the same rule is stored once";
 
     test::writeBytes(w.home / "Downloads" / "q.pdf", "%PDF-");
-    EXPECT_EQ(linked->recordLocatedByHand(documents[3], (w.home / "Downloads" / "q.pdf").string(), documents), std::nullopt);
+    EXPECT_EQ(linked->recordLocatedByHand(documents[3], (w.home / "Downloads" / "q.pdf").string(), documents),
+              std::nullopt);
     const auto outside = linked->settings().located.at("K4");
     EXPECT_FALSE(outside.relative);
     EXPECT_EQ(LinkedFiles::liveBookmarks().resolve(*outside.bookmark).path, (w.home / "Downloads" / "q.pdf").string());
@@ -137,8 +142,10 @@ TEST(LinkedFilesManager, HandLocatedFilesAreKeptInsideByPathAndOutsideByBookmark
 
 TEST(LinkedFilesManager, RulesCoverDocumentsByTheirStoredPathPrefix) {
     const std::vector<RemoteDocument> documents = {
-        linkedDocument("A", "c:\\users\\me\\papers\\a.pdf"), linkedDocument("B", "C:\\Users\\me\\papers\\b.pdf"),
-        linkedDocument("SELF", "C:\\Users\\me\\x.pdf"),       linkedDocument("C", "/Users/me/c.pdf"),
+        linkedDocument("A", "c:\\users\\me\\papers\\a.pdf"),
+        linkedDocument("B", "C:\\Users\\me\\papers\\b.pdf"),
+        linkedDocument("SELF", "C:\\Users\\me\\x.pdf"),
+        linkedDocument("C", "/Users/me/c.pdf"),
         linkedDocument("D", "/users/me/d.pdf"),
     };
     RemoteDocument imported = linkedDocument("E", "C:\\Users\\me\\e.pdf");
@@ -146,7 +153,9 @@ TEST(LinkedFilesManager, RulesCoverDocumentsByTheirStoredPathPrefix) {
     auto all = documents;
     all.push_back(imported);
     EXPECT_EQ(LinkedFiles::documentsCoveredByRule({"C:\\Users\\me\\", ""}, all, "SELF"), 2);
-    EXPECT_EQ(LinkedFiles::documentsCoveredByRule({"\\\\Server\\Share\\", ""}, {linkedDocument("F", "\\\\server\\share\\f.pdf")}, "X"), 1);
+    EXPECT_EQ(LinkedFiles::documentsCoveredByRule({"\\\\Server\\Share\\", ""},
+                                                  {linkedDocument("F", "\\\\server\\share\\f.pdf")}, "X"),
+              1);
     EXPECT_EQ(LinkedFiles::documentsCoveredByRule({"/Users/me/", ""}, all, "SELF"), 1);
 }
 

@@ -39,11 +39,18 @@ TEST(LinkedFilesSettings, ReadingIsLenientPerKey) {
         bool keepsBookmark, keepsName, keepsRules, keepsLocated;
     };
     const std::string base = R"("bookmark":"L2hvbWUvbWUvUGFwZXJz","folderName":"Papers")";
-    for (const Case& c : {
-             Case{R"("rules":{"from":"/a/"},"located":{"K1":{"relative":"a\/b.pdf"},"K2":{"bookmark":"L2Vsc2V3aGVyZS9jLnBkZg=="}})", true, true, false, true},
-             Case{R"("rules":[{"from":"\/Users\/me\/","to":"Lib\/"},{"from":"\/x\/"}],"located":{"K1":{"relative":"a\/b.pdf"},"K2":{"bookmark":"L2Vsc2V3aGVyZS9jLnBkZg=="}})", true, true, false, true},
-             Case{R"("rules":[{"from":"\/Users\/me\/","to":"Lib\/"},{"from":"C:\\x\\","to":""}],"located":{"K1":{"relative":7}})", true, true, true, false},
-         }) {
+    for (
+        const Case& c : {
+            Case{
+                R"("rules":{"from":"/a/"},"located":{"K1":{"relative":"a\/b.pdf"},"K2":{"bookmark":"L2Vsc2V3aGVyZS9jLnBkZg=="}})",
+                true, true, false, true},
+            Case{
+                R"("rules":[{"from":"\/Users\/me\/","to":"Lib\/"},{"from":"\/x\/"}],"located":{"K1":{"relative":"a\/b.pdf"},"K2":{"bookmark":"L2Vsc2V3aGVyZS9jLnBkZg=="}})",
+                true, true, false, true},
+            Case{
+                R"("rules":[{"from":"\/Users\/me\/","to":"Lib\/"},{"from":"C:\\x\\","to":""}],"located":{"K1":{"relative":7}})",
+                true, true, true, false},
+        }) {
         const auto decoded = LinkedFilesSettings::decoded("{" + base + "," + c.json + "}");
         ASSERT_TRUE(decoded) << c.json;
         EXPECT_EQ(decoded->bookmark.has_value(), c.keepsBookmark);

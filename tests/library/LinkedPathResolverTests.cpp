@@ -36,13 +36,15 @@ TEST(LinkedPathResolver, ResolvesStoredPathsByEveryRoute) {
         {"attachments:" + cafeDecomposed, {}, Outcome::found(cafePrecomposed, Via::relative)},
         {"attachments:PAPER.PDF", {}, Outcome::found("paper.pdf", Via::relative)},
         {"attachments:a.pdf", {}, Outcome::found("a.pdf", Via::relative)},
-        {"attachments:A.PDF", {}, Outcome::found("A.pdf", Via::relative)},  // pass 3, first in code-point order
+        {"attachments:A.PDF", {}, Outcome::found("A.pdf", Via::relative)},   // pass 3, first in code-point order
         {"attachments:Papers/folder.pdf", {}, Outcome::of(Kind::notFound)},  // a folder is not a file
         {"C:\\Users\\me\\Papers\\Chemistry\\y.pdf",
          {{"c:\\users\\me\\papers\\", "Library/"}},
          Outcome::found("Library/Chemistry/y.pdf", Via::learned)},
         {"/Users/me/Chemistry/y.pdf", {{"/users/me/", "Library/"}}, Outcome::of(Kind::notFound)},
-        {"\\\\server\\share\\Papers\\s.pdf", {}, Outcome::found("Papers/s.pdf", Via::suffix, Rule{"\\\\server\\share\\", ""})},
+        {"\\\\server\\share\\Papers\\s.pdf",
+         {},
+         Outcome::found("Papers/s.pdf", Via::suffix, Rule{"\\\\server\\share\\", ""})},
         {"\\\\server\\\\x.pdf", {}, Outcome::of(Kind::invalid)},
         {"\\\\server\\share", {}, Outcome::of(Kind::invalid)},
         {"/Users/me/Zozudu/Papers/Biology/x.pdf",
@@ -92,7 +94,8 @@ TEST(LinkedPathResolver, LearnsRulesFromHandLocatedFiles) {
         std::optional<Rule> rule;
     };
     for (const Case& c : {
-             Case{"/Users/me/Zozudu/Papers/Biology/x.pdf", "Library/Biology/x.pdf", Rule{"/Users/me/Zozudu/Papers/", "Library/"}},
+             Case{"/Users/me/Zozudu/Papers/Biology/x.pdf", "Library/Biology/x.pdf",
+                  Rule{"/Users/me/Zozudu/Papers/", "Library/"}},
              Case{"/a/b/x.pdf", "x.pdf", Rule{"/a/b/", ""}},
              Case{"/a/b/x.pdf", "y.pdf", std::nullopt},
              Case{"attachments:Sub/X.PDF", "Mine/sub/x.pdf", Rule{"attachments:", "Mine/"}},

@@ -94,7 +94,8 @@ TEST(WatchFolderStore, FindsNewPDFsByHeaderInFileNameOrder) {
     EXPECT_EQ(names(headerOnly), (std::vector<std::string>{"a.PDF", "b.pdf"}));
     EXPECT_FALSE(headerOnly[0].data) << "without readData only the header is read";
 
-    for (const auto* name : {"Paper 10.pdf", "Paper 9.pdf"}) test::writeBytes(w.folder / name, "%PDF-" + std::string(name));
+    for (const auto* name : {"Paper 10.pdf", "Paper 9.pdf"})
+        test::writeBytes(w.folder / name, "%PDF-" + std::string(name));
     EXPECT_EQ(names(w.scan(false)), (std::vector<std::string>{"a.PDF", "b.pdf", "Paper 9.pdf", "Paper 10.pdf"}));
 }
 
@@ -133,7 +134,8 @@ TEST(WatchFolderStore, ALegacyEntryMovesIntoTheContentList) {
     EXPECT_EQ(w.scanSkips(), 0) << "neither fresh nor skipped";
     EXPECT_EQ(defaults.stringArrayForKey(WatchFolderStore::processedContentKey),
               (std::vector<std::string>{"8|" + sha1HexString("%PDF-old")}));
-    EXPECT_EQ(defaults.stringArrayForKey(WatchFolderStore::legacyFingerprintsKey), (std::vector<std::string>{"gone.pdf|1|2.0"}));
+    EXPECT_EQ(defaults.stringArrayForKey(WatchFolderStore::legacyFingerprintsKey),
+              (std::vector<std::string>{"gone.pdf|1|2.0"}));
 }
 
 TEST(WatchFolderStore, AScanDuringAScanFindsNothingAndAMissingFolderIsReported) {
@@ -163,7 +165,8 @@ TEST(WatchFolderStore, IsConfiguredOnlyWithANameAndBookmarkBytes) {
     EXPECT_FALSE(w.store.isConfigured());
     EXPECT_EQ(names.count(), 1);
     EXPECT_EQ(platform::Defaults::standard().stringArrayForKey(WatchFolderStore::processedContentKey),
-              std::vector<std::string>{"1|abc"}) << "handled PDFs are kept";
+              std::vector<std::string>{"1|abc"})
+        << "handled PDFs are kept";
 
     platform::Defaults::standard().setString(WatchFolderStore::displayNameKey, "Named");
     WatchFolderStore named;
@@ -180,7 +183,8 @@ TEST(WatchFolderStore, RenamesToAFreeNameAndNeverReplacesAFile) {
     EXPECT_EQ(w.store.renameScannedFiles("x.pdf", "y.pdf"), "y-3.pdf");
     EXPECT_EQ(test::readBytes(w.folder / "y-3.pdf"), "x.pdf");
 
-    for (const std::string& unsafe : {std::string("a/b.pdf"), std::string(".."), std::string(), std::string("z\0.pdf", 6)})
+    for (const std::string& unsafe :
+         {std::string("a/b.pdf"), std::string(".."), std::string(), std::string("z\0.pdf", 6)})
         EXPECT_EQ(w.store.renameScannedFiles("y-3.pdf", unsafe), std::nullopt);
     EXPECT_TRUE(fs::exists(w.folder / "y-3.pdf"));
 

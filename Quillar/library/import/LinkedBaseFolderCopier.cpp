@@ -121,9 +121,8 @@ LinkedBaseFolderCopier::LinkedBaseFolderCopier(LinkedFilesSettings settings, Not
 LinkedFileCopy LinkedBaseFolderCopier::copy(const std::string& fileID, const std::optional<std::string>& attachmentPath,
                                             const fs::path& destination) {
     try {
-        auto copied = locate(fileID, attachmentPath, [&](const fs::path& source, Via via) {
-            return copyChecked(source, via, destination);
-        });
+        auto copied = locate(fileID, attachmentPath,
+                             [&](const fs::path& source, Via via) { return copyChecked(source, via, destination); });
         QuillarAnalytics::trackLinkedFileResolved("ok", copied.via);
         DiagnosticsLog::append("linked", "copied · via=" + QuillarAnalytics::rawValue(copied.via) + " file=" + fileID);
         return copied;
@@ -147,7 +146,8 @@ LinkedFileCopier::Stamp LinkedBaseFolderCopier::sourceStamp(const std::string& f
 LinkedFileCopy LinkedBaseFolderCopier::locate(const std::string& fileID,
                                               const std::optional<std::string>& attachmentPath, const Action& action) {
     const auto entry = settings_.located.find(fileID);
-    if (entry == settings_.located.end() || !entry->second.bookmark) return viaBaseFolder(fileID, attachmentPath, action);
+    if (entry == settings_.located.end() || !entry->second.bookmark)
+        return viaBaseFolder(fileID, attachmentPath, action);
 
     NotesFolderStore::ResolvedBookmark resolved;
     try {
@@ -210,7 +210,8 @@ LinkedFileCopy LinkedBaseFolderCopier::viaBaseFolder(const std::string& fileID,
     return action(appended(base, outcome.path), analyticsVia(outcome.via));
 }
 
-std::optional<fs::path> LinkedBaseFolderCopier::locatedCandidate(const std::string& fileID, const fs::path& base) const {
+std::optional<fs::path> LinkedBaseFolderCopier::locatedCandidate(const std::string& fileID,
+                                                                 const fs::path& base) const {
     const auto entry = settings_.located.find(fileID);
     if (entry == settings_.located.end() || !entry->second.relative) return std::nullopt;
     const std::string& relative = *entry->second.relative;

@@ -60,8 +60,10 @@ private:
     LinkedFileCopy viaBaseFolder(const std::string& fileID, const std::optional<std::string>& attachmentPath,
                                  const Action& action);
     // The hand-located path below the base folder, when it stays inside it.
-    std::optional<std::filesystem::path> locatedCandidate(const std::string& fileID, const std::filesystem::path& base) const;
-    static LinkedFileCopy copyChecked(const std::filesystem::path& source, Via via, const std::filesystem::path& destination);
+    std::optional<std::filesystem::path> locatedCandidate(const std::string& fileID,
+                                                          const std::filesystem::path& base) const;
+    static LinkedFileCopy copyChecked(const std::filesystem::path& source, Via via,
+                                      const std::filesystem::path& destination);
 
     LinkedFilesSettings settings_;
     NotesFolderStore::Bookmarks bookmarks_;

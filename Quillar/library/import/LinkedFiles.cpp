@@ -72,7 +72,8 @@ std::optional<LinkedCloudProvider> providerOfComponent(const std::string& c) {
     if (contains(c, "onedrive") || contains(c, "skydrive")) return LinkedCloudProvider::oneDrive;
     if (isOneOf(c, std::array{"iclouddrive", "icloud drive", "com~apple~clouddocs", "mobile documents"}))
         return LinkedCloudProvider::iCloudDrive;
-    if (c == "box" || c == "box sync" || startsWith(c, "box-") || startsWith(c, "net.box")) return LinkedCloudProvider::box;
+    if (c == "box" || c == "box sync" || startsWith(c, "box-") || startsWith(c, "net.box"))
+        return LinkedCloudProvider::box;
     return std::nullopt;
 }
 
@@ -268,8 +269,8 @@ std::optional<int> LinkedFiles::recordLocatedByHand(const RemoteDocument& docume
     });
     cache_->removeAll();
     QuillarAnalytics::trackLinkedFileResolved("ok", QuillarAnalytics::LinkedFileVia::manual);
-    DiagnosticsLog::append("linked", std::string("located by hand · ") + (rule ? "learnt a rule" : "this one only") +
-                                         " file=" + fileID);
+    DiagnosticsLog::append(
+        "linked", std::string("located by hand · ") + (rule ? "learnt a rule" : "this one only") + " file=" + fileID);
     if (!relative) return std::nullopt;
     return rule ? documentsCoveredByRule(*rule, documents, fileID) : 0;
 }

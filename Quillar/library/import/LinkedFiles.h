@@ -85,7 +85,8 @@ public:
 
     // The one way the settings are written: the account's current settings (published or stored) changed, saved
     // (a failed save is ignored) and published when the account is the active one. Nothing without an account.
-    void updateSettings(const std::optional<std::string>& accountID, const std::function<void(LinkedFilesSettings&)>& change);
+    void updateSettings(const std::optional<std::string>& accountID,
+                        const std::function<void(LinkedFilesSettings&)>& change);
     void resetSettings(const std::optional<std::string>& accountID);
     // Appends the rule unless an equal one is stored.
     void addRule(const std::optional<std::string>& accountID, const Rule& rule);

@@ -91,7 +91,8 @@ std::vector<std::string> texts(const std::vector<LinkedPathResolver::Component>&
 }
 
 // Matching in a listing already in code-point order.
-std::optional<LinkedDirectoryEntry> matchSorted(std::string_view name, const std::vector<LinkedDirectoryEntry>& sorted) {
+std::optional<LinkedDirectoryEntry> matchSorted(std::string_view name,
+                                                const std::vector<LinkedDirectoryEntry>& sorted) {
     // Canonically equivalent texts are exactly those with equal NFC forms, so one pass covers the first two.
     const std::string wanted = nfc(name);
     for (const auto& entry : sorted)
@@ -121,7 +122,9 @@ std::vector<LinkedPathResolver::Component> LinkedPathResolver::components(std::s
     return componentsOf(toScalars(path));
 }
 
-std::optional<std::size_t> LinkedPathResolver::rootLength(std::string_view path) { return rootLengthOf(toScalars(path)); }
+std::optional<std::size_t> LinkedPathResolver::rootLength(std::string_view path) {
+    return rootLengthOf(toScalars(path));
+}
 
 bool LinkedPathResolver::isUnsafe(std::string_view text) { return isUnsafeScalars(toScalars(text)); }
 
@@ -131,7 +134,8 @@ std::optional<LinkedDirectoryEntry> LinkedPathResolver::matchEntry(std::string_v
     return matchSorted(name, listing);
 }
 
-std::optional<std::string> LinkedPathResolver::walk(const std::vector<std::string>& components, DirectoryLister& lister) {
+std::optional<std::string> LinkedPathResolver::walk(const std::vector<std::string>& components,
+                                                    DirectoryLister& lister) {
     if (components.empty()) return std::nullopt;
     std::vector<std::string> resolved;
     bool lastIsDirectory = false;
@@ -148,8 +152,8 @@ std::optional<std::string> LinkedPathResolver::walk(const std::vector<std::strin
 }
 
 std::optional<LinkedPathResolver::Outcome> LinkedPathResolver::resolveByRules(const std::vector<Rule>& rules,
-                                                                             std::string_view path,
-                                                                             DirectoryLister& lister) {
+                                                                              std::string_view path,
+                                                                              DirectoryLister& lister) {
     struct Candidate {
         const Rule* rule;
         std::size_t characters;
@@ -164,8 +168,9 @@ std::optional<LinkedPathResolver::Outcome> LinkedPathResolver::resolveByRules(co
         const std::u32string from = toScalars(candidate.rule->from);
         if (from.size() > scalarsOfPath.size()) continue;
         const std::u32string_view head = std::u32string_view(scalarsOfPath).substr(0, from.size());
-        const bool matches = isWindowsPrefix(from) ? lowercased(utf16(toUTF8(head))) == lowercased(utf16(candidate.rule->from))
-                                                   : head == from;
+        const bool matches = isWindowsPrefix(from)
+                                 ? lowercased(utf16(toUTF8(head))) == lowercased(utf16(candidate.rule->from))
+                                 : head == from;
         if (!matches) continue;
         std::vector<std::string> walked = texts(components(candidate.rule->to));
         for (auto& c : componentsOf(std::u32string_view(scalarsOfPath).substr(from.size()))) walked.push_back(c.text);
@@ -183,7 +188,8 @@ LinkedPathResolver::Outcome LinkedPathResolver::resolve(std::string_view path, D
     if (path.starts_with(attachmentsPrefix)) {
         const std::u32string_view rest = std::u32string_view(whole).substr(attachmentsPrefix.size());
         if (isUnsafeScalars(rest)) return Outcome::of(Outcome::Kind::unsafe);
-        if (auto found = walk(texts(componentsOf(rest)), *lister)) return Outcome::found(std::move(*found), Via::relative);
+        if (auto found = walk(texts(componentsOf(rest)), *lister))
+            return Outcome::found(std::move(*found), Via::relative);
         if (auto byRule = resolveByRules(rules, path, *lister)) return *byRule;
         return Outcome::of(Outcome::Kind::notFound);
     }
@@ -212,8 +218,10 @@ std::optional<LinkedPathResolver::Rule> LinkedPathResolver::learnRule(std::strin
                                                                       std::string_view locatedPath) {
     const std::u32string stored = toScalars(storedPath);
     std::size_t start = 0;
-    if (storedPath.starts_with(attachmentsPrefix)) start = attachmentsPrefix.size();
-    else if (auto root = rootLengthOf(stored)) start = *root;
+    if (storedPath.starts_with(attachmentsPrefix))
+        start = attachmentsPrefix.size();
+    else if (auto root = rootLengthOf(stored))
+        start = *root;
     auto storedComponents = componentsOf(std::u32string_view(stored).substr(start));
     for (auto& c : storedComponents) c.offset += start;
 

@@ -20,8 +20,8 @@ class WatchFolderScan {
 public:
     struct Inputs {
         std::filesystem::path folder;
-        std::set<std::string> processedContent;       // fingerprints of PDFs already handled
-        std::set<std::string> legacyStatKeys;         // the older list of handled files, by stat key
+        std::set<std::string> processedContent;        // fingerprints of PDFs already handled
+        std::set<std::string> legacyStatKeys;          // the older list of handled files, by stat key
         std::map<std::string, std::string> statCache;  // stat key -> fingerprint
         bool readData = false;
         std::string locale;  // of the file-name order
@@ -51,7 +51,8 @@ public:
 
     // "<name>|<size>|<seconds since 1970>": the seconds in their shortest exact decimal form with at least one
     // digit after the point ("17.25", "17.0"); an unreadable size is 0, an unreadable date 0.0.
-    static std::string statKey(const std::string& name, std::optional<std::uintmax_t> size, std::optional<double> seconds);
+    static std::string statKey(const std::string& name, std::optional<std::uintmax_t> size,
+                               std::optional<double> seconds);
     static std::string shortestSeconds(double seconds);
     static std::string contentFingerprint(std::uintmax_t size, const std::string& sha1Hex);
 

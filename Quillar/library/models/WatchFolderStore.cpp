@@ -223,7 +223,8 @@ bool WatchFolderStore::isPlainFileName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
-std::optional<std::string> WatchFolderStore::renameScannedFiles(const std::string& current, const std::string& desired) {
+std::optional<std::string> WatchFolderStore::renameScannedFiles(const std::string& current,
+                                                                const std::string& desired) {
     if (current == desired) return current;
     // The desired name comes from a paper's metadata: anything but one plain name could move the file elsewhere.
     if (!isPlainFileName(desired) || !isPlainFileName(current)) return std::nullopt;
@@ -234,8 +235,8 @@ std::optional<std::string> WatchFolderStore::renameScannedFiles(const std::strin
     std::set<std::string> collided;  // names found taken by the move itself
     std::error_code failure;
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        const std::string final = PaperFilenameTemplate::uniqueFileName(
-            desired, maximumNameBytes, [&](const std::string& name) {
+        const std::string final =
+            PaperFilenameTemplate::uniqueFileName(desired, maximumNameBytes, [&](const std::string& name) {
                 return name != current && (collided.contains(name) || functions_.exists(fs::path(*folder) / name));
             });
         if (final == current) {
