@@ -2,6 +2,7 @@
 // Renaming papers by template. Its settings are shared with the application's other processes through the
 // app-group defaults suite.
 #include <string>
+#include <system_error>
 
 namespace quillar {
 
@@ -20,5 +21,11 @@ public:
     static void writeSharedSettings(platform::Defaults* suite, const std::string& templateText, bool networkLookup,
                                     bool asciiOnly);
 };
+
+// ---- rename diagnostics
+inline constexpr const char* renameMoveFailuresKey = "quillar.rename.diag.moveFailures";
+inline constexpr const char* renameScanSkipsKey = "quillar.rename.diag.scanSkips";
+// A renamed file could not be moved to its new name: counts it and logs the error's code.
+void recordRenameMoveFailure(const std::error_code& error);
 
 }  // namespace quillar

@@ -80,6 +80,13 @@ public:
     static void trackIndexMaintenance(std::int64_t structures, std::int64_t embedded, std::int64_t handwritingPages,
                                       bool cutOff);
 
+    // ---- linked files
+    // "LinkedFile.resolved" with "outcome" ("ok", "not_found", "no_base", "unsafe", "no_permission", "unreadable")
+    // and "via" when the file was found.
+    static void trackLinkedFileResolved(const std::string& outcome, std::optional<LinkedFileVia> via);
+    // "LinkedFile.baseChosen" with "provider", the text code of the storage holding the chosen base folder.
+    static void trackLinkedFileBaseChosen(const std::string& provider);
+
     // "0", "1-5", "6-20", "21-100", "100+" (a negative count counts as 0).
     static std::string countBucket(std::int64_t count);
     // "0", "1-5", "6-10", "11-20", "21+" (a negative count counts as 0).

@@ -55,6 +55,29 @@ int compare(std::string_view a, std::string_view b, const std::string& locale) {
     return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
 }
 
+int compareFileNames(std::string_view a, std::string_view b, const std::string& locale) {
+    thread_local std::map<std::string, CollatorHandle> collators;
+    auto found = collators.find(locale);
+    if (found == collators.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        CollatorHandle collator(ucol_open(icuLocaleID(locale).c_str(), &status));
+        if (U_FAILURE(status) || !collator) {
+            status = U_ZERO_ERROR;
+            collator.reset(ucol_open("", &status));
+        }
+        ucol_setStrength(collator.get(), UCOL_SECONDARY);
+        ucol_setAttribute(collator.get(), UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
+        found = collators.emplace(locale, std::move(collator)).first;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult result =
+        ucol_strcollUTF8(found->second.get(), a.data(), static_cast<int32_t>(a.size()), b.data(),
+                         static_cast<int32_t>(b.size()), &status);
+    if (U_FAILURE(status)) return a.compare(b);
+    if (result == UCOL_EQUAL) return a.compare(b);  // a strict order even for names equal but for case
+    return result == UCOL_LESS ? -1 : 1;
+}
+
 void appendPrimaryWeights(std::string_view text, const std::string& locale, std::vector<std::uint32_t>& out) {
     const std::u16string units = utf16(text);
     UErrorCode status = U_ZERO_ERROR;

@@ -22,6 +22,10 @@ inline bool ascending(std::string_view a, std::string_view b, const std::string&
     return compare(a, b, locale) < 0;
 }
 
+// File-name order as a file browser shows it: case ignored, accents kept apart, digit runs compared by value
+// ("Paper 9" before "Paper 10"). Negative, 0 or positive like `compare`.
+int compareFileNames(std::string_view a, std::string_view b, const std::string& locale);
+
 // Whether `haystack` contains `needle`, ignoring case and diacritics. An empty needle is never found.
 bool contains(std::string_view haystack, std::string_view needle, const std::string& locale);
 
