@@ -24,6 +24,19 @@ public:
                                       const std::optional<std::string>&, std::stop_token) override {
         unavailable();
     }
+    ZozuduItemResponse fetchItemResponse(const std::string&, const std::string&, const std::optional<std::string>&,
+                                         std::stop_token) override {
+        unavailable();
+    }
+    std::vector<ZozuduItemResponse> fetchChildAttachments(const std::string&, const std::string&,
+                                                          const std::optional<std::string>&,
+                                                          std::stop_token) override {
+        unavailable();
+    }
+    void deleteItem(const std::string&, const std::string&, const std::optional<std::string>&,
+                    std::stop_token) override {
+        unavailable();
+    }
 };
 
 }  // namespace
