@@ -9,6 +9,8 @@
 
 namespace quillar {
 
+class WebDAVError;
+
 class QuillarAnalytics {
 public:
     // The reason code of failure signals.
@@ -56,6 +58,22 @@ public:
     static void trackSignal(const std::string& signal, AnalyticsParameters parameters);
     // The signal with its numeric value, when enabled.
     static void trackValue(const std::string& signal, const AnalyticsParameters& parameters, double value);
+
+    // ---- opening library papers and their PDF transfers
+    // How a linked file was found.
+    enum class LinkedFileVia { relative, learned, suffix, manual };
+    // Why opening a paper failed.
+    enum class OpenFailureReason { notConfigured, unsigned_, unbound, network, auth, cancelled, unknown, notFound,
+                                   unreadable };
+    static std::string rawValue(LinkedFileVia via);
+    static std::string rawValue(OpenFailureReason reason);
+    static FailureReason webDAVFailureReason(const WebDAVError& error);
+    // The open reason with the same raw value; rejected, which has none, becomes unknown.
+    static OpenFailureReason openReasonFromSyncReason(FailureReason reason);
+    // Open errors by their case; any other error through the sync classification.
+    static OpenFailureReason openFailureReason(const std::exception_ptr& error);
+    // "Download.failed" with "reason" and "bulk" ("1"/"0").
+    static void trackDownloadFailed(OpenFailureReason reason, bool bulk);
 
     // "0", "1-5", "6-20", "21-100", "100+" (a negative count counts as 0).
     static std::string countBucket(std::int64_t count);

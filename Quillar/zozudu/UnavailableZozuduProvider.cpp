@@ -70,4 +70,16 @@ void UnavailableZozuduProvider::removeFromCollection(const std::string&, const s
     unavailable();
 }
 
+std::vector<RemoteFile> UnavailableZozuduProvider::attachments(const std::optional<std::string>&,
+                                                               const std::optional<std::string>&, std::stop_token) {
+    unavailable();
+}
+
+std::filesystem::path UnavailableZozuduProvider::downloadAttachmentFile(const std::string&,
+                                                                       const std::optional<std::string>&,
+                                                                       const std::string&, DownloadProgress,
+                                                                       std::stop_token) {
+    unavailable();
+}
+
 }  // namespace quillar

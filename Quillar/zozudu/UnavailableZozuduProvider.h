@@ -19,6 +19,12 @@ public:
     void addToCollection(const std::string& itemKey, const std::string& collectionKey, std::stop_token stop) override;
     void removeFromCollection(const std::string& itemKey, const std::string& collectionKey,
                               std::stop_token stop) override;
+    std::vector<RemoteFile> attachments(const std::optional<std::string>& itemKey,
+                                        const std::optional<std::string>& groupID, std::stop_token stop) override;
+    std::filesystem::path downloadAttachmentFile(const std::string& attachmentKey,
+                                                 const std::optional<std::string>& groupID,
+                                                 const std::string& notifyLabel, DownloadProgress onProgress,
+                                                 std::stop_token stop) override;
 };
 
 }  // namespace quillar

@@ -1,12 +1,15 @@
 #pragma once
 // The library facade of the signed-in Zozudu user. It works in the library named by activeGroupID (none: the
 // user's own), which listings move; writes that must land in a given library set it first.
+#include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
 
 #include "Quillar/library/catalog/CatalogSyncSource.h"
+#include "Quillar/library/catalog/RemoteFile.h"
 
 namespace quillar {
 
@@ -27,6 +30,20 @@ public:
     // Takes the item out of the collection (library of activeGroupID); written even when it was not there.
     virtual void removeFromCollection(const std::string& itemKey, const std::string& collectionKey,
                                       std::stop_token stop) = 0;
+
+    // ---- PDF transfers
+    // Receives the part of a download done, from 0 to 1, on the main queue.
+    using DownloadProgress = std::function<void(double)>;
+    // The item's PDF attachments in listing order, in the library of `groupID`; an absent key gives none without a
+    // request.
+    virtual std::vector<RemoteFile> attachments(const std::optional<std::string>& itemKey,
+                                                const std::optional<std::string>& groupID, std::stop_token stop) = 0;
+    // Downloads the attachment's file from Zozudu storage of the library of `groupID` into a private temporary file
+    // and answers its path (the caller owns it). ZozuduAPIError::notFound when storage holds no file for the key.
+    virtual std::filesystem::path downloadAttachmentFile(const std::string& attachmentKey,
+                                                         const std::optional<std::string>& groupID,
+                                                         const std::string& notifyLabel, DownloadProgress onProgress,
+                                                         std::stop_token stop) = 0;
 
 private:
     mutable std::mutex groupMutex_;
