@@ -1,5 +1,6 @@
 #include "Quillar/zozudu/UnavailableZozuduProvider.h"
 
+#include "Quillar/sync/WebDAVAccount.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
 #include "Quillar/zozudu/ZozuduLibraryAPI.h"
 
@@ -79,6 +80,14 @@ std::filesystem::path UnavailableZozuduProvider::downloadAttachmentFile(const st
                                                                        const std::optional<std::string>&,
                                                                        const std::string&, DownloadProgress,
                                                                        std::stop_token) {
+    unavailable();
+}
+
+CreatedZozuduItem UnavailableZozuduProvider::addPDF(const std::string&, const std::string&, const ZozuduPDFAddMetadata&,
+                                                  const std::optional<std::string>&,
+                                                  const std::optional<WebDAVAccount>&,
+                                                  const std::optional<PendingAddDocumentStore::ResumePoint>&,
+                                                  std::optional<TimePoint>, const PDFAddCallbacks&, std::stop_token) {
     unavailable();
 }
 
