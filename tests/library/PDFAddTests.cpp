@@ -6,11 +6,13 @@
 #include "Platform/files/AtomicFile.h"
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/concurrency/CancellationError.h"
+#include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/catalog/LibraryOpenError.h"
 #include "Quillar/library/import/PDFFileStore.h"
 #include "Quillar/library/models/LibraryModel.h"
 #include "Quillar/sync/PendingAddDocumentStore.h"
+#include "Quillar/sync/WebDAVError.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
 #include "tests/library/CatalogTestSupport.h"
 #include "tests/support/FakeWebDAVClient.h"
@@ -346,6 +348,111 @@ TEST(PDFAdd, EpochAdvancesWithAFileIDAndTheDuplicateCheckSkipsTheNewItem) {
     noFile.provider->addAnswer.fileID.reset();
     ASSERT_TRUE(noFile.add().result);
     EXPECT_EQ(noFile.model->localCacheEpoch(), 0u);
+}
+
+// ---- undoing adds
+
+void runToEnd(AddWorld& world, QCoro::Task<>& task) { EXPECT_TRUE(world.queue->runUntil([&] { return task.isReady(); })); }
+
+bool logged(const std::string& text) {
+    for (const auto& line : DiagnosticsLog::recentLines())
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+TEST(PDFAddCleanup, UndoesTheStoredAddByItsStage) {
+    struct Case {
+        Pending job;
+        bool launch;
+        std::exception_ptr webDAVFailure;
+        std::vector<std::string> webDAVDeleted;
+        std::optional<std::string> line;
+    };
+    const auto authError = std::make_exception_ptr(WebDAVError::auth());
+    const Case cases[] = {
+        {{"I1", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, true, nullptr, {}, {}},
+        {{"I1", "G1", "A1", Stage::uploadStorage, std::nullopt, std::nullopt}, true, nullptr, {}, {}},
+        {{"I1", std::nullopt, "A1", Stage::webdavProp, std::nullopt, 5},
+         false, nullptr, {"zozudu/A1.prop", "zozudu/A1.zip"}, {}},
+        {{"I1", std::nullopt, "A1", Stage::webdavZip, std::nullopt, 5},
+         false, authError, {"zozudu/A1.prop"}, "cleanup · files left to Zozudu's orphan purge (auth)"},
+        {{"I1", std::nullopt, "../x", Stage::itemMD5, std::nullopt, 5},
+         false, nullptr, {}, "cleanup · files left to Zozudu's orphan purge (unknown)"},
+    };
+    for (const auto& c : cases) {
+        AddWorld world;
+        DiagnosticsLog::resetForTesting();
+        world.useWebDAV();
+        world.webDAVClient->deleteFailure = c.webDAVFailure;
+        PendingAddDocumentStore::save(c.job);
+        auto task = world.model->cleanUpOrphanedPDFAdd(world.provider, !c.launch);
+        runToEnd(world, task);
+
+        EXPECT_EQ(world.webDAVClient->deleted(), c.webDAVDeleted);
+        if (c.line) EXPECT_TRUE(logged(*c.line)) << *c.line;
+        EXPECT_EQ(world.provider->log->calls("deleteItem"),
+                  (std::vector<FakeZozuduCalls::Call>{{"deleteItem", {"u1", "I1", c.job.groupID.value_or("-")}}}));
+        EXPECT_EQ(PendingAddDocumentStore::load(), std::nullopt);
+        const std::string trigger = c.launch ? "launch" : "failure";
+        EXPECT_EQ(world.telemetry.analytics->events("PDFAdd.orphanCleanup"),
+                  (std::vector<AnalyticsParameters>{{{"trigger", trigger}, {"outcome", "deleted"}}}));
+        const auto messages = world.telemetry.crash->messages();
+        ASSERT_EQ(messages.size(), c.launch ? 1u : 0u);
+        if (c.launch) {
+            EXPECT_EQ(messages[0].first, "pdf-add.orphan-at-launch");
+            EXPECT_EQ(messages[0].second.tags.at("quillar.library"), c.job.groupID ? "group" : "personal");
+        }
+    }
+}
+
+TEST(PDFAddCleanup, NothingStoredSendsNothingAndAFailedDeletionKeepsTheRecord) {
+    AddWorld world;
+    auto nothing = world.model->cleanUpOrphanedPDFAdd(world.provider, false);
+    runToEnd(world, nothing);
+    EXPECT_TRUE(world.provider->log->calls().empty());
+    EXPECT_TRUE(world.telemetry.analytics->events().empty());
+    EXPECT_TRUE(world.telemetry.crash->messages().empty());
+
+    PendingAddDocumentStore::save(Pending{.id = "I1"});
+    world.provider->log->fail("deleteItem", std::make_exception_ptr(ZozuduAPIError::authRequired()));
+    auto failing = world.model->cleanUpOrphanedPDFAdd(world.provider, true);
+    runToEnd(world, failing);
+    EXPECT_EQ(PendingAddDocumentStore::load(), (Pending{.id = "I1"}));
+    EXPECT_EQ(world.telemetry.analytics->events("PDFAdd.orphanCleanup"),
+              (std::vector<AnalyticsParameters>{{{"trigger", "failure"}, {"outcome", "failed"}}}));
+}
+
+TEST(PDFAddCleanup, ARecordReplacedDuringTheDeletionStays) {
+    AddWorld world;
+    PendingAddDocumentStore::save(Pending{.id = "OLD"});
+    world.provider->log->onCall = [&world] { world.queue->post([] {}); };  // wakes the waiting test
+    world.provider->log->hold("deleteItem");
+    auto task = world.model->cleanUpOrphanedPDFAdd(world.provider, false);
+    ASSERT_TRUE(world.queue->runUntil([&] { return !world.provider->log->calls("deleteItem").empty(); }));
+    PendingAddDocumentStore::save(Pending{.id = "NEW"});
+    world.provider->log->release("deleteItem");
+    runToEnd(world, task);
+    EXPECT_EQ(PendingAddDocumentStore::load(), (Pending{.id = "NEW"}));
+}
+
+TEST(PDFAddCleanup, DiscardClearsOnlyTheRecordOfTheDiscardedItem) {
+    AddWorld world;
+    PendingAddDocumentStore::save(Pending{.id = "KEEP"});
+    auto other = world.model->discardPDFAdd("GONE", std::nullopt, world.provider);
+    runToEnd(world, other);
+    EXPECT_EQ(PendingAddDocumentStore::load(), (Pending{.id = "KEEP"}));
+
+    world.provider->log->fail("deleteItem", std::make_exception_ptr(ZozuduAPIError::authRequired()));
+    auto failing = world.model->discardPDFAdd("KEEP", std::nullopt, world.provider);
+    runToEnd(world, failing);
+    EXPECT_EQ(PendingAddDocumentStore::load(), (Pending{.id = "KEEP"}));
+
+    world.provider->log->fail("deleteItem", nullptr);
+    auto same = world.model->discardPDFAdd("KEEP", "G1", world.provider);
+    runToEnd(world, same);
+    EXPECT_EQ(PendingAddDocumentStore::load(), std::nullopt);
+    EXPECT_EQ(world.provider->log->calls("deleteItem").back(),
+              (FakeZozuduCalls::Call{"deleteItem", {"u1", "KEEP", "G1"}}));
 }
 
 }  // namespace
