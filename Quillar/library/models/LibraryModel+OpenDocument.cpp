@@ -49,8 +49,11 @@ bool LibraryModel::isOtherPDF(const std::string& fileID, const RemoteDocument& d
 QCoro::Task<OpenPaper> LibraryModel::startPDFFetch(RemoteDocument document, std::shared_ptr<ZozuduProvider> provider,
                                                    std::stop_token stop) {
     QPointer<LibraryModel> self(this);
-    auto downloaded = co_await downloadPDF(document, provider, false, stop);
-    const auto pages = co_await onWorkerThread<std::size_t>([file = downloaded.url] { return pageCountOf(file); });
+    auto downloading = downloadPDF(document, provider, false, stop);
+    auto downloaded = co_await downloading;
+    std::function<std::size_t()> count = [file = downloaded.url] { return pageCountOf(file); };
+    auto counting = onWorkerThread<std::size_t>(std::move(count));
+    const auto pages = co_await counting;
     if (!self) throw CancellationError();
     if (pages < 1) throw LibraryOpenError::invalidLocalPDF();
     noteOpening(document);
@@ -68,7 +71,8 @@ QCoro::Task<OpenPaper> LibraryModel::openCatalogDocument(RemoteDocument document
     std::optional<OpenPaper> paper;
     std::exception_ptr failure;
     try {
-        paper = co_await startPDFFetch(document, provider, stop);
+        auto fetching = startPDFFetch(document, provider, stop);
+        paper = co_await fetching;
     } catch (...) {
         failure = std::current_exception();
     }

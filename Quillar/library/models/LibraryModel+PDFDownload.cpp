@@ -39,10 +39,10 @@ RemoteFile fileOfChoice(const PDFAttachmentChoice& choice) {
 // The item's PDF attachments, cached for the pickers and checked against the stored choice.
 QCoro::Task<std::vector<RemoteFile>> listAttachments(std::shared_ptr<ZozuduProvider> provider,
                                                      RemoteDocument document, std::stop_token stop) {
-    auto list = co_await onWorkerThread<std::vector<RemoteFile>>(
-        [provider, id = document.id, groupID = document.groupID, stop] {
-            return provider->attachments(id, groupID, stop);
-        });
+    std::function<std::vector<RemoteFile>()> request = [provider, id = document.id, groupID = document.groupID,
+                                                          stop] { return provider->attachments(id, groupID, stop); };
+    auto listing = onWorkerThread<std::vector<RemoteFile>>(std::move(request));
+    auto list = co_await listing;
     PDFAttachmentLists::shared().store(document.id, document.groupID, list);
     PDFAttachmentChoiceStore::shared().reconcile(list, document.id, document.groupID);
     co_return list;
@@ -63,7 +63,8 @@ QCoro::Task<SettledAttachment> settleAttachment(std::shared_ptr<ZozuduProvider> 
         } else {
             std::optional<std::vector<RemoteFile>> list;
             try {
-                list = co_await listAttachments(provider, document, stop);
+                auto listing = listAttachments(provider, document, stop);
+                list = co_await listing;
             } catch (...) {
                 // The choice only served to pick another attachment: the document's own one still does.
                 if (stop.stop_requested()) throw CancellationError();
@@ -78,7 +79,8 @@ QCoro::Task<SettledAttachment> settleAttachment(std::shared_ptr<ZozuduProvider> 
         }
     }
     if (!settled.document.fileID) {
-        auto list = co_await listAttachments(provider, settled.document, stop);
+        auto listing = listAttachments(provider, settled.document, stop);
+        auto list = co_await listing;
         if (list.empty()) throw LibraryOpenError::noPDF();
         settled.document.applyAttachment(list.front());
         settled.expectedSize = list.front().size;
@@ -98,8 +100,11 @@ QCoro::Task<LibraryModel::PDFDownloadResult> LibraryModel::downloadPDF(RemoteDoc
         if (auto paper = DemoLibrary::paper(document.id); paper && !paper->document) throw LibraryOpenError::noPDF();
         const std::string fileID = document.fileID.value_or(SamplePapers::welcomeFileID);
         const bool existed = PDFFileStore::hasPDF(fileID);
-        auto local = co_await onWorkerThread<std::optional<DemoLibrary::LocalPDF>>(
-            [document] { return DemoLibrary::localPDF(document); });
+        std::function<std::optional<DemoLibrary::LocalPDF>()> install = [document] {
+            return DemoLibrary::localPDF(document);
+        };
+        auto installing = onWorkerThread<std::optional<DemoLibrary::LocalPDF>>(std::move(install));
+        auto local = co_await installing;
         if (!self) throw CancellationError();
         if (local) {
             if (!existed) raiseLocalCacheEpoch(*this);
@@ -113,28 +118,36 @@ QCoro::Task<LibraryModel::PDFDownloadResult> LibraryModel::downloadPDF(RemoteDoc
         co_return PDFDownloadResult{*welcome->fileID, std::nullopt, *url};
     }
 
-    auto settled = co_await settleAttachment(provider, document, stop);
+    auto settling = settleAttachment(provider, document, stop);
+    auto settled = co_await settling;
     if (!self) throw CancellationError();
     document = std::move(settled.document);
     const auto& fileID = *document.fileID;
     // The key names files of the store: one that could leave its folder has no PDF here.
     if (!isSafePathComponent(fileID)) throw LibraryOpenError::noPDF();
-    if (PDFFileStore::hasPDF(fileID)) co_return co_await refreshPDF(document, provider, fileID, stop);
+    if (PDFFileStore::hasPDF(fileID)) {
+        auto refreshing = refreshPDF(document, provider, fileID, stop);
+        co_return co_await refreshing;
+    }
 
     logTransfer("download · start file=" + fileID);
     beginDownloadDisplay(transferTitle(document));
     try {
         if (stop.stop_requested()) throw CancellationError();
         auto fetcher = makePDFFetch(document, provider, bulk ? 600 : 60);
-        auto fetched = co_await onWorkerThread<ZozuduPDFFetch::Fetched>(
-            [fetcher, document, stop] { return fetcher.fetch(document, std::nullopt, stop); });
+        std::function<ZozuduPDFFetch::Fetched()> fetch = [fetcher, document, stop] {
+            return fetcher.fetch(document, std::nullopt, stop);
+        };
+        auto fetching = onWorkerThread<ZozuduPDFFetch::Fetched>(std::move(fetch));
+        auto fetched = co_await fetching;
         if (!self) throw CancellationError();
         if (stop.stop_requested()) {
             std::error_code ignored;
             std::filesystem::remove(fetched.file, ignored);
             throw CancellationError();
         }
-        auto url = co_await storeFetchedPDF(fetched, document, settled.expectedSize);
+        auto storing = storeFetchedPDF(fetched, document, settled.expectedSize);
+        auto url = co_await storing;
         if (!self) throw CancellationError();
         logTransfer("download · saved file=" + fileID);
         raiseLocalCacheEpoch(*this);

@@ -46,13 +46,15 @@ QCoro::Task<LibraryModel::PDFDownloadResult> LibraryModel::refreshPDF(RemoteDocu
         if (!fetcher.linked) co_return stored;
         // Nothing recorded: the source is not examined.
         if (!meta || (!meta->linkedSize && !meta->linkedMtime)) co_return stored;
-        const bool changed = co_await onWorkerThread<bool>([copier = fetcher.linked, document, meta] {
+        std::function<bool()> compare = [copier = fetcher.linked, document, meta] {
             try {
                 return linkedSourceChanged(meta, copier->sourceStamp(*document.fileID, document.filePath));
             } catch (...) {
                 return false;  // a source that cannot be found or read keeps the copy
             }
-        });
+        };
+        auto comparing = onWorkerThread<bool>(std::move(compare));
+        const bool changed = co_await comparing;
         if (!self) throw CancellationError();
         if (!changed) co_return stored;
     } else {
@@ -66,15 +68,19 @@ QCoro::Task<LibraryModel::PDFDownloadResult> LibraryModel::refreshPDF(RemoteDocu
     std::exception_ptr failure;
     try {
         const auto preferred = meta && meta->source ? ZozuduPDFFetch::source(*meta->source) : std::nullopt;
-        auto fetched = co_await onWorkerThread<ZozuduPDFFetch::Fetched>(
-            [fetcher, document, preferred, stop] { return fetcher.fetch(document, preferred, stop); });
+        std::function<ZozuduPDFFetch::Fetched()> fetch = [fetcher, document, preferred, stop] {
+            return fetcher.fetch(document, preferred, stop);
+        };
+        auto fetching = onWorkerThread<ZozuduPDFFetch::Fetched>(std::move(fetch));
+        auto fetched = co_await fetching;
         if (!self) throw CancellationError();
         if (stop.stop_requested()) {
             std::error_code ignored;
             std::filesystem::remove(fetched.file, ignored);
             throw CancellationError();
         }
-        auto url = co_await storeFetchedPDF(fetched, document, std::nullopt);
+        auto storing = storeFetchedPDF(fetched, document, std::nullopt);
+        auto url = co_await storing;
         if (!self) throw CancellationError();
         logTransfer("refresh · saved file=" + fileID);
         setLocalCacheEpoch(localCacheEpoch() + 1);

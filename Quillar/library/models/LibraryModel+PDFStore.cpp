@@ -46,16 +46,17 @@ QCoro::Task<std::filesystem::path> LibraryModel::storeFetchedPDF(ZozuduPDFFetch:
         origin.linkedMtime = fetched.linked->mtime;
     }
     PDFFileStore::WriteOptions options{document.id, fetched.md5, expectedSize, document.groupID, origin};
-    co_return co_await onWorkerThread<std::filesystem::path>(
-        [fileID = *document.fileID, file = fetched.file, options]() -> std::filesystem::path {
-            try {
-                return PDFFileStore::write(fileID, file, options);
-            } catch (...) {
-                std::error_code ignored;
-                std::filesystem::remove(file, ignored);
-                throw;
-            }
-        });
+    std::function<std::filesystem::path()> write = [fileID = *document.fileID, file = fetched.file, options] {
+        try {
+            return PDFFileStore::write(fileID, file, options);
+        } catch (...) {
+            std::error_code ignored;
+            std::filesystem::remove(file, ignored);
+            throw;
+        }
+    };
+    auto writing = onWorkerThread<std::filesystem::path>(std::move(write));
+    co_return co_await writing;
 }
 
 }  // namespace quillar
