@@ -191,6 +191,16 @@ TEST(PDFDownload, SamplePapersComeFromTheDemoLibrary) {
     ASSERT_NE(undrawn, papers.end());
     EXPECT_EQ(openCode(world.download(DemoLibrary::remoteDocument(*undrawn))), Open::Code::noPDF);
 
+    auto drawn = std::find_if(papers.begin(), papers.end(), [](const auto& p) { return p.document.has_value(); });
+    ASSERT_NE(drawn, papers.end());
+    auto demo = world.download(DemoLibrary::remoteDocument(*drawn));
+    ASSERT_TRUE(demo.value);
+    EXPECT_EQ(demo.value->fileID, drawn->document->fileID);
+    EXPECT_EQ(demo.value->filehash, std::nullopt);
+    EXPECT_TRUE(std::filesystem::exists(demo.value->url));
+    EXPECT_EQ(world.model->localCacheEpoch(), 1u);
+    world.model->setLocalCacheEpoch(0);
+
     auto welcome = world.download(libraryDocument("sample-other", std::nullopt));
     ASSERT_TRUE(welcome.value);
     EXPECT_EQ(welcome.value->fileID, SamplePapers::welcomeFileID);
