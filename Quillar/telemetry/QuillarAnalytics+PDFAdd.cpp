@@ -25,7 +25,9 @@ std::string QuillarAnalytics::pdfAddSizeBucket(std::int64_t bytes) {
 }
 
 std::string QuillarAnalytics::pdfAddStateText() {
-    switch (ApplicationStateSource::current().value_or(static_cast<ApplicationState>(-1))) {
+    const auto state = ApplicationStateSource::current();
+    if (!state) return "unknown";
+    switch (*state) {
         case ApplicationState::active: return "active";
         case ApplicationState::inactive: return "inactive";
         case ApplicationState::background: return "background";

@@ -135,7 +135,10 @@ void LibraryModel::continuePDFAdd(std::shared_ptr<PDFAddRun> run) {
     }
     if (run->webDAV)
         run->resume = PendingAddDocumentStore::resumePoint(run->md5, run->groupID, PendingAddDocumentStore::load());
-    if (run->resume) run->box->itemKey = run->resume->documentID;
+    if (run->resume) {
+        std::lock_guard lock(run->box->mutex);
+        run->box->itemKey = run->resume->documentID;
+    }
 
     QPointer<LibraryModel> self(this);
     std::thread([self, run, callbacks = addCallbacks(run, self)] {
