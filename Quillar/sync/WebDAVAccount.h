@@ -3,10 +3,12 @@
 // server, and the operations that reach the server. Never carries the password.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
 
+#include "Quillar/sync/WebDAVClient.h"
 #include "Quillar/sync/WebDAVDownloadResult.h"
 #include "Quillar/sync/WebDAVServerURL.h"
 #include "Quillar/sync/ZozuduFileSyncSettings.h"
@@ -29,6 +31,8 @@ struct WebDAVAccount {
     Download download;
     // Called with the user id when the account's stored settings changed (a refused password unverifies them).
     std::function<void(const std::string& userID)> onChange;
+    // The client for the other file operations (removing an attachment's files).
+    std::shared_ptr<WebDAVClient> client;
 };
 
 }  // namespace quillar

@@ -1,6 +1,7 @@
 #include "Quillar/sync/WebDAVFileSync.h"
 
 #include "Quillar/foundation/text/TextTrimming.h"
+#include "Quillar/sync/WebDAVNotConfigured.h"
 
 namespace quillar {
 
@@ -38,6 +39,37 @@ void WebDAVFileSync::setHasPassword(bool hasPassword) {
 std::uint64_t WebDAVFileSync::addChangeObserver(ChangeHandler handler) { return observers_.add(std::move(handler)); }
 
 void WebDAVFileSync::removeChangeObserver(std::uint64_t token) { observers_.remove(token); }
+
+namespace {
+
+bool isGroupLibrary(const std::optional<std::string>& groupID) {
+    return groupID && !trimmingWhitespaceAndNewlines(*groupID).empty();
+}
+
+}  // namespace
+
+std::optional<WebDAVAccount> WebDAVFileSync::makeAccount(const std::string& userID) const {
+    AccountMaker maker;
+    {
+        std::lock_guard lock(mutex_);
+        maker = accountMaker_;
+    }
+    return maker ? maker(userID) : std::nullopt;
+}
+
+std::optional<WebDAVAccount> WebDAVFileSync::account(const std::string& userID,
+                                                     const std::optional<std::string>& groupID) const {
+    if (isGroupLibrary(groupID)) return std::nullopt;
+    if (settings().mode != ZozuduFileSyncSettings::Mode::webdav) return std::nullopt;
+    auto made = makeAccount(userID);
+    if (!made) throw WebDAVNotConfigured();
+    return made;
+}
+
+double WebDAVFileSync::transferSpacing(const std::string& userID, const std::optional<std::string>& groupID) const {
+    auto made = transferAccount(userID, groupID);
+    return made && made->server.kind == WebDAVServerKind::jianguoyun ? 3.0 : 0.0;
+}
 
 }  // namespace quillar
 

@@ -101,6 +101,26 @@ public:
     // "Perf.coldStart" with "duration" = the duration bucket; at most once per process, later calls are dropped.
     static void trackColdStart(std::int64_t milliseconds);
     static void resetColdStartForTesting();
+
+    // ---- adding a PDF to the Zozudu library
+    // The route a PDF came by: "add_button", "key", "drop", "share", "watch_folder".
+    enum class PDFAddVia { addButton, key, drop, share, watchFolder };
+    static std::string rawValue(PDFAddVia via);
+    // "<30s", "30s-3m", "3m-15m", "15m-1h", "1h+".
+    static std::string pdfAddSecondsBucket(double seconds);
+    // "<1MB", "1-10MB", "10-50MB", "50MB+".
+    static std::string pdfAddSizeBucket(std::int64_t bytes);
+    // The application state as the add signals name it: "active", "inactive", "background" or "unknown".
+    static std::string pdfAddStateText();
+    // "PDFAdd.succeeded" with "item_type", "source", "seconds", "size", "state" and "via".
+    static void trackPDFAddSucceeded(const std::string& itemType, const std::string& source,
+                                     const std::string& seconds, const std::string& size, const std::string& state,
+                                     PDFAddVia via);
+    // "PDFAdd.failed" with "stage", "reason", "item_type", "state" and "via".
+    static void trackPDFAddFailed(const std::string& stage, FailureReason reason, const std::string& itemType,
+                                  const std::string& state, PDFAddVia via);
+    // "PDFAdd.orphanCleanup" with "trigger" ("launch"/"failure") and "outcome" ("deleted"/"failed").
+    static void pdfAddOrphanCleanup(const std::string& trigger, const std::string& outcome);
 };
 
 }  // namespace quillar

@@ -25,6 +25,12 @@ public:
                                                  const std::optional<std::string>& groupID,
                                                  const std::string& notifyLabel, DownloadProgress onProgress,
                                                  std::stop_token stop) override;
+    CreatedZozuduItem addPDF(const std::string& data, const std::string& fileName,
+                             const ZozuduPDFAddMetadata& metadata, const std::optional<std::string>& groupID,
+                             const std::optional<WebDAVAccount>& webDAV,
+                             const std::optional<PendingAddDocumentStore::ResumePoint>& resume,
+                             std::optional<TimePoint> modifiedAt, const PDFAddCallbacks& callbacks,
+                             std::stop_token stop) override;
 };
 
 }  // namespace quillar

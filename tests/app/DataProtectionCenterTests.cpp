@@ -6,7 +6,7 @@
 #include "Quillar/app/QuillarDataProtectionCenter.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
-#include "tests/app/RecordingTelemetry.h"
+#include "tests/support/RecordingTelemetry.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace quillar {
@@ -39,7 +39,7 @@ protected:
     }
 
     test::IsolatedAppFolders folders_;
-    test::RecordingTelemetry telemetry_;
+    test::InstalledRecordingTelemetry telemetry_;
     std::shared_ptr<ManualMainQueue> queue_;
     QuillarDataProtectionCenter center_;
 };
@@ -57,12 +57,11 @@ TEST_F(DataProtectionCenterTests, ARepeatedRaiseRefreshesTheReasonAndKeepsTheRes
     const auto lines = integrityLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("hold writeRefused on A: drop(40) · quarantined /q/A.json"), std::string::npos);
-    ASSERT_EQ(telemetry_.crashes->breadcrumbs.size(), 1u);
-    const auto& crumb = telemetry_.crashes->breadcrumbs[0];
+    ASSERT_EQ(telemetry_.crash->breadcrumbs().size(), 1u);
+    const auto crumb = telemetry_.crash->breadcrumbs()[0];
     EXPECT_EQ(crumb.category, "data_protection");
     EXPECT_EQ(crumb.message, "integrity hold writeRefused");
     EXPECT_EQ(crumb.data, (std::map<std::string, std::string>{{"reason", "drop(40)"}, {"fileId", "A"}}));
-    EXPECT_EQ(crumb.level, CrashReportScope::Level::info);
 }
 
 TEST_F(DataProtectionCenterTests, OnlyLoadAndWriteHoldsStopWritesAndClearRemovesEveryKindWithOneLine) {

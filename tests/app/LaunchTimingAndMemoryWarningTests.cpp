@@ -4,7 +4,7 @@
 #include "Quillar/app/MemoryWarnings.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"
-#include "tests/app/RecordingTelemetry.h"
+#include "tests/support/RecordingTelemetry.h"
 
 namespace quillar {
 namespace {
@@ -44,34 +44,34 @@ protected:
         QuillarAnalytics::resetColdStartForTesting();
     }
     static inline const TimePoint start{seconds(1700000000)};
-    test::RecordingTelemetry telemetry_;
+    test::InstalledRecordingTelemetry telemetry_;
 };
 
 TEST_F(LaunchDurationTests, SixtySecondsIsReportedOnceAndSixtyOneIsNot) {
     LaunchTiming::reportLaunchDuration(start + seconds(61));
-    EXPECT_TRUE(telemetry_.analytics->events.empty());
+    EXPECT_TRUE(telemetry_.analytics->events().empty());
     LaunchTiming::reportLaunchDuration(start);  // no time passed (or the clock went back)
-    EXPECT_TRUE(telemetry_.analytics->events.empty());
+    EXPECT_TRUE(telemetry_.analytics->events().empty());
 
     LaunchTiming::reportLaunchDuration(start + seconds(60));
     LaunchTiming::reportLaunchDuration(start + seconds(1));
-    ASSERT_EQ(telemetry_.analytics->events.size(), 1u);
-    EXPECT_EQ(telemetry_.analytics->events[0].first, "Perf.coldStart");
-    EXPECT_EQ(telemetry_.analytics->events[0].second, (AnalyticsParameters{{"duration", "10s+"}}));
+    ASSERT_EQ(telemetry_.analytics->events().size(), 1u);
+    EXPECT_EQ(telemetry_.analytics->events()[0].first, "Perf.coldStart");
+    EXPECT_EQ(telemetry_.analytics->events()[0].second, (AnalyticsParameters{{"duration", "10s+"}}));
 }
 
 TEST_F(LaunchDurationTests, WithoutAProcessRecordTheLaunchDateCountsAndTheFirstOneStays) {
     LaunchTiming::setProcessStartReaderForTesting([]() -> std::optional<TimePoint> { return std::nullopt; });
     EXPECT_EQ(LaunchTiming::launchStartDate(), std::nullopt);
     LaunchTiming::reportLaunchDuration(start + seconds(1));
-    EXPECT_TRUE(telemetry_.analytics->events.empty());
+    EXPECT_TRUE(telemetry_.analytics->events().empty());
 
     LaunchTiming::recordLaunchDate(start + seconds(10));
     LaunchTiming::recordLaunchDate(start + seconds(20));
     EXPECT_EQ(LaunchTiming::launchStartDate(), start + seconds(10));
     LaunchTiming::reportLaunchDuration(start + seconds(10) + std::chrono::milliseconds(700));
-    ASSERT_EQ(telemetry_.analytics->events.size(), 1u);
-    EXPECT_EQ(telemetry_.analytics->events[0].second.at("duration"), "0.5-1s");
+    ASSERT_EQ(telemetry_.analytics->events().size(), 1u);
+    EXPECT_EQ(telemetry_.analytics->events()[0].second.at("duration"), "0.5-1s");
 }
 
 class MemoryWarningTests : public ::testing::Test {

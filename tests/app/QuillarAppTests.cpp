@@ -4,7 +4,7 @@
 #include "Quillar/library/models/IncomingPDFStore.h"
 #include "Quillar/notes/models/NotesLinkInbox.h"
 #include "Quillar/translation/TranslationHostClientAPI.h"
-#include "tests/app/RecordingTelemetry.h"
+#include "tests/support/RecordingTelemetry.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace quillar {
@@ -64,7 +64,7 @@ protected:
         }
     }
     test::IsolatedAppFolders folders_;
-    test::RecordingTelemetry telemetry_;
+    test::InstalledRecordingTelemetry telemetry_;
 };
 
 TEST_F(OpenURLTests, NotesLinksGoToTheInboxAndFilesToTheIncomingQueue) {
@@ -73,9 +73,9 @@ TEST_F(OpenURLTests, NotesLinksGoToTheInboxAndFilesToTheIncomingQueue) {
     ASSERT_TRUE(pending.has_value());
     EXPECT_EQ(pending->documentId, "K");
     EXPECT_EQ(pending->page, 2);
-    ASSERT_EQ(telemetry_.analytics->events.size(), 1u);
-    EXPECT_EQ(telemetry_.analytics->events[0].first, "Feature.used");
-    EXPECT_EQ(telemetry_.analytics->events[0].second, (AnalyticsParameters{{"feature", "notes_folder_link"}}));
+    ASSERT_EQ(telemetry_.analytics->events().size(), 1u);
+    EXPECT_EQ(telemetry_.analytics->events()[0].first, "Feature.used");
+    EXPECT_EQ(telemetry_.analytics->events()[0].second, (AnalyticsParameters{{"feature", "notes_folder_link"}}));
 
     QuillarApp::handleOpenURL(QUrl("quillar-zozudu://open?doc=L"));
     EXPECT_EQ(NotesLinkInbox::shared().pending()->documentId, "L") << "a newer link replaces one not yet taken";
@@ -85,7 +85,7 @@ TEST_F(OpenURLTests, NotesLinksGoToTheInboxAndFilesToTheIncomingQueue) {
         EXPECT_EQ(NotesLinkInbox::shared().pending()->documentId, "L") << dropped;
     }
     EXPECT_TRUE(IncomingPDFStore::shared().queue().isEmpty());
-    EXPECT_EQ(telemetry_.analytics->events.size(), 2u);
+    EXPECT_EQ(telemetry_.analytics->events().size(), 2u);
 
     QuillarApp::handleOpenURL(QUrl("file:///x/a.pdf"));
     EXPECT_EQ(IncomingPDFStore::shared().queue(), QList<QUrl>{QUrl("file:///x/a.pdf")});

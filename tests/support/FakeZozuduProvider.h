@@ -11,6 +11,7 @@
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
 
+#include "Quillar/sync/WebDAVAccount.h"
 #include "Quillar/zozudu/ZozuduProvider.h"
 #include "tests/support/FakeZozuduCalls.h"
 #include "tests/support/FakeZozuduLibraryAPI.h"
@@ -95,7 +96,53 @@ public:
         return file.path;
     }
 
+    // ---- adds: addPDF runs `addSteps` with the callbacks in order, then records the call (which may be held or
+    // made to fail) and answers `addAnswer`.
+    using AddStep = std::function<void(const PDFAddCallbacks&)>;
+    static AddStep stage(ZozuduPDFAddStage value) {
+        return [value](const PDFAddCallbacks& c) { if (c.onStage) c.onStage(value); };
+    }
+    static AddStep itemCreated(std::string key) {
+        return [key](const PDFAddCallbacks& c) { if (c.onItemCreated) c.onItemCreated(key); };
+    }
+    static AddStep attachmentCreated(std::string key, std::int64_t mtime) {
+        return [key, mtime](const PDFAddCallbacks& c) {
+            if (c.onAttachmentCreated) c.onAttachmentCreated(key, mtime);
+        };
+    }
+    static AddStep progress(double fraction) {
+        return [fraction](const PDFAddCallbacks& c) { if (c.onProgress) c.onProgress(fraction); };
+    }
+    struct AddRequest {
+        std::string fileName;
+        ZozuduPDFAddMetadata metadata;
+        std::optional<std::string> groupID;
+        bool withWebDAV = false;
+        std::optional<PendingAddDocumentStore::ResumePoint> resume;
+    };
+    std::vector<AddStep> addSteps;
+    CreatedZozuduItem addAnswer;
+    std::vector<AddRequest> addRequests() const {
+        std::lock_guard lock(membershipMutex_);
+        return addRequests_;
+    }
+
+    CreatedZozuduItem addPDF(const std::string&, const std::string& fileName, const ZozuduPDFAddMetadata& metadata,
+                             const std::optional<std::string>& groupID, const std::optional<WebDAVAccount>& webDAV,
+                             const std::optional<PendingAddDocumentStore::ResumePoint>& resume,
+                             std::optional<TimePoint>, const PDFAddCallbacks& callbacks,
+                             std::stop_token stop) override {
+        {
+            std::lock_guard lock(membershipMutex_);
+            addRequests_.push_back({fileName, metadata, groupID, webDAV.has_value(), resume});
+        }
+        for (const auto& step : addSteps) step(callbacks);
+        log->enter("addPDF", {fileName, FakeZozuduCalls::text(groupID)}, stop);
+        return addAnswer;
+    }
+
 private:
+    std::vector<AddRequest> addRequests_;
     mutable std::mutex membershipMutex_;
     Membership membership_;
 };
