@@ -1,10 +1,11 @@
 #pragma once
-// Where a note or a passage came from: the paper, the page and, when known, the annotation, block or text range.
-// Target is the place in a paper to reveal when the paper is shown.
+// Where a note came from in a paper: the document, the page and, when known, the annotation or block. A notes link
+// followed from a Markdown viewer arrives as one and is opened by the library screen, then by the reader.
+// Target is the place in a paper to reveal once the paper is shown.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "Quillar/foundation/records/RawValueEnum.h"
 
@@ -12,8 +13,11 @@ namespace quillar {
 
 struct NoteSource {
     enum class Mode { pdf, reading };
-    // A half-open range of text positions.
-    using Range = std::pair<int, int>;
+    struct Range {
+        std::int64_t location = 0;
+        std::int64_t length = 0;
+        bool operator==(const Range&) const = default;
+    };
 
     struct Target {
         int page = 0;
@@ -29,7 +33,7 @@ struct NoteSource {
     };
 
     std::string documentId;
-    int page = 0;
+    std::int64_t page = 0;  // 0-based
     std::optional<std::string> fileId;
     std::optional<std::string> filehash;
     std::optional<std::string> groupId;
