@@ -19,9 +19,9 @@ const std::vector<SymbolIcons::Row>& SymbolIcons::rows() {
         {"lock.shield", "security-high"},
         {"xmark", "window-close"},
         // The open-documents shelf and the account, add-to-collection and sync details sheets.
-        {"checkmark", "checkmark"},
-        {"checkmark.circle", "emblem-success"},
-        {"checkmark.circle.fill", "emblem-checked"},
+        {"checkmark", "object-select-symbolic"},
+        {"checkmark.circle", "dialog-ok-apply"},
+        {"checkmark.circle.fill", "emblem-ok-symbolic"},
         {"circle", "draw-circle"},
         {"exclamationmark.triangle", "emblem-warning"},
         {"exclamationmark.triangle.fill", "dialog-warning"},
@@ -66,6 +66,8 @@ void SymbolIcons::useFallbackTheme(bool dark) {
     }
     if (added) QIcon::setThemeSearchPaths(paths);
     QIcon::setFallbackThemeName(fallbackThemeName(dark));
+    // Without any theme name (no desktop platform theme) Qt looks nowhere, not even in the fallback.
+    if (QIcon::themeName().isEmpty()) QIcon::setThemeName(QStringLiteral("hicolor"));
 }
 
 QString SymbolIcons::name(const QString& symbol) const {
