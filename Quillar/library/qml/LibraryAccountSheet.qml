@@ -179,6 +179,9 @@ Pane {
                         Layout.rightMargin: 16
                         Repeater {
                             model: root.model.rows
+                            // The view's own ids are read inside this component; qmllint 6.4 does not follow ids across a
+                            // component boundary, though the engine does.
+                            // qmllint disable unqualified
                             delegate: SwipeDelegate {
                                 id: accountRow
 
@@ -258,6 +261,7 @@ Pane {
                                     }
                                 }
                             }
+                            // qmllint enable unqualified
                         }
                     }
                     SectionText {

@@ -84,6 +84,9 @@ Pane {
     Loader {
         anchors.fill: parent
         active: root.details !== null
+        // The view's own ids are read inside this component; qmllint 6.4 does not follow ids across a
+        // component boundary, though the engine does.
+        // qmllint disable unqualified
         sourceComponent: Component {
             ColumnLayout {
                 anchors.fill: parent
@@ -280,5 +283,6 @@ Pane {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }

@@ -78,6 +78,9 @@ Item {
             Repeater {
                 model: root.shelf.cards
 
+                // The view's own ids are read inside this component; qmllint 6.4 does not follow ids across a
+                // component boundary, though the engine does.
+                // qmllint disable unqualified
                 delegate: FocusScope {
                     id: card
 
@@ -257,6 +260,7 @@ Item {
                         border.color: root.palette.highlight
                     }
                 }
+                // qmllint enable unqualified
             }
 
             Button {
