@@ -125,7 +125,8 @@ TEST(OpenDocumentsShelfView, AClickInsideTheIgnoreWindowSelectsNothingAndKeysReo
     clickAt(*view.window, view.centre("openDocuments.card.tile.notes"));
     EXPECT_EQ(selected.texts, QStringList{"notes"});
 
-    // The clicked card has the focus: Return selects it again, Ctrl+Shift+Right moves it, twice, then it stays last.
+    // The clicked card keeps the focus: Return selects it again; Ctrl+Shift+Right moves it to the end, and the card
+    // keeps the focus through each move, so Ctrl+Shift+Left twice takes it to the front.
     pressKey(*view.window, Qt::Key_Return);
     EXPECT_EQ(selected.texts, (QStringList{"notes", "notes"}));
     pressKey(*view.window, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
