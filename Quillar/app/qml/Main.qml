@@ -23,7 +23,12 @@ ApplicationWindow {
 
     readonly property bool dark: AppAppearanceStore.dark
 
-    locale: Qt.locale(languageCode)
+    // Controls format numbers and dates in the applied language.
+    Binding {
+        target: root
+        property: "locale"
+        value: Qt.locale(root.languageCode)
+    }
     readonly property var colors: windowPalette.colors
 
     palette.window: colors.window
