@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Quillar/library/catalog/CatalogSyncSource.h"
+#include "Quillar/library/catalog/LibraryCensusSource.h"
 #include "Quillar/library/catalog/RemoteFile.h"
 #include "Quillar/sync/PendingAddDocumentStore.h"
 #include "Quillar/sync/ZozuduPDFAddMetadata.h"
@@ -18,8 +19,9 @@
 namespace quillar {
 
 struct WebDAVAccount;
+class ZozuduCensusTransport;
 
-class ZozuduProvider : public CatalogSyncSource {
+class ZozuduProvider : public CatalogSyncSource, public LibraryCensusSource {
 public:
     std::optional<std::string> activeGroupID() const {
         std::lock_guard lock(groupMutex_);
@@ -72,6 +74,10 @@ public:
                                      const std::optional<PendingAddDocumentStore::ResumePoint>& resume,
                                      std::optional<TimePoint> modifiedAt, const PDFAddCallbacks& callbacks,
                                      std::stop_token stop) = 0;
+
+    // ---- census: counts the library through censusTransport(); without one it fails as not available.
+    LibraryCensus fetchCensus(const std::optional<std::string>& groupID, std::stop_token stop) override;
+    virtual std::shared_ptr<ZozuduCensusTransport> censusTransport() const { return nullptr; }
 
 private:
     mutable std::mutex groupMutex_;
