@@ -63,6 +63,12 @@ public:
     static std::string smallCountBucket(std::int64_t count);
     // "<0.5s", "0.5-1s", "1-2s", "2-5s", "5-10s", "10s+" for a time in milliseconds.
     static std::string durationBucket(std::int64_t milliseconds);
+
+    // Update prompts.
+    enum class UpdatePromptLevel { recommended, required };
+    enum class UpdatePromptAction { update, later, quit, dismissed };
+    // "Update.prompted" with "level" and "action".
+    static void trackUpdatePrompted(UpdatePromptLevel level, UpdatePromptAction action);
 };
 
 }  // namespace quillar
