@@ -69,6 +69,14 @@ public:
     enum class UpdatePromptAction { update, later, quit, dismissed };
     // "Update.prompted" with "level" and "action".
     static void trackUpdatePrompted(UpdatePromptLevel level, UpdatePromptAction action);
+
+    // App shell signals.
+    // "Feature.used" with "feature" and, when given, "via" and "surface".
+    static void trackFeatureUsed(const std::string& feature, const std::optional<std::string>& via = std::nullopt,
+                                 const std::optional<std::string>& surface = std::nullopt);
+    // "Perf.coldStart" with "duration" = the duration bucket; at most once per process, later calls are dropped.
+    static void trackColdStart(std::int64_t milliseconds);
+    static void resetColdStartForTesting();
 };
 
 }  // namespace quillar
