@@ -1,5 +1,6 @@
 #include "Quillar/app/models/AppUpdatePresenter.h"
 
+#include <QGuiApplication>
 #include <QUrl>
 
 #include "BuildInfo.h"
@@ -113,6 +114,12 @@ void AppUpdatePresenter::later() {
 }
 
 void AppUpdatePresenter::hostShown() {
+    if (!watchesApplicationState_ && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        watchesApplicationState_ = true;
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive) check();
+        });
+    }
     check();
     if (renovix_) renovix_->autoStartIfRequested();
 }

@@ -65,7 +65,8 @@ public:
     Q_INVOKABLE void performUpdate(bool required);
     // The alert's later button.
     Q_INVOKABLE void later();
-    // The host was shown: a check, and an in-place update when the preferences ask for one.
+    // The host was shown: a check, and an in-place update when the preferences ask for one; from then on a check
+    // each time the application becomes active again.
     Q_INVOKABLE void hostShown();
 
     // The product's update page (the build's https page, else the product's download page).
@@ -97,6 +98,7 @@ private:
     bool showsRecommendation_ = false;
     std::stop_source running_;
     std::uint64_t generation_ = 0;
+    bool watchesApplicationState_ = false;
     // Last, so that it finishes its work before the rest goes away.
     std::unique_ptr<SerialQueue> queue_;
 };
