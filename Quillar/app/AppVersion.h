@@ -15,7 +15,7 @@ int compareVersions(std::string_view a, std::string_view b);
 // A whole decimal integer with an optional sign that fits 64 bits; none for anything else.
 std::optional<std::int64_t> parseWholeInteger(std::string_view text);
 
-// The application's version text ("0" when the build gives none).
+// The application's version, or "0" when the build gives none.
 std::string appShortVersion();
 // The application's build number; 0 when it is missing, empty or not a whole integer within 64 bits.
 std::int64_t appBuildNumber();

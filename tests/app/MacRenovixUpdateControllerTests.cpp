@@ -188,3 +188,21 @@ TEST(MacRenovixUpdateController, AutoStartsOnlyForAnHttpsFeedOverride) {
     EXPECT_EQ(host.log.lines().front(), "[renovix-update] auto start (feed override: https://beta.quillar.app/feed)");
     EXPECT_EQ(plugins.steps(), (Steps{"loaded", "create", "start"}));
 }
+
+TEST(Ed25519PublicKey, ReadsBase64OrHexadecimalOfExactly32Bytes) {
+    const std::string hex(64, 'a');
+    struct Case {
+        std::string text;
+        bool valid;
+    } cases[] = {
+        {hex, true},
+        {" " + hex + "\n", true},
+        {hex.substr(2), false},
+        {std::string(63, 'a') + "g", false},
+        {test::TestSigningKey().publicKeyBase64(), true},
+        {"AAAA", false},
+        {std::string(43, 'A') + "A", false},  // 44 characters without padding: 33 bytes
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::parseEd25519PublicKey(c.text).has_value(), c.valid) << c.text;
+}
