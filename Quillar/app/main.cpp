@@ -6,15 +6,18 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QUrl>
 
 #include <csignal>
+#include <memory>
 #include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "QuillarQmlPlugins.h"
 #include "Platform/desktop/SingleInstance.h"
+#include "Platform/power/PowerSource.h"
 #include "Quillar/app/RenamePaperFileCommand.h"
 #include "Quillar/app/models/QuillarApp.h"
 #include "Quillar/app/models/QuillarAppDelegate.h"
@@ -25,6 +28,8 @@
 #include "Quillar/foundation/interface/models/QtMainQueue.h"
 #include "Quillar/foundation/interface/models/SymbolIcons.h"
 #include "Quillar/foundation/transfers/QuillarBackgroundTransferSession.h"
+#include "Quillar/library/index/LibraryIndexMaintenance.h"
+#include "Quillar/library/index/LibraryIndexMaintenanceScheduler.h"
 #include "Quillar/settings/models/AppAppearanceStore.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
 
@@ -53,6 +58,25 @@ QList<QUrl> launchURLs(int argc, char* argv[]) {
         urls << quillar::QuillarApp::urlFromLaunchArgument(argument, folder);
     }
     return urls;
+}
+
+// The library index fills itself in idle time: leaving the foreground (minimised or hidden) arms the scheduler,
+// coming back disarms it; it is asked once a minute whether its run is due; quitting cuts a run off and waits.
+void registerIndexMaintenance(QGuiApplication& app) {
+    auto scheduler = std::make_shared<quillar::LibraryIndexMaintenanceScheduler>(
+        quillar::Clock::shared(), [] { return quillar::platform::PowerSource().isOnExternalPower(); },
+        [](std::stop_token stop) { quillar::LibraryIndexMaintenance::shared().backgroundRun(stop); });
+    auto& shell = quillar::QuillarApp::shared();
+    shell.addBackgroundHook("index-maintenance", [scheduler] {
+        scheduler->applicationStateChanged(quillar::ApplicationState::background);
+    });
+    shell.addActiveHook("index-maintenance", [scheduler] {
+        scheduler->applicationStateChanged(quillar::ApplicationState::active);
+    });
+    auto* minute = new QTimer(&app);
+    QObject::connect(minute, &QTimer::timeout, &app, [scheduler] { scheduler->tick(); });
+    minute->start(60 * 1000);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [scheduler] { scheduler->quit(); });
 }
 
 int signalPipe[2] = {-1, -1};
@@ -103,7 +127,7 @@ int main(int argc, char* argv[]) {
         quillar::DiagnosticsLog::append("mac-window", "no session bus; running alone: " + instance.problem());
 
     auto services = quillar::QuillarApp::Services::standard();
-    // Index maintenance: registered here once its scheduler exists.
+    services.registerIndexMaintenance = [&app] { registerIndexMaintenance(app); };
     quillar::QuillarApp::runStartup(services);
     quillar::AppLanguageStore::shared();
     quillar::SymbolIcons::useFallbackTheme(quillar::AppAppearanceStore::shared().isDark());

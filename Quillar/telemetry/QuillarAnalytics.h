@@ -57,6 +57,11 @@ public:
     // The signal with its numeric value, when enabled.
     static void trackValue(const std::string& signal, const AnalyticsParameters& parameters, double value);
 
+    // "Index.maintenance" with "structure", "embedded" and "handwriting_pages" as count buckets and "cut_off" "1"
+    // or "0".
+    static void trackIndexMaintenance(std::int64_t structures, std::int64_t embedded, std::int64_t handwritingPages,
+                                      bool cutOff);
+
     // "0", "1-5", "6-20", "21-100", "100+" (a negative count counts as 0).
     static std::string countBucket(std::int64_t count);
     // "0", "1-5", "6-10", "11-20", "21+" (a negative count counts as 0).

@@ -26,7 +26,12 @@ ApplicationWindow {
     // that no policy request leaves a test).
     property bool showsUpdatePrompts: false
 
-    locale: Qt.locale(languageCode)
+    // Controls format numbers and dates in the applied language.
+    Binding {
+        target: root
+        property: "locale"
+        value: Qt.locale(root.languageCode)
+    }
     readonly property var colors: windowPalette.colors
 
     palette.window: colors.window

@@ -36,13 +36,15 @@ Item {
     Component.onDestruction: rootModel.disappear()
 
     component Layer: Item {
-        property int shows
+        id: layer
+        property bool current
+        property int fadeMilliseconds
         anchors.fill: parent
-        opacity: rootModel.content === shows ? 1 : 0
+        opacity: current ? 1 : 0
         visible: opacity > 0
         Behavior on opacity {
             NumberAnimation {
-                duration: rootModel.fadeMilliseconds
+                duration: layer.fadeMilliseconds
                 easing.type: Easing.InOutQuad
             }
         }
@@ -50,7 +52,8 @@ Item {
 
     Layer {
         objectName: "root.onboarding"
-        shows: RootViewModel.Onboarding
+        current: rootModel.content === RootViewModel.Onboarding
+        fadeMilliseconds: rootModel.fadeMilliseconds
 
         Loader {
             anchors.fill: parent
@@ -61,7 +64,8 @@ Item {
 
     Layer {
         objectName: "root.blank"
-        shows: RootViewModel.Blank
+        current: rootModel.content === RootViewModel.Blank
+        fadeMilliseconds: rootModel.fadeMilliseconds
 
         Rectangle {
             anchors.fill: parent
@@ -71,7 +75,8 @@ Item {
 
     Layer {
         objectName: "root.library"
-        shows: RootViewModel.Library
+        current: rootModel.content === RootViewModel.Library
+        fadeMilliseconds: rootModel.fadeMilliseconds
 
         Rectangle {
             anchors.fill: parent
@@ -118,8 +123,8 @@ Item {
             width: Math.min(380, alert.width - 40)
             height: column.implicitHeight + 40
             radius: 10
-            color: root.palette.window
-            border.color: root.palette.mid
+            color: alert.palette.window
+            border.color: alert.palette.mid
 
             Column {
                 id: column
