@@ -6,24 +6,6 @@
 
 namespace quillar {
 
-namespace {
-
-double secondsSince1970(TimePoint t) {
-    return std::chrono::duration<double>(t.time_since_epoch()).count();
-}
-
-std::optional<TimePoint> storedDate(const platform::Defaults& defaults, const char* key) {
-    auto value = defaults.object(key);
-    if (!value || value->isBool() || !value->isNumber()) return std::nullopt;
-    return TimePoint(std::chrono::duration_cast<Duration>(std::chrono::duration<double>(*value->number())));
-}
-
-void storeDate(platform::Defaults& defaults, const char* key, TimePoint t) {
-    defaults.setDouble(key, secondsSince1970(t));
-}
-
-}  // namespace
-
 const std::string& AppUpdateChecker::defaultEndpoint() {
     static const std::string endpoint = accountServerBaseURL() + "api/app-update";
     return endpoint;
@@ -49,8 +31,8 @@ std::optional<AppUpdateInfo> AppUpdateChecker::cachedInfo() const {
     }
 }
 
-std::optional<TimePoint> AppUpdateChecker::cachedPolicyDate() const { return storedDate(*defaults, bodyAtKey); }
-std::optional<TimePoint> AppUpdateChecker::lastCheckDate() const { return storedDate(*defaults, checkedAtKey); }
+std::optional<TimePoint> AppUpdateChecker::cachedPolicyDate() const { return defaults->dateForKey(bodyAtKey); }
+std::optional<TimePoint> AppUpdateChecker::lastCheckDate() const { return defaults->dateForKey(checkedAtKey); }
 
 AppUpdatePolicy::Decision AppUpdateChecker::decision(const std::string& version, std::int64_t build) const {
     auto info = cachedInfo();
@@ -74,7 +56,7 @@ void AppUpdateChecker::fetch(TimePoint now, std::stop_token stop) const {
     platform::HTTPRequest request(endpoint);
     request.headers.set("Accept", "application/json");
     request.headers.set("X-Quillar-Client", clientHeader());
-    storeDate(*defaults, checkedAtKey, now);
+    defaults->setDate(checkedAtKey, now);
     platform::DataRequestOptions options;
     options.timeoutSeconds = timeoutSeconds;
     options.maximumBodyBytes = maximumBodyBytes;
@@ -92,7 +74,7 @@ void AppUpdateChecker::fetch(TimePoint now, std::stop_token stop) const {
         return;
     }
     defaults->set(bodyKey, platform::PropertyData{{response.body.begin(), response.body.end()}});
-    storeDate(*defaults, bodyAtKey, now);
+    defaults->setDate(bodyAtKey, now);
 }
 
 }  // namespace quillar
