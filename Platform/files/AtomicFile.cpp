@@ -49,6 +49,8 @@ void writeAll(int fd, std::string_view bytes, const fs::path& path) {
 fs::path writeTemporaryBeside(const fs::path& path, std::string_view bytes, unsigned mode) {
     fs::path tmp = path;
     tmp += ".tmp-" + randomSuffix();
+    // A name near the file systems' 255-byte limit leaves no room for the suffix: use a short hidden name.
+    if (tmp.filename().string().size() > 255) tmp = path.parent_path() / (".tmp-" + randomSuffix());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) throw FileError(reason(tmp, "cannot create"));
     try {

@@ -18,6 +18,7 @@
 #include "QuillarQmlPlugins.h"
 #include "Platform/desktop/SingleInstance.h"
 #include "Platform/power/PowerSource.h"
+#include "Quillar/app/RenamePaperFileCommand.h"
 #include "Quillar/app/models/QuillarApp.h"
 #include "Quillar/app/models/QuillarAppDelegate.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
@@ -88,6 +89,9 @@ void onTerminationSignal(int) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The rename command runs on its own: no window and no claim on the single instance.
+    if (auto exitCode = quillar::runRenamePaperFileCommandIfRequested(argc, argv)) return *exitCode;
+
     const QString activationToken = takeActivationToken();
     const QList<QUrl> urls = launchURLs(argc, argv);
 
@@ -140,7 +144,8 @@ int main(int argc, char* argv[]) {
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
-    engine.setInitialProperties({{QStringLiteral("language"), QVariant::fromValue(&quillar::AppLanguageStore::shared())}});
+    engine.setInitialProperties({{QStringLiteral("language"), QVariant::fromValue(&quillar::AppLanguageStore::shared())},
+                                 {QStringLiteral("showsUpdatePrompts"), true}});
     engine.load(QUrl(QStringLiteral("qrc:/Quillar/App/Main.qml")));
     auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     if (!window) return 1;

@@ -42,4 +42,58 @@ std::string PaperFilenameTemplate::uniqueFileName(const std::string& name, std::
     return candidate;
 }
 
+namespace {
+
+std::optional<PaperFilenameTemplate::Token> tokenNamed(std::string name) {
+    using Token = PaperFilenameTemplate::Token;
+    name = trimmingWhitespaceAndNewlines(name);
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    }
+    if (name == "author") return Token::author;
+    if (name == "authors") return Token::authors;
+    if (name == "year") return Token::year;
+    if (name == "title") return Token::title;
+    if (name == "journal") return Token::journal;
+    if (name == "doi") return Token::doi;
+    return std::nullopt;
+}
+
+void appendLiteral(std::vector<PaperFilenameTemplate::Segment>& segments, const std::string& text) {
+    if (text.empty()) return;
+    if (!segments.empty() && !segments.back().token) {
+        segments.back().literal += text;
+    } else {
+        segments.push_back(PaperFilenameTemplate::Segment::text(text));
+    }
+}
+
+}  // namespace
+
+std::vector<PaperFilenameTemplate::Segment> PaperFilenameTemplate::parseSegments(const std::string& templateText) {
+    std::vector<Segment> segments;
+    std::size_t position = 0;
+    while (position < templateText.size()) {
+        std::size_t open = templateText.find("{{", position);
+        std::size_t close = open == std::string::npos ? std::string::npos : templateText.find("}}", open + 2);
+        if (close == std::string::npos) break;
+        appendLiteral(segments, templateText.substr(position, open - position));
+        if (auto token = tokenNamed(templateText.substr(open + 2, close - open - 2))) {
+            segments.push_back(Segment::of(*token));
+        } else {
+            appendLiteral(segments, templateText.substr(open, close + 2 - open));
+        }
+        position = close + 2;
+    }
+    if (position < templateText.size()) appendLiteral(segments, templateText.substr(position));
+    return segments;
+}
+
+bool PaperFilenameTemplate::containsToken(const std::vector<Segment>& segments) {
+    for (const auto& segment : segments) {
+        if (segment.token) return true;
+    }
+    return false;
+}
+
 }  // namespace quillar

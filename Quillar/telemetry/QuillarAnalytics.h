@@ -94,6 +94,12 @@ public:
     // "<0.5s", "0.5-1s", "1-2s", "2-5s", "5-10s", "10s+" for a time in milliseconds.
     static std::string durationBucket(std::int64_t milliseconds);
 
+    // Update prompts.
+    enum class UpdatePromptLevel { recommended, required };
+    enum class UpdatePromptAction { update, later, quit, dismissed };
+    // "Update.prompted" with "level" and "action".
+    static void trackUpdatePrompted(UpdatePromptLevel level, UpdatePromptAction action);
+
     // App shell signals.
     // "Feature.used" with "feature" and, when given, "via" and "surface".
     static void trackFeatureUsed(const std::string& feature, const std::optional<std::string>& via = std::nullopt,

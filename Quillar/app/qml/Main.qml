@@ -22,6 +22,9 @@ ApplicationWindow {
     readonly property string languageCode: language ? language.appliedRootLanguageCode : ""
 
     readonly property bool dark: AppAppearanceStore.dark
+    // The update prompts over everything (set by the program's entry; views tested on their own leave them off, so
+    // that no policy request leaves a test).
+    property bool showsUpdatePrompts: false
 
     // Controls format numbers and dates in the applied language.
     Binding {
@@ -73,5 +76,28 @@ ApplicationWindow {
             active = true
         }
         sourceComponent: RootView {}
+    }
+
+    // The update prompts go into the root view's slot.
+    Binding {
+        target: content.item
+        property: "updateHost"
+        value: updatePrompts
+        when: root.showsUpdatePrompts && content.item !== null
+    }
+    Binding {
+        target: content.item
+        property: "updatePresenter"
+        value: AppUpdatePresenter
+        when: root.showsUpdatePrompts && content.item !== null
+    }
+
+    Component {
+        id: updatePrompts
+
+        AppUpdateHost {
+            presenter: AppUpdatePresenter
+            renovix: MacRenovixUpdateController
+        }
     }
 }

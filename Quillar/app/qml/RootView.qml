@@ -15,6 +15,9 @@ Item {
     property Component library: null
     // The update prompts; laid over all of the root view's content, overlays and alerts.
     property Component updateHost: null
+    // The update presenter (AppUpdatePresenter) behind the host: a closed recommendation asks the what's-new
+    // presenter again.
+    property var updatePresenter: null
     readonly property alias model: rootModel
 
     RootViewModel {
@@ -22,6 +25,14 @@ Item {
     }
 
     Component.onCompleted: rootModel.appear()
+
+    Connections {
+        target: root.updatePresenter
+        function onShowsRecommendationChanged() {
+            if (!root.updatePresenter.showsRecommendation)
+                rootModel.schedulePresentWhatsNew()
+        }
+    }
     Component.onDestruction: rootModel.disappear()
 
     component Layer: Item {

@@ -14,8 +14,10 @@ namespace quillar {
 const std::vector<SymbolIcons::Row>& SymbolIcons::rows() {
     // Every name here exists in Breeze (and Breeze Dark), the fallback theme; a test checks each one resolves.
     static const std::vector<Row> table = {
+        {"arrow.down.circle", "download"},
         {"arrow.down.doc.fill", "document-import"},
         {"books.vertical", "folder-documents"},
+        {"exclamationmark.circle", "dialog-warning"},
         {"lock.shield", "security-high"},
         {"xmark", "window-close"},
         // The open-documents shelf and the account, add-to-collection and sync details sheets.
