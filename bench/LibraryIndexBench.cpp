@@ -8,6 +8,7 @@
 // Flags: --papers (10000) --blocks-per-paper (60) --annotations (5 a paper) --embedded-papers (1000) --queries (200)
 //        --keep (leave the database in place, with the block queries' match expressions in "block_queries.txt"
 //        beside it, and print its path, for running the same searches with other tools)
+//        --reuse <database> (search a database kept by an earlier run instead of filling a new one)
 // Text comes from the program's own seeded generator, so every run fills the same library.
 #include <algorithm>
 #include <chrono>
@@ -38,6 +39,7 @@ struct Options {
     long embeddedPapers = 1000;
     long queries = 200;
     bool keep = false;
+    std::string reuse;  // an index filled by an earlier run, searched as it is
 };
 
 constexpr std::size_t searchLimit = 50;
@@ -295,6 +297,10 @@ bool parse(int argc, char** argv, Options& options) {
             options.keep = true;
             continue;
         }
+        if (flag == "--reuse" && i + 1 < argc) {
+            options.reuse = argv[++i];
+            continue;
+        }
         long* target = flag == "--papers"             ? &options.papers
                        : flag == "--blocks-per-paper" ? &options.blocksPerPaper
                        : flag == "--annotations"      ? &options.annotations
@@ -317,21 +323,30 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: %s [--papers N] [--blocks-per-paper N] [--annotations N] [--embedded-papers N] "
-                     "[--queries N] [--keep]\n",
+                     "[--queries N] [--keep | --reuse DATABASE]\n",
                      argv[0]);
         return 2;
     }
-    fs::path folder = platform::AppFolders::privateTemporary() / ("library-index-bench-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const fs::path file = folder / LibraryIndex::fileName;
+    const bool reusing = !options.reuse.empty();
+    fs::path folder = reusing ? fs::path(options.reuse).parent_path()
+                              : platform::AppFolders::privateTemporary() /
+                                    ("library-index-bench-" + std::to_string(::getpid()));
+    if (!reusing) fs::create_directories(folder);
+    const fs::path file = reusing ? fs::path(options.reuse) : folder / LibraryIndex::fileName;
     {
         LibraryIndex index(file);
-        Generator generator;
-        long blocks = 0;
-        auto start = std::chrono::steady_clock::now();
-        fill(index, options, generator, blocks);
-        double fillSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("papers=%ld blocks=%ld fill_s=%.1f\n", options.papers, blocks, fillSeconds);
+        if (reusing) {
+            auto stats = index.stats();
+            std::printf("papers=%lld blocks=%lld fill_s=0 (reused)\n", (long long)stats.documents,
+                        (long long)stats.blocks);
+        } else {
+            Generator generator;
+            long blocks = 0;
+            auto start = std::chrono::steady_clock::now();
+            fill(index, options, generator, blocks);
+            double fillSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::printf("papers=%ld blocks=%ld fill_s=%.1f\n", options.papers, blocks, fillSeconds);
+        }
         std::fflush(stdout);
 
         Generator queryWords;  // its own stream, so the queries do not depend on the fill size
@@ -356,7 +371,9 @@ int main(int argc, char** argv) {
         }));
         std::fprintf(stderr, "hits=%zu\n", found);
     }
-    if (options.keep) {
+    if (reusing) {
+        // The reused database stays as it was found.
+    } else if (options.keep) {
         std::printf("database=%s\n", file.c_str());
         // The block queries' match expressions, one a line, for running the same searches with other tools.
         Generator queryWords;

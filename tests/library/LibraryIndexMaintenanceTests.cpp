@@ -170,6 +170,14 @@ TEST_F(LibraryIndexMaintenanceTest, PDFsThatGiveNoBlocksDoNotKeepLaterOnesOut) {
     built.clear();
     maintenance.catchUp(nullptr);
     EXPECT_TRUE(built.empty());
+
+    // Another account's file of the same name is its own.
+    AccountDataRoot::setActiveAccountID(std::string("acct-b"));
+    storePDF("a1.pdf");
+    built.clear();
+    maintenance.catchUp(nullptr);
+    AccountDataRoot::setActiveAccountID(std::nullopt);
+    EXPECT_EQ(built, std::vector<std::string>{"a1"});
 }
 
 TEST_F(LibraryIndexMaintenanceTest, EmbedsInBatchesUpToTheBudget) {

@@ -74,7 +74,8 @@ LibraryIndexMaintenance::LibraryIndexMaintenance(LibraryIndex& index, DocumentAS
 
 std::set<std::string> LibraryIndexMaintenance::unbuildableFileIds() const {
     std::lock_guard lock(mutex_);
-    return unbuildable_;
+    auto found = unbuildable_.find(AccountDataRoot::activeRoot());
+    return found == unbuildable_.end() ? std::set<std::string>() : found->second;
 }
 
 LibraryIndexMaintenance::Summary LibraryIndexMaintenance::runPasses(const std::shared_ptr<InferenceBackend>& backend,
@@ -110,6 +111,7 @@ LibraryIndexMaintenance::Summary LibraryIndexMaintenance::run(const std::shared_
 }
 
 void LibraryIndexMaintenance::buildStructures(Run& run) {
+    const fs::path root = AccountDataRoot::activeRoot();
     for (const std::string& fileId : index_.blockCount(structureFilesPerRun, unbuildableFileIds())) {
         if (run.cancelled()) {
             run.summary.cutOff = true;
@@ -119,7 +121,7 @@ void LibraryIndexMaintenance::buildStructures(Run& run) {
         if (blocks) ++run.summary.structures;
         if (!blocks || *blocks == 0) {
             std::lock_guard lock(mutex_);
-            unbuildable_.insert(fileId);
+            unbuildable_[root].insert(fileId);
         }
     }
 }

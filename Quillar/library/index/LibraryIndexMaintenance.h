@@ -11,7 +11,9 @@
 // every run, keeping every later PDF out; such files are remembered for the life of the process and passed over.
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -76,7 +78,7 @@ public:
     // run would otherwise wait for, has no form here.)
     Summary backgroundRun(std::stop_token stop);
 
-    // The files this process found unbuildable and passes over.
+    // The files of the active account this process found unbuildable and passes over.
     std::set<std::string> unbuildableFileIds() const;
 
 private:
@@ -92,7 +94,7 @@ private:
     DocumentASTCache& cache_;
     Providers providers_;
     mutable std::mutex mutex_;
-    std::set<std::string> unbuildable_;
+    std::map<std::filesystem::path, std::set<std::string>> unbuildable_;  // by data root: ids are per account
 };
 
 }  // namespace quillar
