@@ -214,19 +214,7 @@ TEST(PDFDownload, CancellingTheTransferDuringTheFetchEndsItCleanly) {
     TransferWorld world;
     world.provider->storedFiles["ATT1"] = onePagePDF();
     world.provider->log->hold("downloadAttachmentFile");
-    auto out = std::make_shared<Outcome<LibraryModel::PDFDownloadResult>>();
-    world.model->runTransfer([&](std::stop_token stop) {
-        auto done = TaskCompletion::make();
-        [](LibraryModel& model, std::shared_ptr<ZozuduProvider> provider, std::stop_token stop,
-           std::shared_ptr<Outcome<LibraryModel::PDFDownloadResult>> out,
-           std::shared_ptr<TaskCompletion> done) -> QCoro::Task<> {
-            auto downloading = model.downloadPDF(libraryDocument("D1", "ATT1"), provider, false, stop);
-            auto capturing = captureOutcome(std::move(downloading), out);
-            co_await capturing;
-            done->finish();
-        }(*world.model, world.provider, stop, out, done);
-        return done;
-    });
+    auto out = startDownloadAsTransfer(*world.model, world.provider, libraryDocument("D1", "ATT1"));
     ASSERT_TRUE(world.queue->runUntil([&] { return !world.provider->log->calls("downloadAttachmentFile").empty(); }));
     EXPECT_TRUE(world.model->isDownloadingPDF());
     world.model->cancelTransfers();

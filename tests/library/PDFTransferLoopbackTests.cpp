@@ -71,19 +71,7 @@ TEST(PDFTransferLoopback, CancellingMidDownloadLeavesNothing) {
     LoopbackWorld world;
     LoopbackHTTPServer::HeldAnswer held({200, {{"Content-Type", "application/pdf"}}, largePDF()});
     world.server.handle("/users/u1/items/ATT1/file", held.handler());
-    auto out = std::make_shared<Outcome<LibraryModel::PDFDownloadResult>>();
-    world.model->runTransfer([&](std::stop_token stop) {
-        auto done = TaskCompletion::make();
-        [](LibraryModel& model, std::shared_ptr<ZozuduProvider> provider, std::stop_token stop,
-           std::shared_ptr<Outcome<LibraryModel::PDFDownloadResult>> out,
-           std::shared_ptr<TaskCompletion> done) -> QCoro::Task<> {
-            auto downloading = model.downloadPDF(libraryDocument("D1", "ATT1"), provider, false, stop);
-            auto capturing = captureOutcome(std::move(downloading), out);
-            co_await capturing;
-            done->finish();
-        }(*world.model, world.provider, stop, out, done);
-        return done;
-    });
+    auto out = startDownloadAsTransfer(*world.model, world.provider, libraryDocument("D1", "ATT1"));
     world.queue->runPending();
     ASSERT_TRUE(held.waitForArrival());
     EXPECT_TRUE(world.model->isDownloadingPDF());

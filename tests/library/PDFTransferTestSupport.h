@@ -13,6 +13,7 @@
 
 #include "Platform/files/AppFolders.h"
 #include "Quillar/foundation/account/AccountDataRoot.h"
+#include "Quillar/foundation/concurrency/TaskCompletion.h"
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/catalog/LibraryCatalogSnapshot.h"
@@ -147,6 +148,26 @@ inline RemoteFile attachment(std::string id, std::optional<std::int64_t> size = 
     file.size = size;
     file.linkMode = "imported_file";
     return file;
+}
+
+// Starts the download of `document` as the model's transfer (so cancelTransfers reaches it); its outcome lands in
+// the answered box.
+inline std::shared_ptr<Outcome<LibraryModel::PDFDownloadResult>> startDownloadAsTransfer(
+    LibraryModel& model, std::shared_ptr<ZozuduProvider> provider, RemoteDocument document) {
+    auto out = std::make_shared<Outcome<LibraryModel::PDFDownloadResult>>();
+    model.runTransfer([&model, provider, document, out](std::stop_token stop) {
+        auto done = TaskCompletion::make();
+        [](LibraryModel& model, std::shared_ptr<ZozuduProvider> provider, RemoteDocument document,
+           std::stop_token stop, std::shared_ptr<Outcome<LibraryModel::PDFDownloadResult>> out,
+           std::shared_ptr<TaskCompletion> done) -> QCoro::Task<> {
+            auto downloading = model.downloadPDF(document, provider, false, stop);
+            auto capturing = captureOutcome(std::move(downloading), out);
+            co_await capturing;
+            done->finish();
+        }(model, provider, document, stop, out, done);
+        return done;
+    });
+    return out;
 }
 
 }  // namespace quillar::test
