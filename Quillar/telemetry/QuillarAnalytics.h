@@ -1,5 +1,6 @@
 #pragma once
 // Usage events, sent only while analytics has been started and the user's consent holds.
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -63,6 +64,27 @@ public:
     static std::string smallCountBucket(std::int64_t count);
     // "<0.5s", "0.5-1s", "1-2s", "2-5s", "5-10s", "10s+" for a time in milliseconds.
     static std::string durationBucket(std::int64_t milliseconds);
+    // ---- library screen: milestones, exports, theme sources and the routes papers are opened by
+    // The route by which a paper is opened.
+    enum class ReaderVia {
+        library, shelf, local, drop, watchFolder, crossPaper, related, themeSource, paperCard, citation,
+        manuscript, sample, restore, swipe, external, search, add, notesLink, pdfSwitch
+    };
+    // How a PDF was added.
+    enum class PDFAddVia { addButton, key, drop, share, watchFolder };
+    static std::string rawValue(ReaderVia via);
+    // "0d", "1d", "2-7d", "8-30d", "31-90d", "90d+" by whole days from the installation to now; a clock set back
+    // before the installation counts as the same day.
+    static std::string installAgeBucket(std::chrono::system_clock::time_point installDate,
+                                        std::chrono::system_clock::time_point now);
+    // "Milestone.reached" with "step" and "install_age".
+    static void trackMilestone(const std::string& step, const std::string& installAge);
+    // "Export.completed" with "kind"; records the first export.
+    static void trackExportCompleted(const std::string& kind);
+    // "Theme.sourceOpened" with "found" ("1"/"0").
+    static void trackThemeSourceOpened(bool found);
+    // "Screen.viewed" with "name".
+    static void trackScreenViewed(const std::string& screen);
 };
 
 }  // namespace quillar
