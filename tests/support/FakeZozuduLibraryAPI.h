@@ -15,6 +15,7 @@ public:
     std::vector<RemoteGroup> groups;
     std::string createdCollectionKey = "NEWCOLL1";
     std::vector<ZozuduItemPatch> patches;  // in the order written
+    ZozuduLibraryChanges changes;
 
     std::int64_t fetchTopItemVersions(const std::string& userID, const std::optional<std::string>& groupID,
                                       std::stop_token stop) override {
@@ -42,6 +43,13 @@ public:
         collection.parentID = parentKey;
         collection.groupID = groupID;
         return collection;
+    }
+
+    ZozuduLibraryChanges changesSinceVersion(const std::string& userID, const std::optional<std::string>& groupID,
+                                             std::int64_t sinceVersion, std::stop_token stop) override {
+        calls_->enter("changesSinceVersion", {userID, FakeZozuduCalls::text(groupID), std::to_string(sinceVersion)},
+                      stop);
+        return changes;
     }
 
 private:
