@@ -33,6 +33,13 @@ void CrashReporting::captureWarning(const std::string& message, const std::map<s
     reporter->captureMessage(message, scope);
 }
 
+void CrashReporting::addBreadcrumb(const std::string& category, const std::string& message,
+                                   const std::map<std::string, std::string>& data) {
+    auto reporter = current();
+    if (!reporter->isRunning()) return;
+    reporter->addBreadcrumb(category, message, data, CrashReportScope::Level::info);
+}
+
 void CrashReporting::install(std::shared_ptr<CrashReporter> reporter) { installed.install(std::move(reporter)); }
 
 }  // namespace quillar

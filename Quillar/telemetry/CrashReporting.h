@@ -19,6 +19,12 @@ public:
     // Started and not stopped.
     virtual bool isRunning() const = 0;
     virtual void captureMessage(const std::string& message, const CrashReportScope& scope) = 0;
+
+    // Breadcrumbs: a trail of recent events sent with the next report.
+    virtual void addBreadcrumb(const std::string& category, const std::string& message,
+                               const std::map<std::string, std::string>& data, CrashReportScope::Level level) {
+        (void)category, (void)message, (void)data, (void)level;
+    }
 };
 
 class CrashReporting {
@@ -28,6 +34,10 @@ public:
     static bool isRunning();
     // Captures the message with warning tags, only while the reporter is running.
     static void captureWarning(const std::string& message, const std::map<std::string, std::string>& tags);
+
+    // One "info" breadcrumb with the category, message and data, only while the reporter is running.
+    static void addBreadcrumb(const std::string& category, const std::string& message,
+                              const std::map<std::string, std::string>& data);
 
     // Installs a reporter; with none, the inactive one again.
     static void install(std::shared_ptr<CrashReporter> reporter);

@@ -64,6 +64,15 @@ public:
     static std::string smallCountBucket(std::int64_t count);
     // "<0.5s", "0.5-1s", "1-2s", "2-5s", "5-10s", "10s+" for a time in milliseconds.
     static std::string durationBucket(std::int64_t milliseconds);
+
+    // App shell signals.
+    // "Feature.used" with "feature" and, when given, "via" and "surface".
+    static void trackFeatureUsed(const std::string& feature, const std::optional<std::string>& via = std::nullopt,
+                                 const std::optional<std::string>& surface = std::nullopt);
+    // "Perf.coldStart" with "duration" = the duration bucket; at most once per process, later calls are dropped.
+    static void trackColdStart(std::int64_t milliseconds);
+    static void resetColdStartForTesting();
+
     // ---- library screen: milestones, exports, theme sources and the routes papers are opened by
     // The route by which a paper is opened.
     enum class ReaderVia {

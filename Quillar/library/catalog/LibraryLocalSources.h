@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Quillar/foundation/concurrency/Clock.h"
-#include "Quillar/library/LinkedFiles.h"
+#include "Quillar/library/import/LinkedFiles.h"
 #include "Quillar/reading/ReadingStateStore.h"
 
 namespace quillar {

@@ -56,7 +56,7 @@ Item {
                 background: null
                 hoverEnabled: false
                 focusPolicy: Qt.NoFocus
-                icon.name: "document-import"
+                icon.name: SymbolIcons.name("arrow.down.doc.fill")
                 icon.width: 40
                 icon.height: 40
                 icon.color: root.accent

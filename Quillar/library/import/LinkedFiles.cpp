@@ -1,4 +1,4 @@
-#include "Quillar/library/LinkedFiles.h"
+#include "Quillar/library/import/LinkedFiles.h"
 
 #include <array>
 #include <filesystem>

@@ -1,0 +1,63 @@
+#include "Quillar/foundation/interface/models/SymbolIcons.h"
+
+#include <QDir>
+#include <QIcon>
+#include <QStandardPaths>
+
+#include <mutex>
+#include <set>
+
+#include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
+
+namespace quillar {
+
+const std::vector<SymbolIcons::Row>& SymbolIcons::rows() {
+    // Every name here exists in Breeze (and Breeze Dark), the fallback theme; a test checks each one resolves.
+    static const std::vector<Row> table = {
+        {"arrow.down.doc.fill", "document-import"},
+        {"books.vertical", "folder-documents"},
+        {"lock.shield", "security-high"},
+        {"xmark", "window-close"},
+    };
+    return table;
+}
+
+std::optional<std::string> SymbolIcons::iconName(std::string_view symbol) {
+    for (const auto& row : rows()) {
+        if (row.symbol == symbol) return std::string(row.iconName);
+    }
+    static std::mutex mutex;
+    static std::set<std::string, std::less<>> reported;
+    bool first = false;
+    {
+        std::lock_guard lock(mutex);
+        first = reported.emplace(symbol).second;
+    }
+    if (first) DiagnosticsLog::append("icons", "no icon for symbol " + std::string(symbol));
+    return std::nullopt;
+}
+
+QString SymbolIcons::fallbackThemeName(bool dark) { return dark ? QStringLiteral("breeze-dark") : QStringLiteral("breeze"); }
+
+void SymbolIcons::useFallbackTheme(bool dark) {
+    // Without a desktop platform theme Qt looks only in its resources; the themes live in the XDG data folders.
+    QStringList paths = QIcon::themeSearchPaths();
+    QStringList wanted = {QDir::homePath() + QStringLiteral("/.icons")};
+    wanted += QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                        QStandardPaths::LocateDirectory);
+    bool added = false;
+    for (const QString& folder : wanted) {
+        if (paths.contains(folder) || !QDir(folder).exists()) continue;
+        paths << folder;
+        added = true;
+    }
+    if (added) QIcon::setThemeSearchPaths(paths);
+    QIcon::setFallbackThemeName(fallbackThemeName(dark));
+}
+
+QString SymbolIcons::name(const QString& symbol) const {
+    auto found = iconName(symbol.toStdString());
+    return found ? QString::fromStdString(*found) : QString();
+}
+
+}  // namespace quillar
