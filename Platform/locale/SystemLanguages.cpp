@@ -47,6 +47,12 @@ std::vector<std::string> SystemLanguages::preferredLanguages() {
     return out;
 }
 
+std::string SystemLanguages::regionalFormatIdentifier() {
+    for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_TIME", "LANG"})
+        if (auto value = environment(name)) return identifierFromPOSIXLocale(*value).value_or("en-US");
+    return "en-US";
+}
+
 std::optional<std::string> SystemLanguages::currentLocaleLanguageCode() {
     auto name = sessionLocaleName();
     if (!name) return std::nullopt;

@@ -18,6 +18,9 @@ public:
     static std::optional<std::string> identifierFromPOSIXLocale(const std::string& name);
     // True when text in the language of `identifier` is written right to left.
     static bool isRightToLeft(const std::string& identifier);
+    // The device's regional formats (numbers, dates) as an identifier: the locale of the first of LC_ALL,
+    // LC_NUMERIC, LC_TIME, LANG that is set; "en-US" for the C locale or none.
+    static std::string regionalFormatIdentifier();
     // The decimal separator numbers use in the language of `identifier` ("," for "de").
     static std::string decimalSeparator(const std::string& identifier);
 };

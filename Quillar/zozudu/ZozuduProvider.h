@@ -7,10 +7,13 @@
 #include <string>
 
 #include "Quillar/library/catalog/CatalogSyncSource.h"
+#include "Quillar/library/catalog/LibraryCensusSource.h"
 
 namespace quillar {
 
-class ZozuduProvider : public CatalogSyncSource {
+class ZozuduCensusTransport;
+
+class ZozuduProvider : public CatalogSyncSource, public LibraryCensusSource {
 public:
     std::optional<std::string> activeGroupID() const {
         std::lock_guard lock(groupMutex_);
@@ -27,6 +30,10 @@ public:
     // Takes the item out of the collection (library of activeGroupID); written even when it was not there.
     virtual void removeFromCollection(const std::string& itemKey, const std::string& collectionKey,
                                       std::stop_token stop) = 0;
+
+    // ---- census: counts the library through censusTransport(); without one it fails as not available.
+    LibraryCensus fetchCensus(const std::optional<std::string>& groupID, std::stop_token stop) override;
+    virtual std::shared_ptr<ZozuduCensusTransport> censusTransport() const { return nullptr; }
 
 private:
     mutable std::mutex groupMutex_;

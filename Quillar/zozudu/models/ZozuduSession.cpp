@@ -68,6 +68,7 @@ void ZozuduSession::setSignedIn(std::optional<ZozuduStoredAccount> account) {
     activeAccount_ = std::move(account);
     hasResolvedAuthState_ = true;
     emit authStateChanged();
+    emit accountsChanged();
 }
 
 void ZozuduSession::resetForTesting() {
@@ -75,6 +76,7 @@ void ZozuduSession::resetForTesting() {
     activeAccount_.reset();
     hasResolvedAuthState_ = false;
     setLeaveSync(std::nullopt);
+    resetAccountsForTesting();
     emit authStateChanged();
 }
 

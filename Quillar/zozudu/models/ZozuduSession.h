@@ -13,11 +13,20 @@
 
 #include "Quillar/zozudu/AccountLeaveSyncState.h"
 #include "Quillar/zozudu/ZozuduTokenStoreAPI.h"
+#include <QVariantList>
+#include <QVariantMap>
+#include <string>
+#include <vector>
+
+#include "Quillar/telemetry/QuillarAnalytics.h"
+#include "Quillar/zozudu/ZozuduAccountRecord.h"
 
 class QQmlEngine;
 class QJSEngine;
 
 namespace quillar {
+
+class ZozuduProvider;
 
 class ZozuduSession : public QObject {
     Q_OBJECT
@@ -29,6 +38,12 @@ class ZozuduSession : public QObject {
     Q_PROPERTY(QString leaveSyncTitle READ leaveSyncTitle CONSTANT)
     Q_PROPERTY(bool isSignedIn READ isSignedIn NOTIFY authStateChanged)
     Q_PROPERTY(bool hasResolvedAuthState READ hasResolvedAuthState NOTIFY authStateChanged)
+    // Accounts: the status line, the last account error, the accounts of this device and the active one.
+    Q_PROPERTY(QString statusMessage READ statusMessageText NOTIFY accountsChanged)
+    Q_PROPERTY(QString lastError READ lastErrorText NOTIFY accountsChanged)
+    Q_PROPERTY(bool hasLastError READ hasLastError NOTIFY accountsChanged)
+    Q_PROPERTY(QVariantList accounts READ accountsList NOTIFY accountsChanged)
+    Q_PROPERTY(QVariantMap activeAccount READ activeAccountMap NOTIFY accountsChanged)
 
 public:
     static ZozuduSession& shared() { return sharedInstance<ZozuduSession>(); }
@@ -57,9 +72,60 @@ public:
     void setSignedIn(std::optional<ZozuduStoredAccount> account);
     void resetForTesting();
 
+    // ---- accounts and their operations
+    // The account operations, installed by the Zozudu client; every call answers through its callback on the main
+    // thread. The session has cleared lastError and settled what it decides itself before it calls in.
+    class Backend {
+    public:
+        using Done = std::function<void()>;
+        using SignInDone = std::function<void(std::optional<QuillarAnalytics::FailureReason>)>;
+        virtual ~Backend() = default;
+        virtual void signIn(ZozuduSession& session, QObject* window, const std::string& origin, SignInDone done) = 0;
+        virtual void switchAccount(ZozuduSession& session, const std::string& accountID, Done done) = 0;
+        virtual void signOut(ZozuduSession& session, const std::string& accountID, bool recordUsage, Done done) = 0;
+        virtual void removeAccount(ZozuduSession& session, const std::string& accountID,
+                                   std::function<void(bool)> done) = 0;
+    };
+    // Until a Zozudu client is installed: sign-in is not configured and changes nothing; switching finds no stored
+    // credentials; signing out and removing act on this device's state only.
+    class UnconfiguredBackend;
+    // Null puts back the unconfigured backend.
+    void setBackend(std::shared_ptr<Backend> backend);
+    Backend& backend();
+
+    const std::string& statusMessage() const { return statusMessage_; }
+    void setStatusMessage(std::string message);
+    const std::optional<std::string>& lastError() const { return lastError_; }
+    void setLastError(std::optional<std::string> error);
+    // The accounts in the session's order; a signed-in account missing from the list is listed last.
+    std::vector<ZozuduAccountRecord> accounts() const;
+    void setAccounts(std::vector<ZozuduAccountRecord> accounts);
+    // The signed-in account's record (compared by id).
+    std::optional<ZozuduAccountRecord> activeAccountRecord() const;
+    // Makes the account the active, signed-in one (none: signed out), keeping the accounts list.
+    void setActiveAccountRecord(const std::optional<ZozuduAccountRecord>& account);
+    // The provider of the signed-in user: the census source and the catalogue refresh source.
+    std::shared_ptr<ZozuduProvider> provider() const;
+    void setProvider(std::shared_ptr<ZozuduProvider> provider);
+
+    void signIn(QObject* window, const std::string& origin, Backend::SignInDone done = {});
+    void switchAccount(const std::string& accountID, Backend::Done done = {});
+    void signOut(const std::string& accountID, bool recordUsage, Backend::Done done = {});
+    void signOutActiveAccount(Backend::Done done = {});
+    // An empty or unsafe id is refused (false): it must never name the accounts folder itself.
+    void removeAccount(const std::string& accountID, std::function<void(bool)> done = {});
+
+    QString statusMessageText() const { return QString::fromStdString(statusMessage_); }
+    QString lastErrorText() const { return QString::fromStdString(lastError_.value_or("")); }
+    bool hasLastError() const { return lastError_.has_value(); }
+    QVariantList accountsList() const;
+    QVariantMap activeAccountMap() const;
+    void resetAccountsForTesting();
+
 signals:
     void leaveSyncChanged();
     void authStateChanged();
+    void accountsChanged();
 
 private:
     friend ZozuduSession& sharedInstance<ZozuduSession>();
@@ -70,6 +136,12 @@ private:
     std::shared_ptr<ZozuduTokenStoreAPI> tokenStore_;
     std::optional<ZozuduStoredAccount> activeAccount_;
     bool hasResolvedAuthState_ = false;
+
+    std::shared_ptr<Backend> backend_;
+    std::string statusMessage_;
+    std::optional<std::string> lastError_;
+    std::vector<ZozuduAccountRecord> accounts_;
+    std::shared_ptr<ZozuduProvider> provider_;
 };
 
 }  // namespace quillar

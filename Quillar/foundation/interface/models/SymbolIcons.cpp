@@ -18,6 +18,19 @@ const std::vector<SymbolIcons::Row>& SymbolIcons::rows() {
         {"books.vertical", "folder-documents"},
         {"lock.shield", "security-high"},
         {"xmark", "window-close"},
+        // The open-documents shelf and the account, add-to-collection and sync details sheets.
+        {"checkmark", "checkmark"},
+        {"checkmark.circle", "emblem-success"},
+        {"checkmark.circle.fill", "emblem-checked"},
+        {"circle", "draw-circle"},
+        {"exclamationmark.triangle", "emblem-warning"},
+        {"exclamationmark.triangle.fill", "dialog-warning"},
+        {"folder", "folder"},
+        {"person.badge.plus", "list-add-user"},
+        {"person.crop.circle.fill", "user-identity"},
+        {"plus", "list-add"},
+        {"rectangle.portrait.and.arrow.right", "system-log-out"},
+        {"xmark.circle.fill", "dialog-close"},
     };
     return table;
 }
