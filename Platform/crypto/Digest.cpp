@@ -26,6 +26,8 @@ SHA256Digest sha256(std::string_view bytes) { return digest<32>(EVP_sha256(), by
 
 SHA1Digest sha1(std::string_view bytes) { return digest<20>(EVP_sha1(), bytes); }
 
+MD5Digest md5(std::string_view bytes) { return digest<16>(EVP_md5(), bytes); }
+
 std::string lowercaseHex(const std::uint8_t* bytes, std::size_t count) {
     static constexpr char digits[] = "0123456789abcdef";
     std::string out;
@@ -35,6 +37,11 @@ std::string lowercaseHex(const std::uint8_t* bytes, std::size_t count) {
         out.push_back(digits[bytes[i] & 0x0F]);
     }
     return out;
+}
+
+std::string md5Hex(std::string_view bytes) {
+    const auto sum = md5(bytes);
+    return lowercaseHex(sum.data(), sum.size());
 }
 
 }  // namespace quillar::platform

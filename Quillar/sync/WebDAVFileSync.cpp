@@ -1,5 +1,8 @@
 #include "Quillar/sync/WebDAVFileSync.h"
 
+#include "Quillar/foundation/text/TextTrimming.h"
+#include "Quillar/sync/WebDAVNotConfigured.h"
+
 namespace quillar {
 
 std::shared_ptr<WebDAVFileSync> WebDAVFileSync::shared() {
@@ -36,5 +39,53 @@ void WebDAVFileSync::setHasPassword(bool hasPassword) {
 std::uint64_t WebDAVFileSync::addChangeObserver(ChangeHandler handler) { return observers_.add(std::move(handler)); }
 
 void WebDAVFileSync::removeChangeObserver(std::uint64_t token) { observers_.remove(token); }
+
+namespace {
+
+bool isGroupLibrary(const std::optional<std::string>& groupID) {
+    return groupID && !trimmingWhitespaceAndNewlines(*groupID).empty();
+}
+
+}  // namespace
+
+void WebDAVFileSync::setAccountMaker(AccountMaker maker) {
+    std::lock_guard lock(mutex_);
+    accountMaker_ = std::move(maker);
+}
+
+std::optional<WebDAVAccount> WebDAVFileSync::makeAccount(const std::string& userID) const {
+    AccountMaker maker;
+    ZozuduFileSyncSettings settings;
+    {
+        std::lock_guard lock(mutex_);
+        maker = accountMaker_;
+        settings = settings_;
+    }
+    if (!maker || settings.address.empty() || settings.username.empty()) return std::nullopt;
+    return maker(userID, settings);
+}
+
+std::optional<WebDAVAccount> WebDAVFileSync::account(const std::string& userID,
+                                                     const std::optional<std::string>& groupID) const {
+    if (isGroupLibrary(groupID)) return std::nullopt;
+    if (settings().mode != ZozuduFileSyncSettings::Mode::webdav) return std::nullopt;
+    auto made = makeAccount(userID);
+    if (!made) throw WebDAVNotConfigured();
+    return made;
+}
+
+std::optional<WebDAVAccount> WebDAVFileSync::transferAccount(const std::string& userID,
+                                                             const std::optional<std::string>& groupID) const {
+    if (isGroupLibrary(groupID)) return std::nullopt;
+    auto made = makeAccount(userID);
+    if (!made || !(made->settings.verified || made->settings.mode == ZozuduFileSyncSettings::Mode::webdav))
+        return std::nullopt;
+    return made;
+}
+
+double WebDAVFileSync::transferSpacing(const std::string& userID, const std::optional<std::string>& groupID) const {
+    auto made = transferAccount(userID, groupID);
+    return made && made->server.kind == WebDAVServerKind::jianguoyun ? 3.0 : 0.0;
+}
 
 }  // namespace quillar

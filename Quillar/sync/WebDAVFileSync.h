@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "Platform/core/ObserverList.h"
+#include "Quillar/sync/WebDAVAccount.h"
 #include "Quillar/sync/ZozuduFileSyncSettings.h"
 
 namespace quillar {
@@ -24,11 +27,30 @@ public:
     std::uint64_t addChangeObserver(ChangeHandler handler);
     void removeChangeObserver(std::uint64_t token);
 
+    // ---- accounts for file transfers. The published settings are the active account's, the only one the
+    // library transfers for.
+    // Makes a user's ready account (client and credentials) from the settings; none when it cannot be made.
+    using AccountMaker = std::function<std::optional<WebDAVAccount>(const std::string& userID,
+                                                                    const ZozuduFileSyncSettings& settings)>;
+    // Until a WebDAV client is built in nothing is installed and no account is made, as without WebDAV.
+    void setAccountMaker(AccountMaker maker);
+    std::optional<WebDAVAccount> makeAccount(const std::string& userID) const;
+    // The account an add to the library uploads through: none for a group library or with Zozudu storage;
+    // WebDAVNotConfigured when WebDAV is chosen but no account can be made.
+    std::optional<WebDAVAccount> account(const std::string& userID, const std::optional<std::string>& groupID) const;
+    // The account transfers of the library use: none for a group library; otherwise the user's account while its
+    // server is verified or WebDAV is chosen.
+    std::optional<WebDAVAccount> transferAccount(const std::string& userID,
+                                                 const std::optional<std::string>& groupID) const;
+    // Seconds to leave between two transfers in a row: 3 for a server that limits its request rate, else 0.
+    double transferSpacing(const std::string& userID, const std::optional<std::string>& groupID) const;
+
 private:
     mutable std::mutex mutex_;
     ZozuduFileSyncSettings settings_;
     bool hasPassword_ = false;
     platform::ObserverList<> observers_;
+    AccountMaker accountMaker_;
 };
 
 }  // namespace quillar

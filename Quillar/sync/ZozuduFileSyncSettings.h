@@ -9,6 +9,11 @@ struct ZozuduFileSyncSettings {
     std::string address;
     std::string username;
 
+    // ---- where attachment files go, and whether the server passed a check
+    enum class Mode { zozuduStorage, webdav };
+    Mode mode = Mode::zozuduStorage;
+    bool verified = false;
+
     bool operator==(const ZozuduFileSyncSettings&) const = default;
 };
 

@@ -35,9 +35,9 @@ public:
     // Captures the message with warning tags, only while the reporter is running.
     static void captureWarning(const std::string& message, const std::map<std::string, std::string>& tags);
 
-    // One "info" breadcrumb with the category, message and data, only while the reporter is running.
+    // Records an info-level breadcrumb while the reporter runs; otherwise nothing, and nothing is kept for later.
     static void addBreadcrumb(const std::string& category, const std::string& message,
-                              const std::map<std::string, std::string>& data);
+                              const std::map<std::string, std::string>& data = {});
 
     // Installs a reporter; with none, the inactive one again.
     static void install(std::shared_ptr<CrashReporter> reporter);

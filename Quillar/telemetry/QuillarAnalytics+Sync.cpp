@@ -10,6 +10,9 @@
 #include "Platform/net/NetworkError.h"
 #include "Quillar/foundation/concurrency/CancellationError.h"
 #include "Quillar/papers/RequestErrorClassification.h"
+#include "Quillar/sync/WebDAVError.h"
+#include "Quillar/sync/WebDAVNotConfigured.h"
+#include "Quillar/sync/WebDAVNotVerified.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
 
@@ -130,6 +133,13 @@ QuillarAnalytics::FailureReason QuillarAnalytics::syncFailureReason(const std::e
         std::rethrow_exception(error);
     } catch (const CancellationError&) {
         return Reason::cancelled;
+    } catch (const WebDAVError& webDAV) {
+        return webDAVFailureReason(webDAV);
+    } catch (const WebDAVNotVerified& notVerified) {
+        const auto& checkError = notVerified.result().error;
+        return checkError ? webDAVFailureReason(*checkError) : Reason::notConfigured;
+    } catch (const WebDAVNotConfigured&) {
+        return Reason::notConfigured;
     } catch (const ZozuduAPIError& zozudu) {
         return zozuduReason(zozudu);
     } catch (const platform::NetworkError& network) {

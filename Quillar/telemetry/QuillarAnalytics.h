@@ -10,6 +10,8 @@
 
 namespace quillar {
 
+class WebDAVError;
+
 class QuillarAnalytics {
 public:
     // The reason code of failure signals.
@@ -58,6 +60,22 @@ public:
     // The signal with its numeric value, when enabled.
     static void trackValue(const std::string& signal, const AnalyticsParameters& parameters, double value);
 
+    // ---- opening library papers and their PDF transfers
+    // How a linked file was found.
+    enum class LinkedFileVia { relative, learned, suffix, manual };
+    // Why opening a paper failed.
+    enum class OpenFailureReason { notConfigured, unsigned_, unbound, network, auth, cancelled, unknown, notFound,
+                                   unreadable };
+    static std::string rawValue(LinkedFileVia via);
+    static std::string rawValue(OpenFailureReason reason);
+    static FailureReason webDAVFailureReason(const WebDAVError& error);
+    // The open reason with the same raw value; rejected, which has none, becomes unknown.
+    static OpenFailureReason openReasonFromSyncReason(FailureReason reason);
+    // Open errors by their case; any other error through the sync classification.
+    static OpenFailureReason openFailureReason(const std::exception_ptr& error);
+    // "Download.failed" with "reason" and "bulk" ("1"/"0").
+    static void trackDownloadFailed(OpenFailureReason reason, bool bulk);
+
     // "0", "1-5", "6-20", "21-100", "100+" (a negative count counts as 0).
     static std::string countBucket(std::int64_t count);
     // "0", "1-5", "6-10", "11-20", "21+" (a negative count counts as 0).
@@ -79,8 +97,6 @@ public:
         library, shelf, local, drop, watchFolder, crossPaper, related, themeSource, paperCard, citation,
         manuscript, sample, restore, swipe, external, search, add, notesLink, pdfSwitch
     };
-    // How a PDF was added.
-    enum class PDFAddVia { addButton, key, drop, share, watchFolder };
     static std::string rawValue(ReaderVia via);
     // "0d", "1d", "2-7d", "8-30d", "31-90d", "90d+" by whole days from the installation to now; a clock set back
     // before the installation counts as the same day.
@@ -94,6 +110,26 @@ public:
     static void trackThemeSourceOpened(bool found);
     // "Screen.viewed" with "name".
     static void trackScreenViewed(const std::string& screen);
+
+    // ---- adding a PDF to the Zozudu library
+    // The route a PDF came by: "add_button", "key", "drop", "share", "watch_folder".
+    enum class PDFAddVia { addButton, key, drop, share, watchFolder };
+    static std::string rawValue(PDFAddVia via);
+    // "<30s", "30s-3m", "3m-15m", "15m-1h", "1h+".
+    static std::string pdfAddSecondsBucket(double seconds);
+    // "<1MB", "1-10MB", "10-50MB", "50MB+".
+    static std::string pdfAddSizeBucket(std::int64_t bytes);
+    // The application state as the add signals name it: "active", "inactive", "background" or "unknown".
+    static std::string pdfAddStateText();
+    // "PDFAdd.succeeded" with "item_type", "source", "seconds", "size", "state" and "via".
+    static void trackPDFAddSucceeded(const std::string& itemType, const std::string& source,
+                                     const std::string& seconds, const std::string& size, const std::string& state,
+                                     PDFAddVia via);
+    // "PDFAdd.failed" with "stage", "reason", "item_type", "state" and "via".
+    static void trackPDFAddFailed(const std::string& stage, FailureReason reason, const std::string& itemType,
+                                  const std::string& state, PDFAddVia via);
+    // "PDFAdd.orphanCleanup" with "trigger" ("launch"/"failure") and "outcome" ("deleted"/"failed").
+    static void pdfAddOrphanCleanup(const std::string& trigger, const std::string& outcome);
 };
 
 }  // namespace quillar

@@ -1,5 +1,6 @@
 #include "Quillar/zozudu/UnavailableZozuduProvider.h"
 
+#include "Quillar/sync/WebDAVAccount.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
 #include "Quillar/zozudu/ZozuduLibraryAPI.h"
 
@@ -22,6 +23,19 @@ public:
     }
     RemoteCollection createCollection(const std::string&, const std::string&, const std::optional<std::string>&,
                                       const std::optional<std::string>&, std::stop_token) override {
+        unavailable();
+    }
+    ZozuduItemResponse fetchItemResponse(const std::string&, const std::string&, const std::optional<std::string>&,
+                                         std::stop_token) override {
+        unavailable();
+    }
+    std::vector<ZozuduItemResponse> fetchChildAttachments(const std::string&, const std::string&,
+                                                          const std::optional<std::string>&,
+                                                          std::stop_token) override {
+        unavailable();
+    }
+    void deleteItem(const std::string&, const std::string&, const std::optional<std::string>&,
+                    std::stop_token) override {
         unavailable();
     }
 };
@@ -54,6 +68,26 @@ void UnavailableZozuduProvider::addToCollection(const std::string&, const std::s
 }
 
 void UnavailableZozuduProvider::removeFromCollection(const std::string&, const std::string&, std::stop_token) {
+    unavailable();
+}
+
+std::vector<RemoteFile> UnavailableZozuduProvider::attachments(const std::optional<std::string>&,
+                                                               const std::optional<std::string>&, std::stop_token) {
+    unavailable();
+}
+
+std::filesystem::path UnavailableZozuduProvider::downloadAttachmentFile(const std::string&,
+                                                                       const std::optional<std::string>&,
+                                                                       const std::string&, DownloadProgress,
+                                                                       std::stop_token) {
+    unavailable();
+}
+
+CreatedZozuduItem UnavailableZozuduProvider::addPDF(const std::string&, const std::string&, const ZozuduPDFAddMetadata&,
+                                                  const std::optional<std::string>&,
+                                                  const std::optional<WebDAVAccount>&,
+                                                  const std::optional<PendingAddDocumentStore::ResumePoint>&,
+                                                  std::optional<TimePoint>, const PDFAddCallbacks&, std::stop_token) {
     unavailable();
 }
 

@@ -19,6 +19,18 @@ public:
     void addToCollection(const std::string& itemKey, const std::string& collectionKey, std::stop_token stop) override;
     void removeFromCollection(const std::string& itemKey, const std::string& collectionKey,
                               std::stop_token stop) override;
+    std::vector<RemoteFile> attachments(const std::optional<std::string>& itemKey,
+                                        const std::optional<std::string>& groupID, std::stop_token stop) override;
+    std::filesystem::path downloadAttachmentFile(const std::string& attachmentKey,
+                                                 const std::optional<std::string>& groupID,
+                                                 const std::string& notifyLabel, DownloadProgress onProgress,
+                                                 std::stop_token stop) override;
+    CreatedZozuduItem addPDF(const std::string& data, const std::string& fileName,
+                             const ZozuduPDFAddMetadata& metadata, const std::optional<std::string>& groupID,
+                             const std::optional<WebDAVAccount>& webDAV,
+                             const std::optional<PendingAddDocumentStore::ResumePoint>& resume,
+                             std::optional<TimePoint> modifiedAt, const PDFAddCallbacks& callbacks,
+                             std::stop_token stop) override;
 };
 
 }  // namespace quillar

@@ -5,16 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "Quillar/zozudu/ZozuduCreatorWrite.h"
+
 namespace quillar {
 
 struct ZozuduItemPatch {
-    struct Creator {
-        std::string creatorType;
-        std::optional<std::string> firstName;
-        std::optional<std::string> lastName;
-        std::optional<std::string> name;
-        bool operator==(const Creator&) const = default;
-    };
+    using Creator = ZozuduCreatorWrite;
 
     std::optional<std::string> key;
     std::optional<std::int64_t> version;

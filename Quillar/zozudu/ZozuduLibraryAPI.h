@@ -12,6 +12,7 @@
 #include "Quillar/zozudu/ZozuduAPIError.h"
 #include "Quillar/zozudu/ZozuduItemPatch.h"
 #include "Quillar/zozudu/ZozuduLibraryChanges.h"
+#include "Quillar/zozudu/ZozuduItemResponse.h"
 
 namespace quillar {
 
@@ -40,6 +41,18 @@ public:
         (void)userID, (void)groupID, (void)sinceVersion, (void)stop;
         throw ZozuduAPIError::notImplemented("changes since a library version");
     }
+    // ---- single items and their attachments
+    // One item with its key and version.
+    virtual ZozuduItemResponse fetchItemResponse(const std::string& userID, const std::string& itemKey,
+                                                 const std::optional<std::string>& groupID, std::stop_token stop) = 0;
+    // The item's child attachments, every page, in the order of the answer.
+    virtual std::vector<ZozuduItemResponse> fetchChildAttachments(const std::string& userID,
+                                                                  const std::string& parentKey,
+                                                                  const std::optional<std::string>& groupID,
+                                                                  std::stop_token stop) = 0;
+    // Reads the item's version and deletes it guarded by that version; an item already gone counts as deleted.
+    virtual void deleteItem(const std::string& userID, const std::string& itemKey,
+                            const std::optional<std::string>& groupID, std::stop_token stop) = 0;
 };
 
 }  // namespace quillar

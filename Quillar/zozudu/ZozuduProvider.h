@@ -1,6 +1,8 @@
 #pragma once
 // The library facade of the signed-in Zozudu user. It works in the library named by activeGroupID (none: the
 // user's own), which listings move; writes that must land in a given library set it first.
+#include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <stop_token>
@@ -8,10 +10,16 @@
 
 #include "Quillar/library/catalog/CatalogSyncSource.h"
 #include "Quillar/library/catalog/LibraryCensusSource.h"
+#include "Quillar/library/catalog/RemoteFile.h"
+#include "Quillar/sync/PendingAddDocumentStore.h"
+#include "Quillar/sync/ZozuduPDFAddMetadata.h"
+#include "Quillar/sync/ZozuduPDFAddStage.h"
+#include "Quillar/zozudu/CreatedZozuduItem.h"
 
 namespace quillar {
 
 class ZozuduCensusTransport;
+struct WebDAVAccount;
 
 class ZozuduProvider : public CatalogSyncSource, public LibraryCensusSource {
 public:
@@ -34,6 +42,42 @@ public:
     // ---- census: counts the library through censusTransport(); without one it fails as not available.
     LibraryCensus fetchCensus(const std::optional<std::string>& groupID, std::stop_token stop) override;
     virtual std::shared_ptr<ZozuduCensusTransport> censusTransport() const { return nullptr; }
+
+    // ---- PDF transfers
+    // Receives the part of a download done, from 0 to 1, on the main queue.
+    using DownloadProgress = std::function<void(double)>;
+    // The item's PDF attachments in listing order, in the library of `groupID`; an absent key gives none without a
+    // request.
+    virtual std::vector<RemoteFile> attachments(const std::optional<std::string>& itemKey,
+                                                const std::optional<std::string>& groupID, std::stop_token stop) = 0;
+    // Downloads the attachment's file from Zozudu storage of the library of `groupID` into a private temporary file
+    // and answers its path (the caller owns it). ZozuduAPIError::notFound when storage holds no file for the key.
+    virtual std::filesystem::path downloadAttachmentFile(const std::string& attachmentKey,
+                                                         const std::optional<std::string>& groupID,
+                                                         const std::string& notifyLabel, DownloadProgress onProgress,
+                                                         std::stop_token stop) = 0;
+
+    // ---- adding PDFs
+    // What an add reports while it works. Every callback is called on the adding thread, in order, and must not
+    // block: onItemCreated once the parent item exists, onAttachmentCreated once a WebDAV-stored attachment item
+    // exists (with its modification time in milliseconds), onProgress with the upload's part done (1 at the end),
+    // onStage as each stage begins.
+    struct PDFAddCallbacks {
+        std::function<void(const std::string& itemKey)> onItemCreated;
+        std::function<void(const std::string& attachmentKey, std::int64_t mtime)> onAttachmentCreated;
+        std::function<void(double fraction)> onProgress;
+        std::function<void(ZozuduPDFAddStage stage)> onStage;
+    };
+    // Makes a parent item from the metadata with the PDF as its stored attachment, in the library of `groupID`
+    // (the user's own when none): the file goes to `webDAV` when given for the personal library, else to Zozudu
+    // storage. With `resume` it continues an interrupted WebDAV add of that item instead of making a new one.
+    // Blocks; throws the requests' errors (CancellationError once `stop` is requested).
+    virtual CreatedZozuduItem addPDF(const std::string& data, const std::string& fileName,
+                                     const ZozuduPDFAddMetadata& metadata, const std::optional<std::string>& groupID,
+                                     const std::optional<WebDAVAccount>& webDAV,
+                                     const std::optional<PendingAddDocumentStore::ResumePoint>& resume,
+                                     std::optional<TimePoint> modifiedAt, const PDFAddCallbacks& callbacks,
+                                     std::stop_token stop) = 0;
 
 private:
     mutable std::mutex groupMutex_;

@@ -25,6 +25,9 @@ TEST(UnavailableZozuduProvider, EveryRequestFailsAsNotImplemented) {
         [&] { api->fetchGroups("u", {}); },
         [&] { api->patchItem("u", "I", std::nullopt, {}, {}); },
         [&] { api->createCollection("u", "n", std::nullopt, std::nullopt, {}); },
+        [&] { api->fetchItemResponse("u", "I", std::nullopt, {}); },
+        [&] { api->fetchChildAttachments("u", "I", std::nullopt, {}); },
+        [&] { api->deleteItem("u", "I", std::nullopt, {}); },
     };
     for (const auto& request : requests) {
         try {

@@ -1,5 +1,6 @@
 #pragma once
 // A library API that records its calls into a shared log and answers from fields the test sets.
+#include <map>
 #include <memory>
 
 #include "Quillar/zozudu/ZozuduLibraryAPI.h"
@@ -16,6 +17,8 @@ public:
     std::string createdCollectionKey = "NEWCOLL1";
     std::vector<ZozuduItemPatch> patches;  // in the order written
     ZozuduLibraryChanges changes;
+    std::map<std::string, ZozuduItemResponse> items;  // by key; a missing key answers a bare item of that key
+    std::map<std::string, std::vector<ZozuduItemResponse>> childAttachments;  // by parent key
 
     std::int64_t fetchTopItemVersions(const std::string& userID, const std::optional<std::string>& groupID,
                                       std::stop_token stop) override {
@@ -50,6 +53,24 @@ public:
         calls_->enter("changesSinceVersion", {userID, FakeZozuduCalls::text(groupID), std::to_string(sinceVersion)},
                       stop);
         return changes;
+    }
+    ZozuduItemResponse fetchItemResponse(const std::string& userID, const std::string& itemKey,
+                                         const std::optional<std::string>& groupID, std::stop_token stop) override {
+        calls_->enter("fetchItemResponse", {userID, itemKey, FakeZozuduCalls::text(groupID)}, stop);
+        std::lock_guard lock(mutex_);
+        if (auto found = items.find(itemKey); found != items.end()) return found->second;
+        return {.key = itemKey, .version = 1, .data = {.key = itemKey, .version = 1}};
+    }
+    std::vector<ZozuduItemResponse> fetchChildAttachments(const std::string& userID, const std::string& parentKey,
+                                                          const std::optional<std::string>& groupID,
+                                                          std::stop_token stop) override {
+        calls_->enter("fetchChildAttachments", {userID, parentKey, FakeZozuduCalls::text(groupID)}, stop);
+        std::lock_guard lock(mutex_);
+        return childAttachments[parentKey];
+    }
+    void deleteItem(const std::string& userID, const std::string& itemKey, const std::optional<std::string>& groupID,
+                    std::stop_token stop) override {
+        calls_->enter("deleteItem", {userID, itemKey, FakeZozuduCalls::text(groupID)}, stop);
     }
 
 private:

@@ -8,11 +8,13 @@
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
 #include <cstdint>
 #include <functional>
 #include <stop_token>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -36,6 +38,12 @@
 #include "Quillar/library/models/CatalogSyncProgress.h"
 #include "Quillar/library/models/PDFTransferProgress.h"
 #include "Quillar/sync/WebDAVFileSync.h"
+#include "Quillar/library/OpenPaper.h"
+#include "Quillar/papers/LibraryCatalogDuplicateFinder.h"
+#include "Quillar/papers/PaperMetadataResolver.h"
+#include "Quillar/sync/ZozuduPDFAddStage.h"
+#include "Quillar/telemetry/QuillarAnalytics.h"
+#include "Quillar/zozudu/CreatedZozuduItem.h"
 
 namespace quillar {
 
@@ -290,6 +298,58 @@ public:
     void beginDownloadDisplay(const std::string& detail);
     void resetDownloadProgress();
 
+    // ---- adding a PDF to the Zozudu library
+    // What one add reached, shared with the provider's callbacks on the adding thread: the last stage that began
+    // and the key of the parent item it made (or resumed).
+    struct PDFAddStageBox {
+        std::mutex mutex;
+        std::optional<ZozuduPDFAddStage> last;
+        std::optional<std::string> itemKey;
+    };
+    struct PDFAddRun;  // the state of one add, private to its feature file
+    using PDFAddResult = std::pair<CreatedZozuduItem, std::optional<LibraryCatalogDuplicateFinder::Match>>;
+    // Called on the main queue with the result, or with the failure (wrapped for display; CancellationError when
+    // cancelled before the upload).
+    using PDFAddCompletion = std::function<void(std::optional<PDFAddResult> result, std::exception_ptr failure)>;
+    // Adds the PDF's bytes as a new item of the scope's library, resuming an interrupted WebDAV add of the same
+    // file, keeps a local copy and looks for a duplicate in the catalogue.
+    void addPDFToZozudu(std::string data, std::string fileName, QuillarAnalytics::PDFAddVia via,
+                        std::optional<TimePoint> fileModificationDate, std::shared_ptr<ZozuduProvider> provider,
+                        std::stop_token stop, PDFAddCompletion done);
+    PaperMetadataResolver makeAddMetadataResolver() const;
+    // Starts the clean-up of the stored pending add, only when it is the add of `itemKey`; answers whether it did.
+    bool startPendingAddCleanup(std::shared_ptr<ZozuduProvider> provider, const std::optional<std::string>& itemKey);
+    // Writes an added PDF into the PDF file store with its meta record; false when nothing was written (no PDF
+    // bytes, a size that disagrees, an unsafe file id, a failed write). A failed meta record keeps the PDF.
+    static bool storeAddedPDFCopy(const std::string& data, const CreatedZozuduItem& created, TimePoint now);
+
+    // ---- finishing an add
+    // After the user confirmed an added item: corrects it in Zozudu when the confirmation changed title, authors
+    // or year, clears its pending add, puts it into the catalogue in sort order and opens it. Throws the requests'
+    // errors (nothing changed then) and the opening's (the document stays in the catalogue).
+    QCoro::Task<OpenPaper> completePDFAdd(CreatedZozuduItem created, std::string title,
+                                          std::vector<std::string> authors, std::optional<std::int64_t> year,
+                                          std::shared_ptr<ZozuduProvider> provider, std::stop_token stop = {});
+    // Deletes an added item the user threw away and clears its pending add; failures are silent.
+    QCoro::Task<> discardPDFAdd(std::string itemID, std::optional<std::string> groupID,
+                                std::shared_ptr<ZozuduProvider> provider);
+    // Undoes the stored pending add: its WebDAV files, then its item; the record is cleared once the item is gone
+    // and no other add replaced it. Never throws.
+    QCoro::Task<> cleanUpOrphanedPDFAdd(std::shared_ptr<ZozuduProvider> provider, bool failureTrigger);
+
+    // ---- prefetch and bulk download
+    // Fetches the PDFs of the documents one at a time, paced, counting progress; ends with a status text.
+    void prefetchPDFs(std::vector<RemoteDocument> documents, std::shared_ptr<ZozuduProvider> provider,
+                      std::stop_token stop = {}, std::function<void()> done = {});
+    // The run over every prefetchable document of the scope under the collection filter.
+    void prefetchScope(std::shared_ptr<ZozuduProvider> provider, std::stop_token stop = {},
+                       std::function<void()> done = {});
+    // One bulk download: fetches and stores the document's PDF, then calls back on the main queue with the failure
+    // or null. The library's download when none is set.
+    using BulkDownload = std::function<void(const RemoteDocument& document, std::shared_ptr<ZozuduProvider> provider,
+                                            std::stop_token stop, std::function<void(std::exception_ptr)> done)>;
+    void setBulkDownloadForTesting(BulkDownload download) { bulkDownload_ = std::move(download); }
+
     QString searchQueryText() const { return QString::fromStdString(state_.searchQuery); }
     QString openingDocumentIDText() const { return QString::fromStdString(openingDocumentID_.value_or("")); }
     QString errorMessageText() const { return QString::fromStdString(errorMessage_.value_or("")); }
@@ -405,6 +465,18 @@ private:
     std::shared_ptr<ScheduledWork> smartViewCountsQuiet_;
     std::stop_source smartViewCountsTask_;
     SortIndexSweepStarter sortIndexSweepStarter_;
+
+    struct PrefetchRun;
+    void prefetchNext(std::shared_ptr<PrefetchRun> run);
+    void prefetchAttempt(std::shared_ptr<PrefetchRun> run, RemoteDocument document);
+    void prefetchAttemptEnded(std::shared_ptr<PrefetchRun> run, const RemoteDocument& document,
+                              std::exception_ptr failure);
+    void endPrefetch(std::shared_ptr<PrefetchRun> run, bool complete);
+    BulkDownload bulkDownload_;
+    void continuePDFAdd(std::shared_ptr<PDFAddRun> run);
+    void finishPDFAdd(std::shared_ptr<PDFAddRun> run, CreatedZozuduItem created);
+    void failPDFAdd(std::shared_ptr<PDFAddRun> run, std::exception_ptr error);
+    void insertAddedDocument(RemoteDocument document);
 };
 
 }  // namespace quillar
