@@ -3,11 +3,13 @@
 #include <mutex>
 #include <thread>
 
+#include "Quillar/app/QuillarBackgroundTaskAssertion.h"
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/library/models/LibraryModel.h"
 #include "Quillar/zozudu/ZozuduLibraryKey.h"
+#include "Quillar/zozudu/models/ZozuduSession.h"
 
 namespace quillar {
 
@@ -55,7 +57,17 @@ void LibraryScreenRefresh::attemptRefresh(std::shared_ptr<CatalogSyncSource> sou
         });
         return;
     }
-    model->startCatalogRefresh(std::move(source), force)->whenFinished([done](std::exception_ptr) { done->finish(); });
+    auto refresh = model->startCatalogRefresh(std::move(source), force);
+    // Quitting waits for the refresh (up to the grace period); the refresh itself is never cut short by it.
+    QuillarBackgroundTaskAssertion("quillar.catalog.refresh").run([refresh](QuillarBackgroundTaskAssertion::Completion end) {
+        refresh->whenFinished([end](std::exception_ptr) { end(); });
+    });
+    refresh->whenFinished([done](std::exception_ptr) { done->finish(); });
+}
+
+void LibraryScreenRefresh::refreshZozuduAnnotationCache(LibraryModel& model, ZozuduSession& session,
+                                                        std::function<void(bool changed)> done) {
+    refreshZozuduAnnotationCache(model, SessionFacts{session.isSignedIn(), session.provider()}, std::move(done));
 }
 
 void LibraryScreenRefresh::installAnnotationCacheRefresher(AnnotationCacheRefresher refresher) {

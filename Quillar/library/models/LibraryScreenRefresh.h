@@ -19,6 +19,7 @@ namespace quillar {
 class CatalogSyncSource;
 class LibraryModel;
 class ZozuduProvider;
+class ZozuduSession;
 
 class LibraryScreenRefresh {
 public:
@@ -43,6 +44,9 @@ public:
     // Main queue; `done` is called on the main queue with whether the cached annotations changed. Signed out or
     // on the demo library nothing is fetched; a failure is logged under "index" and answers false.
     static void refreshZozuduAnnotationCache(LibraryModel& model, const SessionFacts& session,
+                                             std::function<void(bool changed)> done);
+
+    static void refreshZozuduAnnotationCache(LibraryModel& model, ZozuduSession& session,
                                              std::function<void(bool changed)> done);
 
 private:
