@@ -158,7 +158,8 @@ std::shared_ptr<TaskCompletion> LibraryScreenModel::checkCloudRestore() {
 }
 
 std::shared_ptr<TaskCompletion> LibraryScreenModel::checkLibraryChanges(TimePoint now) {
-    return LibraryChangeCheck::run(provider(), now, QPointer<LibraryModel>(model_));
+    lastChangeCheck_ = LibraryChangeCheck::run(provider(), now, QPointer<LibraryModel>(model_));
+    return lastChangeCheck_;
 }
 
 std::shared_ptr<TaskCompletion> LibraryScreenModel::loadCatalogAfterSignIn() {

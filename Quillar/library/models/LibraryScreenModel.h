@@ -241,6 +241,8 @@ public:
     void handleWhatsNewAction(std::optional<LibraryScreenNeighbours::WhatsNewAction> action);
     std::shared_ptr<TaskCompletion> checkCloudRestore();
     std::shared_ptr<TaskCompletion> checkLibraryChanges(TimePoint now);
+    // The last change check started, finished or not; none before the first.
+    const std::shared_ptr<TaskCompletion>& lastChangeCheck() const { return lastChangeCheck_; }
     std::shared_ptr<TaskCompletion> loadCatalogAfterSignIn();
     void openSampleAfterWelcome();
     static void resetProcessFlagsForTesting();
@@ -315,6 +317,7 @@ private:
     LibraryNavigationPath path_;
     std::optional<SizeClass> sizeClass_;
     double layoutScale_ = 1.0;
+    std::shared_ptr<TaskCompletion> lastChangeCheck_;
 };
 
 }  // namespace quillar
