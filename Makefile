@@ -19,6 +19,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 run: build
+	@scripts/install-desktop-entry $(BUILD)/quillar
 	@$(BUILD)/quillar
 
 bench: configure

@@ -1,7 +1,8 @@
 # QML modules, one per area.
 #
 # Every area folder Quillar/<area>/ that holds QML files (qml/*.qml), C++ models (models/*.cpp) or C++ items
-# (views/*.cpp), at its root or inside one of its concern folders (Quillar/foundation/interface/qml/), becomes
+# (views/*.cpp), at its root or inside its concern folders at any depth (Quillar/foundation/interface/qml/,
+# Quillar/library/catalog/models/), becomes
 # the QML module Quillar.<Area> (first letter upper-cased: Quillar.Foundation, Quillar.App),
 # backed by a static library quillar_<area>_qml. Models and items carry QML_ELEMENT (or QML_SINGLETON) in their
 # header and are registered by the module, so `import Quillar.<Area>` gives both the area's QML components and its
@@ -21,10 +22,9 @@ set(QT_QML_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml)
 # test that includes its .moc): it reruns only for files it has already seen. When the set of such files changes,
 # every moc stamp is removed so that moc, and with it the QML type registration, runs again.
 function(quillar_rerun_moc_when_files_change)
-  file(GLOB_RECURSE mocced CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/Quillar/*/models/* ${CMAKE_SOURCE_DIR}/Quillar/*/views/*
-    ${CMAKE_SOURCE_DIR}/Quillar/*/*/models/* ${CMAKE_SOURCE_DIR}/Quillar/*/*/views/* ${CMAKE_SOURCE_DIR}/tests/*.cpp
-    ${CMAKE_SOURCE_DIR}/tests/*.h)
+  file(GLOB_RECURSE mocced CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Quillar/*.cpp ${CMAKE_SOURCE_DIR}/Quillar/*.h
+    ${CMAKE_SOURCE_DIR}/tests/*.cpp ${CMAKE_SOURCE_DIR}/tests/*.h)
+  list(FILTER mocced INCLUDE REGEX "(/(models|views)/[^/]+$|/tests/)")
   set(listed ${CMAKE_BINARY_DIR}/generated/moc-inputs.txt)
   if(EXISTS ${listed})
     file(READ ${listed} before)
@@ -39,12 +39,21 @@ function(quillar_rerun_moc_when_files_change)
   file(CONFIGURE OUTPUT ${listed} CONTENT "${mocced}")
 endfunction()
 
+function(quillar_require_unique_names area)
+  set(seen)
+  foreach(file ${ARGN})
+    get_filename_component(name ${file} NAME)
+    if(name IN_LIST seen)
+      message(FATAL_ERROR "QML module of area '${area}': more than one file is named ${name}; rename one of them.")
+    endif()
+    list(APPEND seen ${name})
+  endforeach()
+endfunction()
+
 function(quillar_add_area_qml_modules)
   quillar_rerun_moc_when_files_change()
   # Watched so that a new area's first QML file or model re-runs the configuration.
-  file(GLOB_RECURSE watched CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/Quillar/*/qml/*.qml ${CMAKE_SOURCE_DIR}/Quillar/*/models/*.cpp ${CMAKE_SOURCE_DIR}/Quillar/*/views/*.cpp
-    ${CMAKE_SOURCE_DIR}/Quillar/*/*/qml/*.qml ${CMAKE_SOURCE_DIR}/Quillar/*/*/models/*.cpp ${CMAKE_SOURCE_DIR}/Quillar/*/*/views/*.cpp)
+  file(GLOB_RECURSE watched CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Quillar/*.qml ${CMAKE_SOURCE_DIR}/Quillar/*.cpp)
   file(GLOB AREA_DIRS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/Quillar/*)
   set(module_targets)
   set(plugin_imports "")
@@ -53,10 +62,14 @@ function(quillar_add_area_qml_modules)
       continue()
     endif()
     get_filename_component(area ${dir} NAME)
-    # An area's qml/, models/ and views/ sit at its root or inside one of its concern folders (foundation/interface/).
-    file(GLOB area_qml RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS ${dir}/qml/*.qml ${dir}/*/qml/*.qml)
-    file(GLOB area_cpp CONFIGURE_DEPENDS ${dir}/models/*.cpp ${dir}/models/*.h ${dir}/views/*.cpp ${dir}/views/*.h
-      ${dir}/*/models/*.cpp ${dir}/*/models/*.h ${dir}/*/views/*.cpp ${dir}/*/views/*.h)
+    # An area's qml/, models/ and views/ sit at its root or inside its concern folders, at any depth.
+    file(GLOB_RECURSE area_qml RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS ${dir}/*.qml)
+    list(FILTER area_qml INCLUDE REGEX "/qml/[^/]+\\.qml$")
+    file(GLOB_RECURSE area_cpp CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    list(FILTER area_cpp INCLUDE REGEX "/(models|views)/[^/]+\\.(cpp|h)$")
+    # Files sit at the module's root and headers are included by file name: a name twice in a module would
+    # silently shadow the other.
+    quillar_require_unique_names("${area}" ${area_qml} ${area_cpp})
     if(NOT area_qml AND NOT area_cpp)
       continue()
     endif()

@@ -98,6 +98,21 @@ double Defaults::doubleForKey(const std::string& key) const {
     return v ? v->doubleValue() : 0;
 }
 
+std::optional<std::chrono::system_clock::time_point> Defaults::dateForKey(const std::string& key) const {
+    auto v = object(key);
+    if (!v || v->isBool()) return std::nullopt;
+    auto seconds = v->number();
+    // A stored number too large for a date is no date either.
+    if (!seconds || !std::isfinite(*seconds) || std::abs(*seconds) > 1e11) return std::nullopt;
+    // Microseconds: a double of seconds since 1970 holds them exactly, nanoseconds it does not.
+    return std::chrono::system_clock::time_point(
+        std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(*seconds)));
+}
+
+void Defaults::setDate(const std::string& key, std::chrono::system_clock::time_point date) {
+    setDouble(key, std::chrono::duration<double>(date.time_since_epoch()).count());
+}
+
 std::optional<std::string> Defaults::stringForKey(const std::string& key) const {
     auto v = object(key);
     return v ? textForm(*v) : std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // The user-defaults store: typed values under text keys, one JSON file per suite in the config folder, written
 // atomically on every change. Thread-safe; observers are called on the writing thread after the lock is released.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -40,6 +41,9 @@ public:
     std::optional<PropertyDictionary> dictionaryForKey(const std::string& key) const;
     std::optional<PropertyData> dataForKey(const std::string& key) const;
     PropertyDictionary dictionaryRepresentation() const;
+    // A date: stored as a number of seconds since 1970 (booleans excepted); anything else reads as none.
+    std::optional<std::chrono::system_clock::time_point> dateForKey(const std::string& key) const;
+    void setDate(const std::string& key, std::chrono::system_clock::time_point date);
 
     void set(const std::string& key, PropertyValue value);
     void setBool(const std::string& key, bool value) { set(key, PropertyValue(value)); }

@@ -75,6 +75,10 @@ public:
     static OpenFailureReason openFailureReason(const std::exception_ptr& error);
     // "Download.failed" with "reason" and "bulk" ("1"/"0").
     static void trackDownloadFailed(OpenFailureReason reason, bool bulk);
+    // "Index.maintenance" with "structure", "embedded" and "handwriting_pages" as count buckets and "cut_off" "1"
+    // or "0".
+    static void trackIndexMaintenance(std::int64_t structures, std::int64_t embedded, std::int64_t handwritingPages,
+                                      bool cutOff);
 
     // "0", "1-5", "6-20", "21-100", "100+" (a negative count counts as 0).
     static std::string countBucket(std::int64_t count);

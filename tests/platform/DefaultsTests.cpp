@@ -60,3 +60,21 @@ TEST(Defaults, CorruptFileIsMovedAsideNotOverwritten) {
         }
     EXPECT_EQ(aside, 1);
 }
+
+TEST(DefaultsDates, ADateRoundTripsAsSecondsSince1970AndATextReadsAsNone) {
+    quillar::platform::Defaults defaults;
+    const auto date = std::chrono::system_clock::time_point(std::chrono::milliseconds(1765000000250));
+    defaults.setDate("quillar.test.date", date);
+    ASSERT_TRUE(defaults.object("quillar.test.date")->isReal());
+    EXPECT_DOUBLE_EQ(*defaults.object("quillar.test.date")->number(), 1765000000.25);
+    EXPECT_EQ(defaults.dateForKey("quillar.test.date"), date);
+
+    defaults.setInteger("quillar.test.whole", 86400);
+    EXPECT_EQ(defaults.dateForKey("quillar.test.whole"), std::chrono::system_clock::time_point(std::chrono::hours(24)));
+    for (auto value : {quillar::platform::PropertyValue(std::string("2026-12-17T04:00:00Z")),
+                       quillar::platform::PropertyValue(true), quillar::platform::PropertyValue(1e300)}) {
+        defaults.set("quillar.test.other", value);
+        EXPECT_EQ(defaults.dateForKey("quillar.test.other"), std::nullopt);
+    }
+    EXPECT_EQ(defaults.dateForKey("quillar.test.absent"), std::nullopt);
+}

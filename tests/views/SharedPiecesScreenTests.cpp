@@ -1,4 +1,4 @@
-// The placeholder window with the shared pieces, and the modal card over its backdrop: screenshots for review
+// A window with the shared pieces, and the modal card over its backdrop: screenshots for review
 // (<build>/screenshots/) and the wiring of the card to its model.
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ struct MainWindow {
 
     explicit MainWindow(QSize size) {
         AppAppearanceStore::shared().setPreference(AppAppearancePreference::light);
-        root = engine.create(qmlUrl("app", "Main.qml"), {}, problems);
+        root = engine.create(QUrl::fromLocalFile(QUILLAR_SOURCE_ROOT "/tests/views/SharedPiecesHost.qml"), {}, problems);
         window = qobject_cast<QQuickWindow*>(root.get());
         if (!window) return;
         window->resize(size);

@@ -1,170 +1,77 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
-import QtQuick.Window
+import Quillar.App
 import Quillar.Foundation
 import Quillar.Settings
 
-// The placeholder window: shows the shared interface pieces until the app shell takes over.
-Window {
+// The one window. Fusion with the desktop's palette while the appearance is "system", else a fixed light or dark
+// palette. The content is rebuilt from scratch when the applied interface language changes; its locale and layout
+// direction follow that language.
+ApplicationWindow {
     id: root
 
-    width: 1000
-    height: 700
+    width: 1100
+    height: 760
+    minimumWidth: 640
+    minimumHeight: 480
     visible: true
     title: "Quillar"
-    color: AppAppearanceStore.dark ? "#202124" : "#f6f4ef"
-    palette.windowText: AppAppearanceStore.dark ? "#f2f2f7" : "#1c1c1e"
 
-    FindTintPalette {
-        id: findTint
-        dark: AppAppearanceStore.dark
+    // The application's language store (AppLanguageStore.shared), handed in by the program's entry.
+    property AppLanguageStore language: null
+    readonly property string languageCode: language ? language.appliedRootLanguageCode : ""
+
+    readonly property bool dark: AppAppearanceStore.dark
+
+    // Controls format numbers and dates in the applied language.
+    Binding {
+        target: root
+        property: "locale"
+        value: Qt.locale(root.languageCode)
+    }
+    readonly property var colors: windowPalette.colors
+
+    palette.window: colors.window
+    palette.windowText: colors.windowText
+    palette.base: colors.base
+    palette.alternateBase: colors.alternateBase
+    palette.text: colors.text
+    palette.button: colors.button
+    palette.buttonText: colors.buttonText
+    palette.highlight: colors.highlight
+    palette.highlightedText: colors.highlightedText
+    palette.placeholderText: colors.placeholderText
+    palette.light: colors.light
+    palette.midlight: colors.midlight
+    palette.mid: colors.mid
+    palette.dark: colors.dark
+    palette.shadow: colors.shadow
+    palette.toolTipBase: colors.toolTipBase
+    palette.toolTipText: colors.toolTipText
+    palette.brightText: colors.brightText
+    palette.link: colors.link
+    palette.disabled.text: colors.disabledText
+    palette.disabled.windowText: colors.disabledWindowText
+    palette.disabled.buttonText: colors.disabledButtonText
+
+    WindowPalette {
+        id: windowPalette
     }
 
-    ColumnLayout {
+
+    Loader {
+        id: content
+        objectName: "main.content"
         anchors.fill: parent
-        anchors.margins: 32 * LayoutScale.scale
-        spacing: 20
+        LayoutMirroring.enabled: root.language !== null && root.language.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.childrenInherit: true
 
-        Label {
-            text: "Quillar"
-            font.pixelSize: 32 * LayoutScale.scale
+        // Keyed on the applied language: a change rebuilds everything below.
+        property string languageKey: root.languageCode
+        onLanguageKeyChanged: {
+            active = false
+            active = true
         }
-
-        QuillarWrappingText {
-            Layout.preferredWidth: 320
-            text: QuillarText.localized("foundation.sample.wrapping")
-        }
-
-        RowLayout {
-            spacing: 16
-
-            Item {
-                implicitWidth: 220
-                implicitHeight: 36
-
-                SidebarSelectionPill {
-                    anchors.fill: parent
-                }
-
-                Label {
-                    anchors.verticalCenter: parent.verticalCenter
-                    x: 20
-                    text: QuillarText.localized("foundation.sample.selected_row")
-                    color: "white"
-                }
-            }
-
-            Rectangle {
-                objectName: "main.findTintStrong"
-                implicitWidth: 36
-                implicitHeight: 36
-                radius: 6
-                color: findTint.strongColor
-            }
-
-            Rectangle {
-                implicitWidth: 36
-                implicitHeight: 36
-                radius: 6
-                color: findTint.fillColor
-            }
-
-            ToolButton {
-                text: "H"
-
-                QuillarIconTip {
-                    anchors.fill: parent
-                    title: QuillarText.localized("foundation.sample.highlight")
-                    action: "paper.highlight"
-                }
-            }
-        }
-
-        Rectangle {
-            id: dragHeader
-            implicitWidth: 320
-            implicitHeight: 40
-            radius: 8
-            color: grab.lifted ? QuillarColors.quillarAccent : "#ddd8cc"
-
-            Label {
-                anchors.centerIn: parent
-                text: QuillarText.localized("foundation.sample.reorder")
-            }
-
-            ReorderGrabArea {
-                id: grab
-                anchors.fill: dragHeader
-                onMoved: translation => dragHeader.Layout.leftMargin = translation.width
-                onDropped: dragHeader.Layout.leftMargin = 0
-                onCancelled: dragHeader.Layout.leftMargin = 0
-            }
-        }
-
-        RowLayout {
-            spacing: 12
-
-            Button {
-                objectName: "main.showCard"
-                text: QuillarText.localized("foundation.sample.show_card")
-                onClicked: sheetCover.presented = true
-            }
-
-            Button {
-                text: QuillarText.localized("foundation.sample.share")
-                onClicked: shareCover.item = [Qt.resolvedUrl("Main.qml")]
-            }
-        }
-
-        Item {
-            Layout.fillHeight: true
-        }
-    }
-
-    QuillarFormSheetCover {
-        id: sheetCover
-        objectName: "main.sheetCover"
-        anchors.fill: parent
-        sheet: ColumnLayout {
-            id: sampleSheet
-
-            signal dismissRequested()
-
-            spacing: 16
-
-            Label {
-                Layout.topMargin: 28
-                Layout.leftMargin: 28
-                text: QuillarText.localized("foundation.sample.card_title")
-                font.pixelSize: 22
-                font.bold: true
-            }
-
-            QuillarWrappingText {
-                Layout.leftMargin: 28
-                Layout.preferredWidth: 420
-                text: QuillarText.localized("foundation.sample.wrapping")
-            }
-
-            Item {
-                Layout.fillHeight: true
-            }
-
-            Button {
-                Layout.alignment: Qt.AlignRight
-                Layout.margins: 28
-                text: QuillarText.localized("common.done")
-                onClicked: sampleSheet.dismissRequested()
-            }
-        }
-    }
-
-    QuillarFormSheetCover {
-        id: shareCover
-        objectName: "main.shareCover"
-        anchors.fill: parent
-        itemForm: true
-        sheet: ActivityShareSheet {}
+        sourceComponent: RootView {}
     }
 }

@@ -139,9 +139,12 @@ std::vector<LibraryIndex::BlockHit> LibraryIndex::searchBlocks(const std::string
     std::string sql;
     std::vector<Value> values;
     if (terms.literalTerms.empty()) {
-        sql = "SELECT b.fileId, b.blockId, b.sectionPath, b.text, b.page\nFROM blocks_fts f\n"
-              "JOIN blocks b ON b.fileId = f.fileId AND b.blockId = f.blockId\nWHERE blocks_fts MATCH ?\n"
-              "ORDER BY bm25(blocks_fts)\nLIMIT ?";
+        // Ranked and cut to the limit inside the full-text table, so that only the best rows are joined (and
+        // only their texts read); every full-text row has its block, so the hits are the same.
+        sql = "SELECT b.fileId, b.blockId, b.sectionPath, b.text, b.page\n"
+              "FROM (SELECT fileId, blockId, bm25(blocks_fts) AS score FROM blocks_fts WHERE blocks_fts MATCH ?\n"
+              "ORDER BY score LIMIT ?) f\n"
+              "JOIN blocks b ON b.fileId = f.fileId AND b.blockId = f.blockId\nORDER BY f.score";
         values.push_back(*terms.expression);
     } else {
         std::string conditions = "b.kind IN ('paragraph', 'heading', 'caption')";

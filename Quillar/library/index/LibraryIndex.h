@@ -205,6 +205,11 @@ public:
     // annotation write, and copies the stored structure of every paper without blocks. Builds no structure.
     CatchUpCounts indexStructure();
 
+    // The file ids of up to `limit` stored PDFs (files/<id>.pdf under the active data root, in path order) that
+    // have no indexed blocks, leaving out ids that are not safe path components and those in `passOver`. Creates
+    // no folder; an unreadable folder gives none.
+    std::vector<std::string> blockCount(std::size_t limit, const std::set<std::string>& passOver = {});
+
     // ---- embeddings
 
     // Paragraphs and captions of at least 80 characters without a vector of the model, longest first.

@@ -10,11 +10,12 @@
 namespace quillar {
 namespace {
 
-// A desktop without an icon theme of its own: only the fallback can draw the rows.
+// A desktop without an icon theme of its own (as under the offscreen platform): only the fallback can draw the
+// rows.
 class SymbolIconsTests : public ::testing::Test {
 protected:
     SymbolIconsTests() : savedTheme_(QIcon::themeName()), savedFallback_(QIcon::fallbackThemeName()) {
-        QIcon::setThemeName(QStringLiteral("quillar-no-such-theme"));
+        QIcon::setThemeName(QString());
         DiagnosticsLog::resetForTesting();
     }
     ~SymbolIconsTests() override {

@@ -90,6 +90,13 @@ void SymbolIcons::useFallbackTheme(bool dark) {
     }
     if (added) QIcon::setThemeSearchPaths(paths);
     QIcon::setFallbackThemeName(fallbackThemeName(dark));
+    // A desktop without an icon theme of its own (or one we chose earlier) draws with the fallback: Qt looks up no
+    // icon at all while the theme name is empty.
+    static bool themeIsOurs = false;
+    if (QIcon::themeName().isEmpty() || themeIsOurs) {
+        QIcon::setThemeName(fallbackThemeName(dark));
+        themeIsOurs = true;
+    }
 }
 
 QString SymbolIcons::name(const QString& symbol) const {
