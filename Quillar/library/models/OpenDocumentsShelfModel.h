@@ -27,6 +27,11 @@ class OpenDocumentsShelfModel : public QObject {
     Q_PROPERTY(bool isDragging READ isDragging NOTIFY dragChanged)
     Q_PROPERTY(QString dragFileId READ dragFileId NOTIFY dragChanged)
     Q_PROPERTY(int previewIndex READ previewIndex NOTIFY dragChanged)
+    Q_PROPERTY(double dragTranslation READ dragTranslation NOTIFY dragChanged)
+    // The shelf's lengths at the window's scale: a card's width and height and the row spacing.
+    Q_PROPERTY(double cardWidth READ cardWidth NOTIFY layoutScaleChanged)
+    Q_PROPERTY(double cardHeight READ cardHeight NOTIFY layoutScaleChanged)
+    Q_PROPERTY(double spacing READ spacing NOTIFY layoutScaleChanged)
     Q_PROPERTY(int hapticCount READ hapticCount NOTIFY dragChanged)
 
 public:
@@ -47,6 +52,12 @@ public:
     bool isDragging() const { return drag_.isDragging(); }
     QString dragFileId() const { return QString::fromStdString(drag_.dragFileId().value_or("")); }
     int previewIndex() const { return drag_.previewIndex(); }
+    double dragTranslation() const { return drag_.translation(); }
+    double cardWidth() const { return ShelfDrag::scaled(108, layoutScale_); }
+    double cardHeight() const { return ShelfDrag::scaled(78, layoutScale_); }
+    double spacing() const { return ShelfDrag::scaled(12, layoutScale_); }
+    // A shelf length of `points` at layout scale 1, scaled and rounded to whole points.
+    Q_INVOKABLE double scaled(double points) const { return ShelfDrag::scaled(points, layoutScale_); }
     // Haptics have no meaning here; they are counted so that their rules stay visible.
     int hapticCount() const { return hapticCount_; }
 

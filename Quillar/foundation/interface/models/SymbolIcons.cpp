@@ -19,9 +19,9 @@ const std::vector<SymbolIcons::Row>& SymbolIcons::rows() {
         {"lock.shield", "security-high"},
         {"xmark", "window-close"},
         // The open-documents shelf and the account, add-to-collection and sync details sheets.
-        {"checkmark", "checkmark"},
-        {"checkmark.circle", "emblem-success"},
-        {"checkmark.circle.fill", "emblem-checked"},
+        {"checkmark", "object-select-symbolic"},
+        {"checkmark.circle", "dialog-ok-apply"},
+        {"checkmark.circle.fill", "emblem-ok-symbolic"},
         {"circle", "draw-circle"},
         {"exclamationmark.triangle", "emblem-warning"},
         {"exclamationmark.triangle.fill", "dialog-warning"},
