@@ -48,21 +48,13 @@ bool isGroupLibrary(const std::optional<std::string>& groupID) {
 
 }  // namespace
 
-void WebDAVFileSync::setAccountMaker(AccountMaker maker) {
-    std::lock_guard lock(mutex_);
-    accountMaker_ = std::move(maker);
-}
-
 std::optional<WebDAVAccount> WebDAVFileSync::makeAccount(const std::string& userID) const {
     AccountMaker maker;
-    ZozuduFileSyncSettings settings;
     {
         std::lock_guard lock(mutex_);
         maker = accountMaker_;
-        settings = settings_;
     }
-    if (!maker || settings.address.empty() || settings.username.empty()) return std::nullopt;
-    return maker(userID, settings);
+    return maker ? maker(userID) : std::nullopt;
 }
 
 std::optional<WebDAVAccount> WebDAVFileSync::account(const std::string& userID,
@@ -74,18 +66,30 @@ std::optional<WebDAVAccount> WebDAVFileSync::account(const std::string& userID,
     return made;
 }
 
-std::optional<WebDAVAccount> WebDAVFileSync::transferAccount(const std::string& userID,
-                                                             const std::optional<std::string>& groupID) const {
-    if (isGroupLibrary(groupID)) return std::nullopt;
-    auto made = makeAccount(userID);
-    if (!made || !(made->settings.verified || made->settings.mode == ZozuduFileSyncSettings::Mode::webdav))
-        return std::nullopt;
-    return made;
-}
-
 double WebDAVFileSync::transferSpacing(const std::string& userID, const std::optional<std::string>& groupID) const {
     auto made = transferAccount(userID, groupID);
     return made && made->server.kind == WebDAVServerKind::jianguoyun ? 3.0 : 0.0;
+}
+
+}  // namespace quillar
+
+namespace quillar {
+
+std::optional<WebDAVAccount> WebDAVFileSync::transferAccount(const std::string& userID,
+                                                             const std::optional<std::string>& groupID) const {
+    // Group libraries never use WebDAV.
+    if (groupID && !trimmingWhitespaceAndNewlines(*groupID).empty()) return std::nullopt;
+    AccountMaker maker;
+    {
+        std::lock_guard lock(mutex_);
+        maker = accountMaker_;
+    }
+    return maker ? maker(userID) : std::nullopt;
+}
+
+void WebDAVFileSync::setTransferAccountMaker(AccountMaker maker) {
+    std::lock_guard lock(mutex_);
+    accountMaker_ = std::move(maker);
 }
 
 }  // namespace quillar

@@ -29,28 +29,27 @@ public:
 
     // ---- accounts for file transfers. The published settings are the active account's, the only one the
     // library transfers for.
-    // Makes a user's ready account (client and credentials) from the settings; none when it cannot be made.
-    using AccountMaker = std::function<std::optional<WebDAVAccount>(const std::string& userID,
-                                                                    const ZozuduFileSyncSettings& settings)>;
-    // Until a WebDAV client is built in nothing is installed and no account is made, as without WebDAV.
-    void setAccountMaker(AccountMaker maker);
+    // Makes a user's ready account (client and credentials) from the stored settings; none when it cannot be made.
+    // The WebDAV client is not built in yet, so by default none is installed and no account is made: transfers
+    // go to Zozudu storage, as without WebDAV.
+    using AccountMaker = std::function<std::optional<WebDAVAccount>(const std::string& userID)>;
+    void setTransferAccountMaker(AccountMaker maker);
     std::optional<WebDAVAccount> makeAccount(const std::string& userID) const;
+    // The account a user's PDF transfers use: none for a group library; otherwise what the maker gives.
+    std::optional<WebDAVAccount> transferAccount(const std::string& userID,
+                                                 const std::optional<std::string>& groupID) const;
     // The account an add to the library uploads through: none for a group library or with Zozudu storage;
     // WebDAVNotConfigured when WebDAV is chosen but no account can be made.
     std::optional<WebDAVAccount> account(const std::string& userID, const std::optional<std::string>& groupID) const;
-    // The account transfers of the library use: none for a group library; otherwise the user's account while its
-    // server is verified or WebDAV is chosen.
-    std::optional<WebDAVAccount> transferAccount(const std::string& userID,
-                                                 const std::optional<std::string>& groupID) const;
     // Seconds to leave between two transfers in a row: 3 for a server that limits its request rate, else 0.
     double transferSpacing(const std::string& userID, const std::optional<std::string>& groupID) const;
 
 private:
+    AccountMaker accountMaker_;
     mutable std::mutex mutex_;
     ZozuduFileSyncSettings settings_;
     bool hasPassword_ = false;
     platform::ObserverList<> observers_;
-    AccountMaker accountMaker_;
 };
 
 }  // namespace quillar

@@ -110,5 +110,30 @@ TEST(LibraryOpenError, FailureReasonsForTheSignals) {
               QuillarAnalytics::FailureReason::rejected);
 }
 
+class RecordingAnalytics final : public AnalyticsService {
+public:
+    bool isStarted() const override { return true; }
+    bool isSendingAllowed() const override { return true; }
+    AnalyticsParameters sharedDimensions() const override { return {}; }
+    void send(const std::string& signal, const AnalyticsParameters& parameters) override {
+        events.emplace_back(signal, parameters);
+    }
+    std::vector<std::pair<std::string, AnalyticsParameters>> events;
+};
+
+TEST(LibraryOpenError, AFailedDownloadIsReportedWithItsReasonAndWhetherItWasBulk) {
+    auto analytics = std::make_shared<RecordingAnalytics>();
+    AnalyticsService::install(analytics);
+    QuillarAnalytics::trackDownloadFailed(QuillarAnalytics::openFailureReason(error(Open::webDAVNotOnServer())), true);
+    QuillarAnalytics::trackDownloadFailed(Reason::network, false);
+    AnalyticsService::install(nullptr);
+    ASSERT_EQ(analytics->events.size(), 2u);
+    EXPECT_EQ(analytics->events[0].first, "Download.failed");
+    EXPECT_EQ(analytics->events[0].second.at("reason"), "not_found");
+    EXPECT_EQ(analytics->events[0].second.at("bulk"), "1");
+    EXPECT_EQ(analytics->events[1].second.at("reason"), "network");
+    EXPECT_EQ(analytics->events[1].second.at("bulk"), "0");
+}
+
 }  // namespace
 }  // namespace quillar

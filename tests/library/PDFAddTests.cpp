@@ -78,10 +78,10 @@ struct AddWorld {
         settings.username = "me";
         settings.mode = ZozuduFileSyncSettings::Mode::webdav;
         fileSync->setSettings(settings);
-        fileSync->setAccountMaker([client = webDAVClient](const std::string& user, const ZozuduFileSyncSettings& s) {
+        fileSync->setTransferAccountMaker([this, client = webDAVClient](const std::string& user) {
             WebDAVAccount account;
             account.userID = user;
-            account.settings = s;
+            account.settings = fileSync->settings();
             account.client = client;
             return std::optional<WebDAVAccount>(account);
         });
@@ -258,7 +258,7 @@ TEST(PDFAdd, AFailingAddLeavesTheRecordAnotherAddStored) {
 TEST(PDFAdd, WebDAVChosenWithoutAnAccountFailsBeforeAnythingIsCreated) {
     AddWorld world;
     world.useWebDAV();
-    world.fileSync->setAccountMaker({});
+    world.fileSync->setTransferAccountMaker({});
     auto outcome = world.add();
     EXPECT_TRUE(failsWith<LibraryOpenError>(outcome.failure));
     EXPECT_TRUE(world.provider->addRequests().empty());

@@ -14,6 +14,8 @@
 
 namespace quillar {
 
+struct RemoteFile;
+
 struct RemoteDocument {
     std::string id;  // item key; "sample-" marks the built-in sample and demo papers
     std::string title;
@@ -42,6 +44,14 @@ struct RemoteDocument {
     std::optional<std::string> filePath;
     std::optional<std::int64_t> fileMtime;
     std::optional<bool> fileInZFS;
+
+    // ---- the PDF attachment and its local copy
+    // Takes the attachment's key and file facts; a "linked_file" attachment (any letter case) keeps no file name.
+    void applyAttachment(const RemoteFile& file);
+    // The stored copy no longer matches the file the library lists: both the copy's recorded hash and the library's
+    // are MD5 texts and they differ. Never for a linked file, a missing copy, an unsafe file id or an unreadable
+    // meta record. Reads the file system.
+    bool isLocalCopyOutdated() const;
 };
 
 bool operator==(const RemoteDocument& a, const RemoteDocument& b);

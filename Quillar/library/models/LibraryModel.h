@@ -9,7 +9,9 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <stop_token>
 #include <map>
@@ -35,6 +37,8 @@
 #include "Quillar/library/catalog/LibraryLocalSources.h"
 #include "Quillar/library/catalog/PDFAvailability.h"
 #include "Quillar/library/catalog/PDFTransferFailure.h"
+#include "Quillar/library/OpenPaper.h"
+#include "Quillar/sync/ZozuduPDFFetch.h"
 #include "Quillar/library/models/CatalogSyncProgress.h"
 #include "Quillar/library/models/PDFTransferProgress.h"
 #include "Quillar/sync/WebDAVFileSync.h"
@@ -350,6 +354,57 @@ public:
                                             std::stop_token stop, std::function<void(std::exception_ptr)> done)>;
     void setBulkDownloadForTesting(BulkDownload download) { bulkDownload_ = std::move(download); }
 
+    // ---- PDF transfers: one lane, downloads, refreshes, local copies and fetching for reading
+    // A transfer: started on the main queue with the stop token of its task; its completion ends the task.
+    using TransferOperation = std::function<std::shared_ptr<TaskCompletion>(std::stop_token stop)>;
+    // Starts `operation` as the transfer in flight, cancelling the one that runs.
+    CancellableTask runTransfer(TransferOperation operation);
+    // Runs `operation` after the transfer in flight (at once when the lane is idle); cancelling the queued transfer
+    // cancels the one it waits for, down the chain.
+    CancellableTask queueTransfer(const std::string& documentID, TransferOperation operation);
+    // Back to the state before any fetch (the account changed), then the active account's stored catalogue.
+    void resetToNotFetched();
+
+    // Where a downloaded PDF is: the attachment key naming the stored copy, the catalogue's hash, the file.
+    struct PDFDownloadResult {
+        std::string fileID;
+        std::optional<std::string> filehash;
+        std::filesystem::path url;
+        bool operator==(const PDFDownloadResult&) const = default;
+    };
+    // The title a transfer is shown under: the document's, else "Untitled".
+    static std::string transferTitle(const RemoteDocument& document);
+    // The fetcher of one document: Zozudu storage through the provider, the user's WebDAV account when it takes
+    // transfers, the linked-file copier when one is installed, work files in the private temporary folder.
+    ZozuduPDFFetch makePDFFetch(const RemoteDocument& document, std::shared_ptr<ZozuduProvider> provider,
+                                double maxTotalWait);
+    // Writes a fetched file into the PDF file store (off the main thread) and answers the stored PDF; on failure the
+    // fetched file is removed and the error thrown.
+    QCoro::Task<std::filesystem::path> storeFetchedPDF(ZozuduPDFFetch::Fetched fetched, RemoteDocument document,
+                                                       std::optional<std::int64_t> expectedSize);
+    // A catalogue document as a local PDF: sample papers from the demo library, a stored copy through the refresh,
+    // anything else fetched and stored. `bulk` allows the fetch 600 s instead of 60 s.
+    QCoro::Task<PDFDownloadResult> downloadPDF(RemoteDocument document, std::shared_ptr<ZozuduProvider> provider,
+                                               bool bulk, std::stop_token stop);
+    // Keeps a stored copy, or fetches it again when its source changed; any failure but a cancel keeps the copy.
+    QCoro::Task<PDFDownloadResult> refreshPDF(RemoteDocument document, std::shared_ptr<ZozuduProvider> provider,
+                                              std::string fileID, std::stop_token stop);
+    // Deletes the stored PDF and its record and forgets the reading progress; true when a PDF was there.
+    bool removeLocalPDF(const RemoteDocument& document);
+    // The same for several, counting only PDFs that are gone afterwards.
+    int removeLocalPDFs(const std::vector<RemoteDocument>& documents);
+    // Downloads the document, checks that it is a PDF with pages, notes the opening and answers the paper to open.
+    QCoro::Task<OpenPaper> startPDFFetch(RemoteDocument document, std::shared_ptr<ZozuduProvider> provider,
+                                         std::stop_token stop);
+    // The open action of the library screen: the fetch above, with the opening document shown meanwhile.
+    QCoro::Task<OpenPaper> openCatalogDocument(RemoteDocument document, std::shared_ptr<ZozuduProvider> provider,
+                                               std::stop_token stop);
+    // Whether `fileID` is another PDF than the document's main attachment.
+    static bool isOtherPDF(const std::string& fileID, const RemoteDocument& document);
+    // Makes the copier of linked files for each fetch; unset (until linked folders exist), linked files have none.
+    using LinkedCopierMaker = std::function<std::shared_ptr<LinkedFileCopier>()>;
+    void setLinkedCopierMaker(LinkedCopierMaker maker) { linkedCopierMaker_ = std::move(maker); }
+
     QString searchQueryText() const { return QString::fromStdString(state_.searchQuery); }
     QString openingDocumentIDText() const { return QString::fromStdString(openingDocumentID_.value_or("")); }
     QString errorMessageText() const { return QString::fromStdString(errorMessage_.value_or("")); }
@@ -477,6 +532,8 @@ private:
     void finishPDFAdd(std::shared_ptr<PDFAddRun> run, CreatedZozuduItem created);
     void failPDFAdd(std::shared_ptr<PDFAddRun> run, std::exception_ptr error);
     void insertAddedDocument(RemoteDocument document);
+
+    LinkedCopierMaker linkedCopierMaker_;
 };
 
 }  // namespace quillar
