@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Quillar.App
 import Quillar.Foundation
+import Quillar.Library
 import Quillar.Settings
 
 // The one window. Fusion with the desktop's palette while the appearance is "system", else a fixed light or dark
@@ -72,6 +73,10 @@ ApplicationWindow {
             active = false
             active = true
         }
-        sourceComponent: RootView {}
+        sourceComponent: RootView {
+            library: Component {
+                LibraryScreen {}
+            }
+        }
     }
 }

@@ -7,6 +7,7 @@
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/models/LibraryModel.h"
 #include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/library/screen/LibraryBulkBarItems.h"
 #include "Quillar/library/screen/LibraryMoreMenuItems.h"
 #include "Quillar/library/screen/LibraryToolbarItems.h"
@@ -219,6 +220,23 @@ QString LibraryScreenModel::unavailableCoverTitle() const {
     else if (showDesktopLink_) key = "library.desktop_link.title";
     if (!key) return {};
     return QString::fromStdString(L10nCatalog::localizedText(key));
+}
+
+void LibraryScreenModel::setSearchQuery(const QString& query) {
+    const auto text = query.toStdString();
+    if (model_->searchQuery() != text) model_->setSearchQuery(text);
+}
+
+QStringList LibraryScreenModel::visibleTitles() const {
+    QStringList titles;
+    for (const auto& document : *model_->filteredDocuments()) titles.append(QString::fromStdString(document.title));
+    return titles;
+}
+
+QStringList LibraryScreenModel::openPaperTitles() const {
+    QStringList titles;
+    for (const auto& paper : openDocuments_->papers()) titles.append(QString::fromStdString(paper.title));
+    return titles;
 }
 
 void LibraryScreenModel::closeTopCover() {

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
@@ -40,7 +41,6 @@ class NotesLinkInbox;
 class LibraryScreenModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("The library window makes its screen model.")
     Q_PROPERTY(LibraryModel* model READ model CONSTANT)
     Q_PROPERTY(bool showAccount READ showAccount WRITE setShowAccount NOTIFY stateChanged)
     Q_PROPERTY(bool isSearchPresented READ isSearchPresented WRITE setIsSearchPresented NOTIFY stateChanged)
@@ -226,6 +226,11 @@ public:
     // The title of the cover whose content is not built yet, empty when none is up.
     QString unavailableCoverTitle() const;
     Q_INVOKABLE void closeTopCover();
+    Q_INVOKABLE void setSearchQuery(const QString& query);
+    // The titles of the visible documents, for the list until its rows exist.
+    Q_INVOKABLE QStringList visibleTitles() const;
+    // The titles of the open papers, for the reader's stand-in.
+    Q_INVOKABLE QStringList openPaperTitles() const;
 
     // ---- catalogue refresh from the screen (the signed-in session's provider)
     std::shared_ptr<TaskCompletion> refreshCatalog();
