@@ -7,7 +7,8 @@
 #include <QPalette>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTest>
+#include <QCoreApplication>
+#include <QKeyEvent>
 
 #include "Quillar/library/models/LibraryModel.h"
 #include "Quillar/library/models/LibraryScreenModel.h"
@@ -63,7 +64,10 @@ TEST(PaperSearchField, KeepsFocusAndPresentationInStepAndClears) {
 
     EXPECT_FALSE(clear->isVisible());
     field->forceActiveFocus();
-    QTest::keyClick(view.window.get(), Qt::Key_A);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+    QCoreApplication::sendEvent(view.window.get(), &press);
+    QCoreApplication::sendEvent(view.window.get(), &release);
     EXPECT_EQ(view.object->property("text").toString(), "a");
     EXPECT_TRUE(clear->isVisible());
     QMetaObject::invokeMethod(view.object.get(), "clear");
@@ -130,7 +134,7 @@ void shoot(ScreenScene& scene, const char* name, int width, int height, bool dar
         Loaded view("LibraryScreen.qml", {{"screen", QVariant::fromValue(scene.screen.get())}}, width, height);
         ASSERT_TRUE(view.object) << view.problems.join('\n').toStdString();
         if (prepare) prepare(view);
-        QTest::qWait(50);
+        showAndSettle(*view.window);
         EXPECT_FALSE(saveScreenshot(*view.window, QString(name) + (dark ? "-dark" : "-light")).empty());
         EXPECT_TRUE(view.warnings().isEmpty()) << name << ": " << view.warnings().join('\n').toStdString();
     }
@@ -170,7 +174,7 @@ TEST(LibraryScreenViews, BulkBarAndMoreMenu) {
             auto* more = findObject(view.object.get(), "library.moreMenu");
             ASSERT_TRUE(more);
             QMetaObject::invokeMethod(more, "open");
-            QTest::qWait(50);
+            showAndSettle(*view.window);
             auto* sync = findObject(view.object.get(), "library.syncMenu");
             ASSERT_TRUE(sync);
             QMetaObject::invokeMethod(sync, "open");

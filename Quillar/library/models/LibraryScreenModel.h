@@ -236,7 +236,7 @@ public:
     std::shared_ptr<TaskCompletion> refreshCatalog();
 
     // ---- lifecycle
-    void handleAppear();
+    Q_INVOKABLE void handleAppear();
     std::shared_ptr<TaskCompletion> startUpTask();
     void hintsTask();
     void handleScenePhase(ApplicationState phase);

@@ -8,7 +8,8 @@ import Quillar.Library
 ToolBar {
     id: root
 
-    required property LibraryScreenModel screen
+    // The window passes its screen; alone (in a preview) the view makes one of its own.
+    property LibraryScreenModel screen: LibraryScreenModel {}
 
     objectName: "library.bulkBar"
     position: ToolBar.Footer
@@ -19,10 +20,11 @@ ToolBar {
         Repeater {
             model: root.screen.bulkSelectionButtons
             delegate: LibraryControlButton {
+                id: bulkControl
                 required property var modelData
                 descriptor: modelData
                 iconSide: root.screen.toolbarIconSide
-                onClicked: root.screen.perform(modelData.id)
+                onClicked: root.screen.perform(bulkControl.modelData.id)
             }
         }
         Item {
@@ -32,10 +34,11 @@ ToolBar {
         Repeater {
             model: root.screen.bulkActionButtons
             delegate: LibraryControlButton {
+                id: bulkControl
                 required property var modelData
                 descriptor: modelData
                 iconSide: root.screen.toolbarIconSide
-                onClicked: root.screen.perform(modelData.id)
+                onClicked: root.screen.perform(bulkControl.modelData.id)
             }
         }
     }

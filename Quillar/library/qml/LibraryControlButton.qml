@@ -7,7 +7,7 @@ import Quillar.Foundation
 ToolButton {
     id: root
 
-    required property var descriptor
+    property var descriptor: ({ id: "", title: "", iconName: "", shortTitle: "", role: "normal", enabled: true })
     property int iconSide: 28
 
     objectName: "library.control." + root.descriptor.id
@@ -15,14 +15,14 @@ ToolButton {
     icon.name: root.descriptor.iconName
     icon.width: Math.round(root.iconSide * 0.7)
     icon.height: Math.round(root.iconSide * 0.7)
-    icon.color: root.descriptor.role === "destructive" ? "#d70015" : palette.buttonText
+    icon.color: root.descriptor.role === "destructive" ? "#d70015" : root.palette.buttonText
     text: root.descriptor.shortTitle.length > 0 ? root.descriptor.shortTitle
           : (root.descriptor.iconName.length > 0 ? "" : root.descriptor.title)
     display: root.descriptor.shortTitle.length > 0 ? AbstractButton.TextBesideIcon
              : (root.descriptor.iconName.length > 0 ? AbstractButton.IconOnly : AbstractButton.TextOnly)
     font.bold: root.descriptor.id === "done"
     implicitHeight: root.iconSide + 8
-    implicitWidth: display === AbstractButton.IconOnly ? root.iconSide + 8 : implicitContentWidth + 16
+    implicitWidth: root.display === AbstractButton.IconOnly ? root.iconSide + 8 : root.implicitContentWidth + 16
     focusPolicy: Qt.StrongFocus
     Accessible.name: root.descriptor.title
 

@@ -7,17 +7,18 @@ import Quillar.Library
 Menu {
     id: root
 
-    required property LibraryScreenModel screen
+    // The window passes its screen; alone (in a preview) the view makes one of its own.
+    property LibraryScreenModel screen: LibraryScreenModel {}
 
     objectName: "library.moreMenu"
 
     // A separator, a line of text, or an item that runs the control.
     function make(menu, descriptor) {
         if (descriptor.role === "divider")
-            return separator.createObject(menu)
+            return separator.createObject(menu.contentItem)
         if (descriptor.role === "text")
-            return textLine.createObject(menu, { descriptor: descriptor })
-        return action.createObject(menu, { descriptor: descriptor })
+            return textLine.createObject(menu.contentItem, { descriptor: descriptor })
+        return action.createObject(menu.contentItem, { descriptor: descriptor })
     }
     function fill(menu, descriptors) {
         while (menu.count > 0)
@@ -27,7 +28,7 @@ Menu {
     }
     function rebuild() {
         root.fill(root, root.screen.moreMenu)
-        root.addMenu(syncMenu.createObject(root))
+        root.addMenu(syncMenu.createObject(root.contentItem))
     }
     onAboutToShow: root.rebuild()
 
@@ -38,21 +39,23 @@ Menu {
     Component {
         id: textLine
         MenuItem {
+            id: line
             property var descriptor
-            objectName: "library.menu." + descriptor.id
-            text: descriptor.title
+            objectName: "library.menu." + line.descriptor.id
+            text: line.descriptor.title
             enabled: false
         }
     }
     Component {
         id: action
         MenuItem {
+            id: item
             property var descriptor
-            objectName: "library.menu." + descriptor.id
-            text: descriptor.title
-            icon.name: descriptor.iconName
-            enabled: descriptor.enabled
-            onTriggered: root.screen.perform(descriptor.id)
+            objectName: "library.menu." + item.descriptor.id
+            text: item.descriptor.title
+            icon.name: item.descriptor.iconName
+            enabled: item.descriptor.enabled
+            onTriggered: root.screen.perform(item.descriptor.id)
         }
     }
     Component {
@@ -62,7 +65,6 @@ Menu {
             objectName: "library.syncMenu"
             title: root.screen.syncMenu.title
             enabled: root.screen.syncMenu.enabled
-            icon.name: root.screen.syncMenu.iconName
             onAboutToShow: root.fill(sync, root.screen.syncMenuItems)
             Component.onCompleted: root.fill(sync, root.screen.syncMenuItems)
         }

@@ -72,9 +72,10 @@ Item {
                     function onControlsChanged() { list.model = root.screen.visibleTitles() }
                 }
                 delegate: ItemDelegate {
+                    id: row
                     required property string modelData
                     width: ListView.view.width
-                    text: modelData
+                    text: row.modelData
                 }
             }
         }
@@ -98,9 +99,10 @@ Item {
                 anchors.fill: parent
                 model: root.screen.openPaperTitles()
                 delegate: ItemDelegate {
+                    id: row
                     required property string modelData
                     width: ListView.view.width
-                    text: modelData
+                    text: row.modelData
                 }
             }
         }

@@ -9,7 +9,8 @@ import Quillar.Library
 ToolBar {
     id: root
 
-    required property LibraryScreenModel screen
+    // The window passes its screen; alone (in a preview) the view makes one of its own.
+    property LibraryScreenModel screen: LibraryScreenModel {}
 
     objectName: "library.toolbar"
 
@@ -20,13 +21,14 @@ ToolBar {
         Repeater {
             model: root.screen.toolbarLeading
             delegate: LibraryControlButton {
+                id: leadingControl
                 required property var modelData
                 descriptor: modelData
                 iconSide: root.screen.toolbarIconSide
-                onClicked: root.screen.perform(modelData.id)
+                onClicked: root.screen.perform(leadingControl.modelData.id)
 
                 OpenDocumentsCountBadge {
-                    visible: modelData.id === "resumeOpenDocuments"
+                    visible: leadingControl.modelData.id === "resumeOpenDocuments"
                     count: root.screen.openDocumentsCount
                     anchors.top: parent.top
                     anchors.right: parent.right
@@ -35,25 +37,28 @@ ToolBar {
         }
         Item { Layout.fillWidth: true }
         PaperSearchField {
+            id: searchField
             objectName: "library.searchField"
             identifier: "library-search"
             prompt: QuillarText.localized("library.search_prompt")
             tracksPresentation: true
             isPresented: root.screen.isSearchPresented
-            onIsPresentedChanged: root.screen.isSearchPresented = isPresented
+            onIsPresentedChanged: root.screen.isSearchPresented = searchField.isPresented
             text: root.screen.model.searchQuery
-            onTextChanged: root.screen.setSearchQuery(text)
+            onTextChanged: root.screen.setSearchQuery(searchField.text)
         }
         Repeater {
             model: root.screen.toolbarTrailing
             delegate: LibraryControlButton {
+                id: trailingControl
                 required property var modelData
                 descriptor: modelData
                 iconSide: root.screen.toolbarIconSide
                 onClicked: {
-                    if (modelData.id === "sortMenu") sortMenu.popup(this, 0, height)
-                    else if (modelData.id === "moreMenu") moreMenu.popup(this, 0, height)
-                    else root.screen.perform(modelData.id)
+                    const id = trailingControl.modelData.id
+                    if (id === "sortMenu") sortMenu.popup(trailingControl, 0, trailingControl.height)
+                    else if (id === "moreMenu") moreMenu.popup(trailingControl, 0, trailingControl.height)
+                    else root.screen.perform(id)
                 }
             }
         }
@@ -62,15 +67,18 @@ ToolBar {
     Menu {
         id: sortMenu
         objectName: "library.sortMenu"
-        Repeater {
+        Instantiator {
             model: root.screen.sortMenu
             delegate: MenuItem {
+                id: sortItem
                 required property var modelData
-                text: modelData.title
+                text: sortItem.modelData.title
                 checkable: true
-                checked: modelData.checked
-                onTriggered: root.screen.chooseSortOrder(modelData.id)
+                checked: sortItem.modelData.checked
+                onTriggered: root.screen.chooseSortOrder(sortItem.modelData.id)
             }
+            onObjectAdded: (index, object) => sortMenu.insertItem(index, object)
+            onObjectRemoved: (index, object) => sortMenu.removeItem(object)
         }
     }
     LibraryMoreMenu {

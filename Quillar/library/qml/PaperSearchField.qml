@@ -24,7 +24,7 @@ Rectangle {
     implicitWidth: row.implicitWidth + 20
     implicitHeight: row.implicitHeight + 12
     radius: 10
-    color: Qt.rgba(palette.text.r, palette.text.g, palette.text.b, 0.08)
+    color: Qt.rgba(root.palette.text.r, root.palette.text.g, root.palette.text.b, 0.08)
 
     property bool shown: false
 
