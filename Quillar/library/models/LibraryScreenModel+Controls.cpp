@@ -227,6 +227,10 @@ void LibraryScreenModel::setSearchQuery(const QString& query) {
     if (model_->searchQuery() != text) model_->setSearchQuery(text);
 }
 
+QString LibraryScreenModel::searchQueryText() const { return QString::fromStdString(model_->searchQuery()); }
+
+QString LibraryScreenModel::statusMessageText() const { return QString::fromStdString(model_->statusMessage()); }
+
 QStringList LibraryScreenModel::visibleTitles() const {
     QStringList titles;
     for (const auto& document : *model_->filteredDocuments()) titles.append(QString::fromStdString(document.title));

@@ -82,6 +82,8 @@ class LibraryScreenModel : public QObject {
     Q_PROPERTY(QVariantList moreMenu READ moreMenu NOTIFY controlsChanged)
     Q_PROPERTY(QVariantMap syncMenu READ syncMenu NOTIFY controlsChanged)
     Q_PROPERTY(QVariantList syncMenuItems READ syncMenuItems NOTIFY controlsChanged)
+    Q_PROPERTY(QString searchQuery READ searchQueryText NOTIFY controlsChanged)
+    Q_PROPERTY(QString statusMessage READ statusMessageText NOTIFY controlsChanged)
     Q_PROPERTY(QString unavailableCoverTitle READ unavailableCoverTitle NOTIFY stateChanged)
 
 public:
@@ -227,6 +229,8 @@ public:
     QString unavailableCoverTitle() const;
     Q_INVOKABLE void closeTopCover();
     Q_INVOKABLE void setSearchQuery(const QString& query);
+    QString searchQueryText() const;
+    QString statusMessageText() const;
     // The titles of the visible documents, for the list until its rows exist.
     Q_INVOKABLE QStringList visibleTitles() const;
     // The titles of the open papers, for the reader's stand-in.

@@ -3,6 +3,10 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quillar.Library
 
+// The view's own ids are read inside its components and delegates; qmllint 6.4 does not follow ids across a
+// component boundary, though the engine does.
+// qmllint disable unqualified
+
 // The bar at the bottom of the documents column while documents are selected: Select all and Clear, then the
 // actions on the selection.
 ToolBar {
@@ -34,11 +38,11 @@ ToolBar {
         Repeater {
             model: root.screen.bulkActionButtons
             delegate: LibraryControlButton {
-                id: bulkControl
+                id: bulkAction
                 required property var modelData
                 descriptor: modelData
                 iconSide: root.screen.toolbarIconSide
-                onClicked: root.screen.perform(bulkControl.modelData.id)
+                onClicked: root.screen.perform(bulkAction.modelData.id)
             }
         }
     }

@@ -2,6 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import Quillar.Library
 
+// The view's own ids are read inside its components and delegates; qmllint 6.4 does not follow ids across a
+// component boundary, though the engine does.
+// qmllint disable unqualified
+
 // The library's more menu with its sync submenu. Built each time it opens from the screen's item lists; the
 // arrow keys move through it and Return chooses.
 Menu {

@@ -5,6 +5,10 @@ import QtQuick.Layouts
 import Quillar.Foundation
 import Quillar.Library
 
+// The view's own ids are read inside its components and delegates; qmllint 6.4 does not follow ids across a
+// component boundary, though the engine does.
+// qmllint disable unqualified
+
 // The library window: in a regular window the sidebar beside the documents column, in a compact one (below 600
 // points) one column over the same navigation path; the reader when a paper is open; the covers of the screen's
 // state; the file importer.
@@ -37,7 +41,7 @@ Item {
                 Label {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
-                    text: root.screen.model.statusMessage
+                    text: root.screen.statusMessage
                     opacity: 0.7
                 }
                 Item { Layout.fillHeight: true }

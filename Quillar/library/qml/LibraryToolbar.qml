@@ -4,6 +4,10 @@ import QtQuick.Layouts
 import Quillar.Foundation
 import Quillar.Library
 
+// The view's own ids are read inside its components and delegates; qmllint 6.4 does not follow ids across a
+// component boundary, though the engine does.
+// qmllint disable unqualified
+
 // The documents column's toolbar: the leading group (sidebar toggle, resume open papers with their count), the
 // search field, then Done while selecting or notes search, the sort menu and the more menu.
 ToolBar {
@@ -44,7 +48,7 @@ ToolBar {
             tracksPresentation: true
             isPresented: root.screen.isSearchPresented
             onIsPresentedChanged: root.screen.isSearchPresented = searchField.isPresented
-            text: root.screen.model.searchQuery
+            text: root.screen.searchQuery
             onTextChanged: root.screen.setSearchQuery(searchField.text)
         }
         Repeater {
@@ -67,18 +71,23 @@ ToolBar {
     Menu {
         id: sortMenu
         objectName: "library.sortMenu"
-        Instantiator {
-            model: root.screen.sortMenu
-            delegate: MenuItem {
-                id: sortItem
-                required property var modelData
-                text: sortItem.modelData.title
-                checkable: true
-                checked: sortItem.modelData.checked
-                onTriggered: root.screen.chooseSortOrder(sortItem.modelData.id)
-            }
-            onObjectAdded: (index, object) => sortMenu.insertItem(index, object)
-            onObjectRemoved: (index, object) => sortMenu.removeItem(object)
+        // One item per offered order, made as the menu opens.
+        onAboutToShow: {
+            while (sortMenu.count > 0)
+                sortMenu.takeItem(0).destroy()
+            for (const d of root.screen.sortMenu)
+                sortMenu.addItem(sortItem.createObject(sortMenu.contentItem, { descriptor: d }))
+        }
+    }
+    Component {
+        id: sortItem
+        MenuItem {
+            id: item
+            property var descriptor
+            text: item.descriptor.title
+            checkable: true
+            checked: item.descriptor.checked
+            onTriggered: root.screen.chooseSortOrder(item.descriptor.id)
         }
     }
     LibraryMoreMenu {
