@@ -1,5 +1,6 @@
 #pragma once
 // Usage events, sent only while analytics has been started and the user's consent holds.
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -75,6 +76,7 @@ public:
     // "Download.failed" with "reason" and "bulk" ("1"/"0").
     static void trackDownloadFailed(OpenFailureReason reason, bool bulk);
 
+
     // "Index.maintenance" with "structure", "embedded" and "handwriting_pages" as count buckets and "cut_off" "1"
     // or "0".
     static void trackIndexMaintenance(std::int64_t structures, std::int64_t embedded, std::int64_t handwritingPages,
@@ -86,6 +88,7 @@ public:
     static void trackLinkedFileResolved(const std::string& outcome, std::optional<LinkedFileVia> via);
     // "LinkedFile.baseChosen" with "provider", the text code of the storage holding the chosen base folder.
     static void trackLinkedFileBaseChosen(const std::string& provider);
+
 
     // "0", "1-5", "6-20", "21-100", "100+" (a negative count counts as 0).
     static std::string countBucket(std::int64_t count);
@@ -100,6 +103,7 @@ public:
     // "Update.prompted" with "level" and "action".
     static void trackUpdatePrompted(UpdatePromptLevel level, UpdatePromptAction action);
 
+
     // App shell signals.
     // "Feature.used" with "feature" and, when given, "via" and "surface".
     static void trackFeatureUsed(const std::string& feature, const std::optional<std::string>& via = std::nullopt,
@@ -107,6 +111,27 @@ public:
     // "Perf.coldStart" with "duration" = the duration bucket; at most once per process, later calls are dropped.
     static void trackColdStart(std::int64_t milliseconds);
     static void resetColdStartForTesting();
+
+
+    // ---- library screen: milestones, exports, theme sources and the routes papers are opened by
+    // The route by which a paper is opened.
+    enum class ReaderVia {
+        library, shelf, local, drop, watchFolder, crossPaper, related, themeSource, paperCard, citation,
+        manuscript, sample, restore, swipe, external, search, add, notesLink, pdfSwitch
+    };
+    static std::string rawValue(ReaderVia via);
+    // "0d", "1d", "2-7d", "8-30d", "31-90d", "90d+" by whole days from the installation to now; a clock set back
+    // before the installation counts as the same day.
+    static std::string installAgeBucket(std::chrono::system_clock::time_point installDate,
+                                        std::chrono::system_clock::time_point now);
+    // "Milestone.reached" with "step" and "install_age".
+    static void trackMilestone(const std::string& step, const std::string& installAge);
+    // "Export.completed" with "kind"; records the first export.
+    static void trackExportCompleted(const std::string& kind);
+    // "Theme.sourceOpened" with "found" ("1"/"0").
+    static void trackThemeSourceOpened(bool found);
+    // "Screen.viewed" with "name".
+    static void trackScreenViewed(const std::string& screen);
 
     // ---- adding a PDF to the Zozudu library
     // The route a PDF came by: "add_button", "key", "drop", "share", "watch_folder".

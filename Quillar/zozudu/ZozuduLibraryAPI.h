@@ -9,7 +9,9 @@
 
 #include "Quillar/library/catalog/RemoteCollection.h"
 #include "Quillar/library/catalog/RemoteGroup.h"
+#include "Quillar/zozudu/ZozuduAPIError.h"
 #include "Quillar/zozudu/ZozuduItemPatch.h"
+#include "Quillar/zozudu/ZozuduLibraryChanges.h"
 #include "Quillar/zozudu/ZozuduItemResponse.h"
 
 namespace quillar {
@@ -30,6 +32,15 @@ public:
                                               const std::optional<std::string>& parentKey,
                                               const std::optional<std::string>& groupID, std::stop_token stop) = 0;
 
+    // ---- library change check
+    // What changed since `sinceVersion`. A client that cannot ask answers with an error, so no check ever takes
+    // an unasked library for unchanged.
+    virtual ZozuduLibraryChanges changesSinceVersion(const std::string& userID,
+                                                     const std::optional<std::string>& groupID,
+                                                     std::int64_t sinceVersion, std::stop_token stop) {
+        (void)userID, (void)groupID, (void)sinceVersion, (void)stop;
+        throw ZozuduAPIError::notImplemented("changes since a library version");
+    }
     // ---- single items and their attachments
     // One item with its key and version.
     virtual ZozuduItemResponse fetchItemResponse(const std::string& userID, const std::string& itemKey,

@@ -16,6 +16,7 @@ public:
     std::vector<RemoteGroup> groups;
     std::string createdCollectionKey = "NEWCOLL1";
     std::vector<ZozuduItemPatch> patches;  // in the order written
+    ZozuduLibraryChanges changes;
     std::map<std::string, ZozuduItemResponse> items;  // by key; a missing key answers a bare item of that key
     std::map<std::string, std::vector<ZozuduItemResponse>> childAttachments;  // by parent key
 
@@ -47,6 +48,12 @@ public:
         return collection;
     }
 
+    ZozuduLibraryChanges changesSinceVersion(const std::string& userID, const std::optional<std::string>& groupID,
+                                             std::int64_t sinceVersion, std::stop_token stop) override {
+        calls_->enter("changesSinceVersion", {userID, FakeZozuduCalls::text(groupID), std::to_string(sinceVersion)},
+                      stop);
+        return changes;
+    }
     ZozuduItemResponse fetchItemResponse(const std::string& userID, const std::string& itemKey,
                                          const std::optional<std::string>& groupID, std::stop_token stop) override {
         calls_->enter("fetchItemResponse", {userID, itemKey, FakeZozuduCalls::text(groupID)}, stop);

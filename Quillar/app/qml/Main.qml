@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Quillar.App
 import Quillar.Foundation
+import Quillar.Library
 import Quillar.Settings
 
 // The one window. Fusion with the desktop's palette while the appearance is "system", else a fixed light or dark
@@ -75,7 +76,11 @@ ApplicationWindow {
             active = false
             active = true
         }
-        sourceComponent: RootView {}
+        sourceComponent: RootView {
+            library: Component {
+                LibraryScreen {}
+            }
+        }
     }
 
     // The update prompts go into the root view's slot.

@@ -1,0 +1,258 @@
+// The library screen's state, navigation, importer and the order of its change handlers.
+#include "Quillar/library/models/LibraryScreenModel.h"
+
+#include <QUrl>
+
+#include "Quillar/foundation/account/AccountDataRoot.h"
+#include "Quillar/foundation/text/L10nCatalog.h"
+#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/models/LibraryScreenRefresh.h"
+#include "Quillar/library/panels/OpenDocumentsSession.h"
+#include "Quillar/library/screen/LibraryToolbarItems.h"
+#include "Quillar/notes/models/NotesLinkInbox.h"
+#include "Quillar/zozudu/ZozuduProvider.h"
+#include "Quillar/zozudu/models/ZozuduSession.h"
+
+namespace quillar {
+
+LibraryScreenModel::LibraryScreenModel(QObject* parent) : LibraryScreenModel(Dependencies{}, parent) {}
+
+LibraryScreenModel::LibraryScreenModel(Dependencies dependencies, QObject* parent)
+    : QObject(parent), dependencies_(std::move(dependencies)) {
+    model_ = dependencies_.model ? dependencies_.model : new LibraryModel(this);
+    session_ = dependencies_.session ? dependencies_.session : &ZozuduSession::shared();
+    openDocuments_ = dependencies_.openDocuments ? dependencies_.openDocuments : &OpenDocumentsSession::shared();
+    notesLinks_ = dependencies_.notesLinks ? dependencies_.notesLinks : &NotesLinkInbox::shared();
+    neighbours_ = dependencies_.neighbours ? dependencies_.neighbours : std::make_shared<LibraryScreenNeighbours>();
+    openDocumentsCount_ = static_cast<int>(openDocuments_->papers().size());
+    openDocumentsIsEmpty_ = openDocumentsCount_ == 0;
+    observedSignedIn_ = session_->isSignedIn();
+    if (auto account = session_->activeAccountRecord()) observedAccountID_ = account->id;
+    connectModifierChain();
+}
+
+LibraryScreenModel::~LibraryScreenModel() = default;
+
+std::shared_ptr<ZozuduProvider> LibraryScreenModel::provider() const { return session_->provider(); }
+
+// The screen's reactions to changes of its own state, the model and the session, in this order of attachment.
+void LibraryScreenModel::connectModifierChain() {
+    connect(model_, &LibraryModel::documentsChanged, this, [this, count = model_->documents().size()]() mutable {
+        if (model_->documents().size() == count) return;
+        count = model_->documents().size();
+        neighbours_->crossPaperCatalogDidChange();
+    });
+    connect(model_, &LibraryModel::searchQueryChanged, this, [this] { neighbours_->handleSearchQueryChange(); });
+    connect(session_, &ZozuduSession::authStateChanged, this, [this] {
+        if (session_->isSignedIn() == observedSignedIn_) return;
+        observedSignedIn_ = session_->isSignedIn();
+        handleSignInChange(observedSignedIn_);
+    });
+    connect(model_, &LibraryModel::isLoadingChanged, this, [this] { handleLoadingChange(model_->isLoading()); });
+    auto followAccount = [this] {
+        std::optional<std::string> id;
+        if (auto account = session_->activeAccountRecord()) id = account->id;
+        if (id == observedAccountID_) return;
+        auto old = std::exchange(observedAccountID_, id);
+        handleAccountChange(old, id);
+    };
+    connect(session_, &ZozuduSession::accountsChanged, this, followAccount);
+    connect(session_, &ZozuduSession::authStateChanged, this, followAccount);
+    connect(notesLinks_, &NotesLinkInbox::pendingChanged, this, [this] { handleNotesLink(); });
+    for (auto signal : {&LibraryModel::isBulkWorkingChanged, &LibraryModel::isSyntheticFixtureChanged,
+                        &LibraryModel::isPrefetchingChanged, &LibraryModel::isLoadingChanged,
+                        &LibraryModel::isSwitchingScopeChanged, &LibraryModel::selectedDocumentIDsChanged,
+                        &LibraryModel::documentsChanged, &LibraryModel::collectionFilterChanged,
+                        &LibraryModel::collectionsChanged, &LibraryModel::localCacheEpochChanged,
+                        &LibraryModel::sortOrderChanged, &LibraryModel::lastSyncedChanged,
+                        &LibraryModel::statusMessageChanged, &LibraryModel::searchQueryChanged})
+        connect(model_, signal, this, &LibraryScreenModel::controlsChanged);
+    connect(session_, &ZozuduSession::authStateChanged, this, &LibraryScreenModel::controlsChanged);
+    connect(this, &LibraryScreenModel::stateChanged, this, &LibraryScreenModel::controlsChanged);
+}
+
+// ---- state with handlers
+
+void LibraryScreenModel::setShowAppSettings(bool v) {
+    if (showAppSettings_ == v) return;
+    showAppSettings_ = v;
+    emit stateChanged();
+    if (!v) neighbours_->scanWatchFolder();  // closing the settings may have chosen a watch folder
+}
+
+void LibraryScreenModel::setThemeShareRequest(std::optional<ShareSheetRequest> request) {
+    themeShareRequest_ = std::move(request);
+    emit stateChanged();
+}
+
+void LibraryScreenModel::setImportPurpose(LibraryImportPurpose purpose) { assign(importPurpose_, std::move(purpose)); }
+
+void LibraryScreenModel::presentImporter() { assign(showImporter_, true); }
+
+void LibraryScreenModel::setImportError(std::optional<std::string> error) { assign(importError_, std::move(error)); }
+
+void LibraryScreenModel::setIsUploadingPDF(bool v) {
+    if (isUploadingPDF_ == v) return;
+    isUploadingPDF_ = v;
+    emit stateChanged();
+    if (!v) neighbours_->processIncomingPDFs();
+}
+
+void LibraryScreenModel::setAddConfirm(std::optional<AddPDFConfirmPayload> payload) {
+    addConfirm_ = std::move(payload);
+    emit stateChanged();
+    std::optional<std::string> id;
+    if (addConfirm_) id = addConfirm_->identity();
+    if (id == observedAddConfirmID_) return;
+    observedAddConfirmID_ = id;
+    if (!id) neighbours_->processIncomingPDFs();
+}
+
+void LibraryScreenModel::setPendingLocalPDFRemoval(std::optional<PendingLocalPDFRemoval> removal) {
+    assign(pendingLocalPDFRemoval_, std::move(removal));
+}
+
+void LibraryScreenModel::setAddToCollectionDoc(std::optional<RemoteDocument> document) {
+    assign(addToCollectionDoc_, std::move(document));
+}
+
+void LibraryScreenModel::setWebDAVSetup(std::optional<WebDAVSetupRequest> request) {
+    assign(webDAVSetup_, std::move(request));
+}
+
+void LibraryScreenModel::setSidebarSignInNotice(std::optional<SignInFailureNotice> notice) {
+    assign(sidebarSignInNotice_, notice);
+}
+
+void LibraryScreenModel::beginSelecting(const std::optional<RemoteDocument>& document) {
+    if (document) model_->setSelectedDocumentIDs({document->id});
+    assign(isSelecting_, true);
+}
+
+void LibraryScreenModel::endSelecting() {
+    assign(isSelecting_, false);
+    model_->setSelectedDocumentIDs({});
+}
+
+// ---- navigation
+
+void LibraryScreenModel::setPath(LibraryNavigationPath path) {
+    if (path_ == path) return;
+    const auto oldCount = path_.count();
+    path_ = std::move(path);
+    emit stateChanged();
+    if (path_.count() != oldCount) neighbours_->handlePathDepthChange();
+}
+
+void LibraryScreenModel::popRoute() {
+    if (path_.routes.empty()) return;
+    auto path = path_;
+    path.routes.pop_back();
+    setPath(std::move(path));
+}
+
+void LibraryScreenModel::pushDocumentsRoute() {
+    auto path = path_;
+    path.routes.push_back(LibraryRoute::documents);
+    setPath(std::move(path));
+}
+
+bool LibraryScreenModel::isCovered() const {
+    return showAccount_ || showAppSettings_ || showArchiveExport_ || showSyncDetails_ || showSectionBatch_ ||
+           showCardBatch_ || showThemes_ || themeShareRequest_ || showFigureBatch_ || showDesktopLink_ ||
+           webDAVSetup_ || showImporter_ || addConfirm_ || addToCollectionDoc_ || showAddSelectedToCollection_ ||
+           importError_ || pendingBulkTrash_ || pendingLocalPDFRemoval_;
+}
+
+void LibraryScreenModel::refreshOpenDocumentsMirrors() {
+    const int count = static_cast<int>(openDocuments_->papers().size());
+    if (count == openDocumentsCount_ && openDocumentsIsEmpty_ == (count == 0)) return;
+    openDocumentsCount_ = count;
+    openDocumentsIsEmpty_ = count == 0;
+    emit stateChanged();
+}
+
+void LibraryScreenModel::resetNavigation() {
+    setPath({});
+    openDocuments_->closeAll();
+    refreshOpenDocumentsMirrors();
+}
+
+void LibraryScreenModel::setColumnVisibility(ColumnVisibility visibility) {
+    if (columnVisibility_ == visibility) return;
+    columnVisibility_ = visibility;
+    emit stateChanged();
+    neighbours_->handleColumnVisibilityChange();
+}
+
+void LibraryScreenModel::toggleLibraryColumn() { setColumnVisibility(quillar::toggleLibraryColumn(columnVisibility_)); }
+
+void LibraryScreenModel::setWindowWidth(double width) { setSizeClass(sizeClassForWidth(width)); }
+
+void LibraryScreenModel::setSizeClass(SizeClass sizeClass) {
+    if (sizeClass_ == sizeClass) return;
+    const bool first = !sizeClass_;
+    sizeClass_ = sizeClass;
+    emit stateChanged();
+    // The window's first layout is no change of size class.
+    if (!first) neighbours_->handleSizeClassChange(sizeClass);
+}
+
+void LibraryScreenModel::setLayoutScale(double scale) {
+    if (!(scale > 0)) return;
+    assign(layoutScale_, scale);
+}
+
+int LibraryScreenModel::toolbarIconSide() const { return LibraryToolbarItems::toolbarIconSide(layoutScale_); }
+
+// ---- importer
+
+void LibraryScreenModel::handleImportResult(const std::vector<std::filesystem::path>& files) {
+    const auto purpose = importPurpose_;
+    assign(showImporter_, false);
+    setImportPurpose(LibraryImportPurpose::addToZozudu());
+    if (files.empty()) return;
+    std::visit(
+        [&](const auto& p) {
+            using P = std::decay_t<decltype(p)>;
+            if constexpr (std::is_same_v<P, LibraryImportPurpose::AddToZozudu>)
+                neighbours_->handleAddPDFImport(files);
+            else if constexpr (std::is_same_v<P, LibraryImportPurpose::LocateLinkedFile>)
+                neighbours_->handleLinkedFilePick(p.document, files);
+            else if constexpr (std::is_same_v<P, LibraryImportPurpose::ChooseLinkedFolder>)
+                neighbours_->handleLinkedFolderPick(files, p.document);
+            else
+                neighbours_->openLocalPDFs(files);
+        },
+        purpose.value);
+}
+
+void LibraryScreenModel::importerFinished(const QList<QUrl>& files) {
+    std::vector<std::filesystem::path> paths;
+    for (const auto& url : files)
+        if (url.isLocalFile()) paths.emplace_back(url.toLocalFile().toStdString());
+    handleImportResult(paths);
+}
+
+void LibraryScreenModel::importerCancelled() { handleImportResult({}); }
+
+void LibraryScreenModel::addPDFToZozudu() {
+    if (!session_->isSignedIn()) {
+        setImportError(L10nCatalog::localizedText("library.add.need_sign_in"));
+        return;
+    }
+    addPDFVia_ = QuillarAnalytics::PDFAddVia::addButton;
+    setImportPurpose(LibraryImportPurpose::addToZozudu());
+    presentImporter();
+}
+
+void LibraryScreenModel::openLocalPDF() {
+    setImportPurpose(LibraryImportPurpose::openLocally());
+    presentImporter();
+}
+
+std::shared_ptr<TaskCompletion> LibraryScreenModel::refreshCatalog() {
+    return LibraryScreenRefresh::refreshCatalog(provider(), false, QPointer<LibraryModel>(model_));
+}
+
+}  // namespace quillar

@@ -1,0 +1,332 @@
+#pragma once
+// The library window's screen state: which covers, sheets, confirmations and imports are up, the navigation path
+// with its mirrors of the open-documents session, selection mode, and the actions of the toolbar, bulk bar and
+// menus. Its change handlers run in a fixed order as the screen's state, the library model and the Zozudu
+// session change; the lifecycle (appearance, start-up, scene phase, sign-in and account changes), catalogue
+// refreshes and note sources are its other parts. Main thread only. The operations of other parts of the
+// application go through LibraryScreenNeighbours.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Quillar/foundation/concurrency/Clock.h"
+#include "Quillar/foundation/concurrency/TaskCompletion.h"
+#include "Quillar/foundation/interface/ShareSheetRequest.h"
+#include "Quillar/foundation/preferences/SignInFailureNotice.h"
+#include "Quillar/foundation/transfers/ApplicationState.h"
+#include "Quillar/library/catalog/LibraryDocumentWindow.h"
+#include "Quillar/library/import/LibraryImportPurpose.h"
+#include "Quillar/library/models/LibraryScreenNeighbours.h"
+#include "Quillar/library/screen/AddPDFConfirmPayload.h"
+#include "Quillar/library/screen/ColumnVisibility.h"
+#include "Quillar/library/screen/LibraryControlDescriptor.h"
+#include "Quillar/library/screen/LibraryNavigationPath.h"
+#include "Quillar/library/screen/PendingLocalPDFRemoval.h"
+#include "Quillar/sync/WebDAVSetupRequest.h"
+
+namespace quillar {
+
+class LibraryModel;
+class OpenDocumentsSession;
+class ZozuduSession;
+class NotesLinkInbox;
+
+class LibraryScreenModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(LibraryModel* model READ model CONSTANT)
+    Q_PROPERTY(bool showAccount READ showAccount WRITE setShowAccount NOTIFY stateChanged)
+    Q_PROPERTY(bool isSearchPresented READ isSearchPresented WRITE setIsSearchPresented NOTIFY stateChanged)
+    Q_PROPERTY(bool showAppSettings READ showAppSettings WRITE setShowAppSettings NOTIFY stateChanged)
+    Q_PROPERTY(bool showArchiveExport READ showArchiveExport WRITE setShowArchiveExport NOTIFY stateChanged)
+    Q_PROPERTY(bool showSyncDetails READ showSyncDetails WRITE setShowSyncDetails NOTIFY stateChanged)
+    Q_PROPERTY(bool showSectionBatch READ showSectionBatch WRITE setShowSectionBatch NOTIFY stateChanged)
+    Q_PROPERTY(bool showCardBatch READ showCardBatch WRITE setShowCardBatch NOTIFY stateChanged)
+    Q_PROPERTY(bool showThemes READ showThemes WRITE setShowThemes NOTIFY stateChanged)
+    Q_PROPERTY(bool showFigureBatch READ showFigureBatch WRITE setShowFigureBatch NOTIFY stateChanged)
+    Q_PROPERTY(bool showDesktopLink READ showDesktopLink WRITE setShowDesktopLink NOTIFY stateChanged)
+    Q_PROPERTY(bool showAddSelectedToCollection READ showAddSelectedToCollection
+                   WRITE setShowAddSelectedToCollection NOTIFY stateChanged)
+    Q_PROPERTY(bool pendingBulkTrash READ pendingBulkTrash WRITE setPendingBulkTrash NOTIFY stateChanged)
+    Q_PROPERTY(bool hasThemeShareRequest READ hasThemeShareRequest NOTIFY stateChanged)
+    Q_PROPERTY(bool showImporter READ showImporter NOTIFY stateChanged)
+    Q_PROPERTY(bool importerPicksFolder READ importerPicksFolder NOTIFY stateChanged)
+    Q_PROPERTY(bool importerAllowsSeveral READ importerAllowsSeveral NOTIFY stateChanged)
+    Q_PROPERTY(QString importError READ importErrorText NOTIFY stateChanged)
+    Q_PROPERTY(bool isSelecting READ isSelecting NOTIFY stateChanged)
+    Q_PROPERTY(bool isUploadingPDF READ isUploadingPDF NOTIFY stateChanged)
+    Q_PROPERTY(bool openDocumentsIsEmpty READ openDocumentsIsEmpty NOTIFY stateChanged)
+    Q_PROPERTY(int openDocumentsCount READ openDocumentsCount NOTIFY stateChanged)
+    Q_PROPERTY(int columnVisibility READ columnVisibilityValue NOTIFY stateChanged)
+    Q_PROPERTY(bool isCompact READ isCompact NOTIFY stateChanged)
+    Q_PROPERTY(int pathCount READ pathCount NOTIFY stateChanged)
+    Q_PROPERTY(bool showsReader READ showsReader NOTIFY stateChanged)
+    Q_PROPERTY(bool showsDocumentsRoute READ showsDocumentsRoute NOTIFY stateChanged)
+    Q_PROPERTY(bool isInFront READ isInFront NOTIFY stateChanged)
+    Q_PROPERTY(bool isCovered READ isCovered NOTIFY stateChanged)
+    Q_PROPERTY(double layoutScale READ layoutScale WRITE setLayoutScale NOTIFY stateChanged)
+    Q_PROPERTY(int toolbarIconSide READ toolbarIconSide NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList toolbarLeading READ toolbarLeading NOTIFY controlsChanged)
+    Q_PROPERTY(QVariantList toolbarTrailing READ toolbarTrailing NOTIFY controlsChanged)
+    Q_PROPERTY(QVariantList sortMenu READ sortMenu NOTIFY controlsChanged)
+    Q_PROPERTY(QVariantList bulkSelectionButtons READ bulkSelectionButtons NOTIFY controlsChanged)
+    Q_PROPERTY(QVariantList bulkActionButtons READ bulkActionButtons NOTIFY controlsChanged)
+    Q_PROPERTY(bool showsBulkBar READ showsBulkBar NOTIFY controlsChanged)
+    Q_PROPERTY(QVariantList moreMenu READ moreMenu NOTIFY controlsChanged)
+    Q_PROPERTY(QVariantMap syncMenu READ syncMenu NOTIFY controlsChanged)
+    Q_PROPERTY(QVariantList syncMenuItems READ syncMenuItems NOTIFY controlsChanged)
+    Q_PROPERTY(QString searchQuery READ searchQueryText NOTIFY controlsChanged)
+    Q_PROPERTY(QString statusMessage READ statusMessageText NOTIFY controlsChanged)
+    Q_PROPERTY(QString unavailableCoverTitle READ unavailableCoverTitle NOTIFY stateChanged)
+
+public:
+    struct Dependencies {
+        ZozuduSession* session = nullptr;          // the shared session when none
+        OpenDocumentsSession* openDocuments = nullptr;  // the shared session when none
+        NotesLinkInbox* notesLinks = nullptr;      // the shared inbox when none
+        std::shared_ptr<LibraryScreenNeighbours> neighbours;  // inert when none
+        LibraryModel* model = nullptr;             // made and owned by the screen when none
+        bool usesDesktopLayout = true;
+    };
+    explicit LibraryScreenModel(QObject* parent = nullptr);
+    explicit LibraryScreenModel(Dependencies dependencies, QObject* parent = nullptr);
+    ~LibraryScreenModel() override;
+
+    LibraryModel* model() const { return model_; }
+    ZozuduSession& session() const { return *session_; }
+    OpenDocumentsSession& openDocuments() const { return *openDocuments_; }
+    LibraryScreenNeighbours& neighbours() const { return *neighbours_; }
+
+    // ---- state
+    bool showAccount() const { return showAccount_; }
+    void setShowAccount(bool v) { assign(showAccount_, v); }
+    bool isSearchPresented() const { return isSearchPresented_; }
+    void setIsSearchPresented(bool v) { assign(isSearchPresented_, v); }
+    bool showAppSettings() const { return showAppSettings_; }
+    void setShowAppSettings(bool v);
+    bool showArchiveExport() const { return showArchiveExport_; }
+    void setShowArchiveExport(bool v) { assign(showArchiveExport_, v); }
+    bool showSyncDetails() const { return showSyncDetails_; }
+    void setShowSyncDetails(bool v) { assign(showSyncDetails_, v); }
+    bool showSectionBatch() const { return showSectionBatch_; }
+    void setShowSectionBatch(bool v) { assign(showSectionBatch_, v); }
+    bool showCardBatch() const { return showCardBatch_; }
+    void setShowCardBatch(bool v) { assign(showCardBatch_, v); }
+    bool showThemes() const { return showThemes_; }
+    void setShowThemes(bool v) { assign(showThemes_, v); }
+    bool showFigureBatch() const { return showFigureBatch_; }
+    void setShowFigureBatch(bool v) { assign(showFigureBatch_, v); }
+    bool showDesktopLink() const { return showDesktopLink_; }
+    void setShowDesktopLink(bool v) { assign(showDesktopLink_, v); }
+    bool showAddSelectedToCollection() const { return showAddSelectedToCollection_; }
+    void setShowAddSelectedToCollection(bool v) { assign(showAddSelectedToCollection_, v); }
+    bool pendingBulkTrash() const { return pendingBulkTrash_; }
+    void setPendingBulkTrash(bool v) { assign(pendingBulkTrash_, v); }
+    const std::optional<ShareSheetRequest>& themeShareRequest() const { return themeShareRequest_; }
+    void setThemeShareRequest(std::optional<ShareSheetRequest> request);
+    bool hasThemeShareRequest() const { return themeShareRequest_.has_value(); }
+    Q_INVOKABLE void clearThemeShareRequest() { setThemeShareRequest(std::nullopt); }
+
+    bool showImporter() const { return showImporter_; }
+    const LibraryImportPurpose& importPurpose() const { return importPurpose_; }
+    void setImportPurpose(LibraryImportPurpose purpose);
+    bool importerPicksFolder() const { return importPurpose_.picksFolder(); }
+    bool importerAllowsSeveral() const { return importPurpose_.allowsSeveral(); }
+    // Shows the importer for the current purpose.
+    void presentImporter();
+    QuillarAnalytics::PDFAddVia addPDFVia() const { return addPDFVia_; }
+    const std::optional<std::string>& importError() const { return importError_; }
+    void setImportError(std::optional<std::string> error);
+    QString importErrorText() const { return QString::fromStdString(importError_.value_or("")); }
+    Q_INVOKABLE void clearImportError() { setImportError(std::nullopt); }
+    bool isUploadingPDF() const { return isUploadingPDF_; }
+    void setIsUploadingPDF(bool v);
+    const std::optional<AddPDFConfirmPayload>& addConfirm() const { return addConfirm_; }
+    void setAddConfirm(std::optional<AddPDFConfirmPayload> payload);
+    const std::optional<PendingLocalPDFRemoval>& pendingLocalPDFRemoval() const { return pendingLocalPDFRemoval_; }
+    void setPendingLocalPDFRemoval(std::optional<PendingLocalPDFRemoval> removal);
+    const std::optional<RemoteDocument>& addToCollectionDoc() const { return addToCollectionDoc_; }
+    void setAddToCollectionDoc(std::optional<RemoteDocument> document);
+    const std::optional<WebDAVSetupRequest>& webDAVSetup() const { return webDAVSetup_; }
+    void setWebDAVSetup(std::optional<WebDAVSetupRequest> request);
+    bool didCheckCloudRestore() const { return didCheckCloudRestore_; }
+    const std::optional<SignInFailureNotice>& sidebarSignInNotice() const { return sidebarSignInNotice_; }
+    void setSidebarSignInNotice(std::optional<SignInFailureNotice> notice);
+    const std::optional<std::string>& interruptedAnalysisFileId() const { return interruptedAnalysisFileId_; }
+    LibraryDocumentWindow& documentWindow() { return documentWindow_; }
+
+    bool isSelecting() const { return isSelecting_; }
+    // Selection mode on; with a document, the selection becomes just that document.
+    void beginSelecting(const std::optional<RemoteDocument>& document = std::nullopt);
+    Q_INVOKABLE void endSelecting();
+
+    // ---- navigation
+    const LibraryNavigationPath& path() const { return path_; }
+    void setPath(LibraryNavigationPath path);
+    int pathCount() const { return path_.count(); }
+    bool showsReader() const { return path_.contains(LibraryRoute::reader); }
+    bool showsDocumentsRoute() const { return path_.contains(LibraryRoute::documents); }
+    bool isInFront() const { return path_.isInFront(); }
+    // A cover, sheet, confirmation or importer is up: the screen's key commands wait.
+    bool isCovered() const;
+    Q_INVOKABLE void popRoute();
+    Q_INVOKABLE void pushDocumentsRoute();
+    // Empty path, every paper closed, the mirrors read again.
+    void resetNavigation();
+    void refreshOpenDocumentsMirrors();
+    bool openDocumentsIsEmpty() const { return openDocumentsIsEmpty_; }
+    int openDocumentsCount() const { return openDocumentsCount_; }
+    ColumnVisibility columnVisibility() const { return columnVisibility_; }
+    void setColumnVisibility(ColumnVisibility visibility);
+    int columnVisibilityValue() const { return static_cast<int>(columnVisibility_); }
+    Q_INVOKABLE void toggleLibraryColumn();
+    std::optional<SizeClass> sizeClass() const { return sizeClass_; }
+    // The window's width decides the size class; the first one set is the window's first layout.
+    Q_INVOKABLE void setWindowWidth(double width);
+    void setSizeClass(SizeClass sizeClass);
+    bool isCompact() const { return sizeClass_ == SizeClass::compact; }
+    double layoutScale() const { return layoutScale_; }
+    void setLayoutScale(double scale);
+    int toolbarIconSide() const;
+
+    // ---- imports and menus
+    // The importer's answer: the picked files go to the handler of the purpose; the purpose then returns to
+    // adding to Zozudu, also when the importer was cancelled (no files).
+    void handleImportResult(const std::vector<std::filesystem::path>& files);
+    Q_INVOKABLE void importerFinished(const QList<QUrl>& files);
+    Q_INVOKABLE void importerCancelled();
+    void addPDFToZozudu();
+    void openLocalPDF();
+    // Runs the action of a toolbar, bulk-bar or menu control by its id; false for an id that names none or a
+    // control that is disabled now.
+    Q_INVOKABLE bool perform(const QString& controlID);
+    Q_INVOKABLE void chooseSortOrder(const QString& rawValue);
+
+    LibraryControlList toolbarLeadingControls() const;
+    LibraryControlList toolbarTrailingControls() const;
+    LibraryControlList bulkSelectionControls() const;
+    LibraryControlList bulkActionControls() const;
+    bool showsBulkBar() const;
+    LibraryControlList moreMenuControls() const;
+    LibraryControlDescriptor syncMenuControl() const;
+    LibraryControlList syncMenuControls() const;
+    QVariantList toolbarLeading() const;
+    QVariantList toolbarTrailing() const;
+    QVariantList sortMenu() const;
+    QVariantList bulkSelectionButtons() const;
+    QVariantList bulkActionButtons() const;
+    QVariantList moreMenu() const;
+    QVariantMap syncMenu() const;
+    QVariantList syncMenuItems() const;
+    // The title of the cover whose content is not built yet, empty when none is up.
+    QString unavailableCoverTitle() const;
+    Q_INVOKABLE void closeTopCover();
+    Q_INVOKABLE void setSearchQuery(const QString& query);
+    QString searchQueryText() const;
+    QString statusMessageText() const;
+    // The titles of the visible documents, for the list until its rows exist.
+    Q_INVOKABLE QStringList visibleTitles() const;
+    // The titles of the open papers, for the reader's stand-in.
+    Q_INVOKABLE QStringList openPaperTitles() const;
+
+    // ---- catalogue refresh from the screen (the signed-in session's provider)
+    std::shared_ptr<TaskCompletion> refreshCatalog();
+
+    // ---- lifecycle
+    Q_INVOKABLE void handleAppear();
+    std::shared_ptr<TaskCompletion> startUpTask();
+    void hintsTask();
+    void handleScenePhase(ApplicationState phase);
+    void handleSignInChange(bool signedIn);
+    void handleLoadingChange(bool loading);
+    void handleAccountChange(const std::optional<std::string>& oldID, const std::optional<std::string>& newID);
+    void handleWhatsNewAction(std::optional<LibraryScreenNeighbours::WhatsNewAction> action);
+    std::shared_ptr<TaskCompletion> checkCloudRestore();
+    std::shared_ptr<TaskCompletion> checkLibraryChanges(TimePoint now);
+    // The last change check started, finished or not; none before the first.
+    const std::shared_ptr<TaskCompletion>& lastChangeCheck() const { return lastChangeCheck_; }
+    std::shared_ptr<TaskCompletion> loadCatalogAfterSignIn();
+    void openSampleAfterWelcome();
+    static void resetProcessFlagsForTesting();
+
+    // ---- note sources and theme export
+    void openThemeSource(const NoteSource& source, const std::optional<std::string>& quote);
+    void exportTheme(LibraryScreenNeighbours::ThemeExportFormat format);
+    void handleNotesLink();
+    std::shared_ptr<TaskCompletion> openNoteSource(const NoteSource& source, const std::optional<std::string>& quote,
+                                                   QuillarAnalytics::ReaderVia via);
+
+    // The wait after a cover closes before what follows it is shown.
+    static constexpr auto coverCloseDelay = std::chrono::milliseconds(350);
+
+signals:
+    void stateChanged();
+    void controlsChanged();
+
+private:
+    template <class T>
+    void assign(T& field, T value) {
+        if (field == value) return;
+        field = std::move(value);
+        emit stateChanged();
+    }
+    void connectModifierChain();
+    std::shared_ptr<ZozuduProvider> provider() const;
+    void runMenuAction(const std::string& id);
+
+    Dependencies dependencies_;
+    LibraryModel* model_ = nullptr;
+    ZozuduSession* session_ = nullptr;
+    OpenDocumentsSession* openDocuments_ = nullptr;
+    NotesLinkInbox* notesLinks_ = nullptr;
+    std::shared_ptr<LibraryScreenNeighbours> neighbours_;
+    std::uint64_t openDocumentsObserver_ = 0;
+    std::optional<std::string> observedAccountID_;
+    std::optional<std::string> observedAddConfirmID_;
+    bool observedSignedIn_ = false;
+
+    bool showAccount_ = false;
+    bool isSearchPresented_ = false;
+    bool showAppSettings_ = false;
+    bool showArchiveExport_ = false;
+    bool showSyncDetails_ = false;
+    bool showSectionBatch_ = false;
+    bool showCardBatch_ = false;
+    bool showThemes_ = false;
+    std::optional<ShareSheetRequest> themeShareRequest_;
+    bool showFigureBatch_ = false;
+    bool showDesktopLink_ = false;
+    std::optional<WebDAVSetupRequest> webDAVSetup_;
+    std::optional<WebDAVSetupFollowUp> webDAVSetupFollowUp_;
+    bool didCheckCloudRestore_ = false;
+    std::optional<SignInFailureNotice> sidebarSignInNotice_;
+    bool showImporter_ = false;
+    LibraryImportPurpose importPurpose_ = LibraryImportPurpose::addToZozudu();
+    QuillarAnalytics::PDFAddVia addPDFVia_ = QuillarAnalytics::PDFAddVia::addButton;
+    std::optional<std::string> importError_;
+    bool isUploadingPDF_ = false;
+    std::optional<AddPDFConfirmPayload> addConfirm_;
+    std::optional<RemoteDocument> addToCollectionDoc_;
+    bool showAddSelectedToCollection_ = false;
+    bool isSelecting_ = false;
+    std::optional<std::string> interruptedAnalysisFileId_;
+    bool pendingBulkTrash_ = false;
+    std::optional<PendingLocalPDFRemoval> pendingLocalPDFRemoval_;
+    LibraryDocumentWindow documentWindow_;
+    ColumnVisibility columnVisibility_ = ColumnVisibility::all;
+    bool openDocumentsIsEmpty_ = true;
+    int openDocumentsCount_ = 0;
+    LibraryNavigationPath path_;
+    std::optional<SizeClass> sizeClass_;
+    double layoutScale_ = 1.0;
+    std::shared_ptr<TaskCompletion> lastChangeCheck_;
+};
+
+}  // namespace quillar

@@ -1,0 +1,91 @@
+#pragma once
+// What the library screen asks of the rest of the application: its own operations on papers, imports, search and
+// navigation, and the services of subsystems that are not all built yet (cross-paper analysis, notes folder,
+// reading-state and backup sync, onboarding, what's new, themes, the reader's warm-up). Each has an inert
+// default that changes nothing and never reports success (an asynchronous one finishes at once with nothing
+// done); the application installs the real ones as they come, and tests record the calls.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Quillar/library/OpenPaper.h"
+#include "Quillar/library/catalog/RemoteDocument.h"
+#include "Quillar/library/screen/LibraryNavigationPath.h"
+#include "Quillar/notes/NoteSource.h"
+#include "Quillar/telemetry/QuillarAnalytics.h"
+
+namespace quillar {
+
+class LibraryModel;
+class ZozuduProvider;
+
+class LibraryScreenNeighbours {
+public:
+    using Done = std::function<void()>;
+    using Files = std::vector<std::filesystem::path>;
+    enum class ThemeExportFormat { markdown, docx };
+    enum class WhatsNewAction { acrossPapers, researchThemes, extractFigures, fileSyncSettings, desktopLink };
+
+    virtual ~LibraryScreenNeighbours() = default;
+
+    // ---- the screen's own operations on papers, imports and navigation
+    virtual void scanWatchFolder() {}
+    virtual void processIncomingPDFs() {}
+    virtual void handleSearchQueryChange() {}
+    virtual void handleSizeClassChange(SizeClass) {}
+    virtual void handlePathDepthChange() {}
+    virtual void handleColumnVisibilityChange() {}
+    virtual void handleAddPDFImport(const Files&) {}
+    virtual void handleLinkedFilePick(const RemoteDocument&, const Files&) {}
+    virtual void handleLinkedFolderPick(const Files&, const std::optional<RemoteDocument>&) {}
+    virtual void openLocalPDFs(const Files&) {}
+    virtual void resumeOpenDocuments() {}
+    virtual void openCrossPaperSearch() {}
+    virtual void prefetchLibrary(Done done) { done(); }
+    // Downloads the documents' PDFs through the model's transfer slot (replacing a transfer in flight).
+    virtual void downloadDocuments(const std::vector<RemoteDocument>&, Done done) { done(); }
+    virtual void openDocumentAndWait(const RemoteDocument&, QuillarAnalytics::ReaderVia, Done done) { done(); }
+    virtual void presentReader(const OpenPaper&, QuillarAnalytics::ReaderVia) {}
+    virtual void performWhatsNewAction(WhatsNewAction) {}
+    virtual void registerLaunchHints() {}
+    virtual void openSamplePaper() {}
+
+    // ---- the catalogue model's account changes
+    virtual void finishOrphanedPDFAdds(std::shared_ptr<ZozuduProvider>, Done done) { done(); }
+    virtual void refreshStrandedCounts(Done done) { done(); }
+
+    // ---- services of other subsystems
+    virtual void indexStructure() {}
+    virtual bool handwritingIndexerAvailable() { return false; }
+    virtual void runHandwritingIndexer() {}
+    virtual void warmUpOverlayProvider() {}
+    virtual void crossPaperCatalogDidChange() {}
+    // The title the cross-paper analysis keeps for a stored paper, else `fallback`.
+    virtual std::string crossPaperTitle(const std::string&, const std::string& fallback) { return fallback; }
+    virtual void startNotesFolderWork(LibraryModel&) {}
+    virtual void syncReadingStates(Done done) { done(); }
+    virtual void flushReadingStateUpload(Done done) { done(); }
+    virtual void checkOwedInkDeletions() {}
+    virtual void refreshBackupStatus(Done done) { done(); }
+    virtual void resumeOwedUploads(Done done) { done(); }
+    virtual void sweepOwedInk() {}
+    // Onboarding's follow-ups, each read once and reset.
+    virtual std::optional<QuillarAnalytics::FailureReason> takeSignInFailureAtWelcome() { return std::nullopt; }
+    virtual bool takeOpensSampleAfterWelcome() { return false; }
+    virtual void reloadThemes() {}
+    // Writes the open theme into a new private temporary folder and answers the file, or none (no theme, or the
+    // write failed); `started` is false when no theme is open and nothing runs.
+    virtual bool startThemeExport(ThemeExportFormat, std::function<void(std::optional<std::filesystem::path>)>) {
+        return false;
+    }
+    // A paper opened from the notes folder by its reference alone, when one is known.
+    virtual std::optional<OpenPaper> localOpenPaper(const NoteSource&) { return std::nullopt; }
+    virtual bool textGeneratorAvailable() { return false; }
+    virtual bool hasStoredPaperCards() { return false; }
+    virtual bool watchFolderConfigured() { return false; }
+};
+
+}  // namespace quillar

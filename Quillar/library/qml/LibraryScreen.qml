@@ -1,0 +1,197 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Quillar.Foundation
+import Quillar.Library
+
+// The view's own ids are read inside its components and delegates; qmllint 6.4 does not follow ids across a
+// component boundary, though the engine does.
+// qmllint disable unqualified
+
+// The library window: in a regular window the sidebar beside the documents column, in a compact one (below 600
+// points) one column over the same navigation path; the reader when a paper is open; the covers of the screen's
+// state; the file importer.
+Item {
+    id: root
+
+    property LibraryScreenModel screen: LibraryScreenModel {}
+
+    objectName: "library.screen"
+    onWidthChanged: if (width > 0) root.screen.setWindowWidth(width)
+    Component.onCompleted: {
+        if (width > 0) root.screen.setWindowWidth(width)
+        root.screen.handleAppear()
+    }
+
+    Keys.onEscapePressed: root.screen.closeTopCover()
+
+    // ---- columns
+    Component {
+        id: sidebarColumn
+        Pane {
+            objectName: "library.sidebar"
+            padding: 12
+            ColumnLayout {
+                anchors.fill: parent
+                Label {
+                    text: QuillarText.localized("library.sidebar.title")
+                    font.bold: true
+                }
+                Label {
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: root.screen.statusMessage
+                    opacity: 0.7
+                }
+                Item { Layout.fillHeight: true }
+                Button {
+                    objectName: "library.sidebar.showDocuments"
+                    visible: root.screen.isCompact
+                    text: QuillarText.localized("library.sidebar.documents")
+                    onClicked: root.screen.pushDocumentsRoute()
+                }
+            }
+        }
+    }
+    Component {
+        id: documentsColumn
+        Page {
+            objectName: "library.documents"
+            header: LibraryToolbar {
+                screen: root.screen
+            }
+            footer: LibraryBulkBar {
+                screen: root.screen
+                visible: root.screen.showsBulkBar
+            }
+            ListView {
+                id: list
+                objectName: "library.documentsList"
+                anchors.fill: parent
+                clip: true
+                model: root.screen.visibleTitles()
+                Connections {
+                    target: root.screen
+                    function onControlsChanged() { list.model = root.screen.visibleTitles() }
+                }
+                delegate: ItemDelegate {
+                    id: row
+                    required property string modelData
+                    width: ListView.view.width
+                    text: row.modelData
+                }
+            }
+        }
+    }
+    Component {
+        id: readerStandIn
+        Page {
+            objectName: "library.reader"
+            header: ToolBar {
+                RowLayout {
+                    anchors.fill: parent
+                    ToolButton {
+                        objectName: "library.reader.back"
+                        text: QuillarText.localized("common.back")
+                        onClicked: root.screen.popRoute()
+                    }
+                    Item { Layout.fillWidth: true }
+                }
+            }
+            ListView {
+                anchors.fill: parent
+                model: root.screen.openPaperTitles()
+                delegate: ItemDelegate {
+                    id: row
+                    required property string modelData
+                    width: ListView.view.width
+                    text: row.modelData
+                }
+            }
+        }
+    }
+
+    Loader {
+        objectName: "library.layout"
+        anchors.fill: parent
+        sourceComponent: root.screen.isCompact ? compactLayout : regularLayout
+    }
+    Component {
+        id: compactLayout
+        Loader {
+            sourceComponent: root.screen.showsReader ? readerStandIn
+                             : (root.screen.showsDocumentsRoute ? documentsColumn : sidebarColumn)
+        }
+    }
+    Component {
+        id: regularLayout
+        SplitView {
+            objectName: "library.split"
+            orientation: Qt.Horizontal
+            Loader {
+                SplitView.preferredWidth: 260
+                SplitView.minimumWidth: 200
+                visible: root.screen.columnVisibility !== 2
+                sourceComponent: sidebarColumn
+            }
+            Loader {
+                SplitView.fillWidth: true
+                sourceComponent: root.screen.showsReader ? readerStandIn : documentsColumn
+            }
+        }
+    }
+
+    // ---- covers of parts not built yet, and the theme share sheet
+    Popup {
+        objectName: "library.unavailableCover"
+        modal: true
+        anchors.centerIn: parent
+        width: Math.min(420, root.width - 40)
+        visible: root.screen.unavailableCoverTitle.length > 0
+        closePolicy: Popup.CloseOnEscape
+        onClosed: if (root.screen.unavailableCoverTitle.length > 0) root.screen.closeTopCover()
+        ColumnLayout {
+            anchors.fill: parent
+            Label {
+                text: root.screen.unavailableCoverTitle
+                font.bold: true
+            }
+            Label {
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: QuillarText.localized("library.cover.not_available")
+            }
+            Button {
+                Layout.alignment: Qt.AlignRight
+                text: QuillarText.localized("common.close")
+                onClicked: root.screen.closeTopCover()
+            }
+        }
+    }
+    Dialog {
+        objectName: "library.importError"
+        anchors.centerIn: parent
+        modal: true
+        visible: root.screen.importError.length > 0
+        title: root.screen.importError
+        standardButtons: Dialog.Ok
+        onClosed: root.screen.clearImportError()
+    }
+
+    // ---- the file importer
+    FileDialog {
+        objectName: "library.importer"
+        visible: root.screen.showImporter && !root.screen.importerPicksFolder
+        fileMode: root.screen.importerAllowsSeveral ? FileDialog.OpenFiles : FileDialog.OpenFile
+        nameFilters: ["PDF (*.pdf)"]
+        onAccepted: root.screen.importerFinished(selectedFiles)
+        onRejected: root.screen.importerCancelled()
+    }
+    FolderDialog {
+        objectName: "library.folderImporter"
+        visible: root.screen.showImporter && root.screen.importerPicksFolder
+        onAccepted: root.screen.importerFinished([selectedFolder])
+        onRejected: root.screen.importerCancelled()
+    }
+}

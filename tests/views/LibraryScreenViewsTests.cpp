@@ -1,0 +1,186 @@
+// The library screen's views: the paper search field's focus and clear rules, and screenshots of the window in a
+// regular and a compact width, with the bulk bar and with the more menu's sync submenu, light and dark
+// (<build>/screenshots/library-*.png).
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/panels/OpenDocumentsSession.h"
+#include "Quillar/zozudu/models/ZozuduSession.h"
+#include "tests/support/QmlTesting.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace quillar::test {
+namespace {
+
+struct Loaded {
+    QmlTestEngine engine;
+    QtWarningCapture capture;
+    QStringList problems;
+    std::unique_ptr<QObject> object;
+    std::unique_ptr<QQuickWindow> window;
+
+    Loaded(const QString& file, QVariantMap properties, int width, int height) {
+        object = engine.create(qmlUrl("library", file), properties, problems);
+        if (auto* item = qobject_cast<QQuickItem*>(object.get())) {
+            window = hostInWindow(*item, width, height);
+            showAndSettle(*window);
+        }
+    }
+    ~Loaded() {
+        object.reset();
+        window.reset();
+    }
+    QQuickItem* item(const char* name) { return qobject_cast<QQuickItem*>(findObject(object.get(), name)); }
+    QStringList warnings() { return problems + capture.messages() + engine.takeWarnings(); }
+};
+
+TEST(PaperSearchField, KeepsFocusAndPresentationInStepAndClears) {
+    IsolatedAppFolders folders;
+    Loaded view("PaperSearchField.qml", {{"tracksPresentation", true}, {"prompt", "Search papers"}}, 320, 60);
+    ASSERT_TRUE(view.object) << view.problems.join('\n').toStdString();
+    auto* field = view.item("paper-search");  // no identifier given
+    auto* clear = view.item("paperSearch.clear");
+    ASSERT_TRUE(field && clear);
+    EXPECT_FALSE(field->hasActiveFocus());  // presented false at first: nothing happens on appearance
+
+    view.object->setProperty("isPresented", true);
+    EXPECT_TRUE(field->hasActiveFocus());
+    view.object->setProperty("isPresented", false);
+    EXPECT_FALSE(field->hasActiveFocus());
+
+    field->forceActiveFocus();  // the user clicks into the field
+    EXPECT_TRUE(view.object->property("isPresented").toBool());
+    field->setFocus(false);  // and elsewhere
+    EXPECT_FALSE(view.object->property("isPresented").toBool());
+
+    EXPECT_FALSE(clear->isVisible());
+    field->forceActiveFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+    QCoreApplication::sendEvent(view.window.get(), &press);
+    QCoreApplication::sendEvent(view.window.get(), &release);
+    EXPECT_EQ(view.object->property("text").toString(), "a");
+    EXPECT_TRUE(clear->isVisible());
+    QMetaObject::invokeMethod(view.object.get(), "clear");
+    EXPECT_FALSE(clear->isVisible());
+    EXPECT_TRUE(field->hasActiveFocus());  // clearing keeps the focus
+
+    EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
+TEST(PaperSearchField, WithoutPresentationNothingOutsideChanges) {
+    IsolatedAppFolders folders;
+    Loaded view("PaperSearchField.qml", {{"isPresented", true}, {"identifier", "picker-search"}}, 320, 60);
+    ASSERT_TRUE(view.object);
+    auto* field = view.item("picker-search");
+    ASSERT_TRUE(field);
+    EXPECT_FALSE(field->hasActiveFocus());  // not tracked: the appearance takes no focus
+    field->forceActiveFocus();
+    field->setFocus(false);
+    EXPECT_TRUE(view.object->property("isPresented").toBool());
+}
+
+RemoteDocument paper(std::string id, std::string title) {
+    RemoteDocument d;
+    d.id = std::move(id);
+    d.title = std::move(title);
+    d.fileID = d.id + "-file";
+    return d;
+}
+
+struct ScreenScene {
+    IsolatedAppFolders folders;
+    OpenDocumentsSession openDocuments;
+    std::unique_ptr<LibraryScreenModel> screen;
+
+    ScreenScene() {
+        ZozuduSession::shared().resetForTesting();
+        ZozuduSession::shared().setSignedIn(ZozuduStoredAccount{"u1", "reader"});
+        LibraryScreenModel::Dependencies dependencies;
+        dependencies.openDocuments = &openDocuments;
+        screen = std::make_unique<LibraryScreenModel>(dependencies);
+        auto& model = *screen->model();
+        model.setDocuments({paper("d1", "Attention in sparse transformers"), paper("d2", "Graph kernels revisited"),
+                            paper("d3", "On the geometry of loss landscapes")});
+        model.setLastSynced(TimePoint(std::chrono::seconds(1715000000)));
+        model.setStatusMessage("My Library · 3 papers");
+    }
+    ~ScreenScene() { ZozuduSession::shared().resetForTesting(); }
+};
+
+void shoot(ScreenScene& scene, const char* name, int width, int height, bool dark,
+           const std::function<void(Loaded&)>& prepare = {}) {
+    const auto light = QGuiApplication::palette();
+    if (dark) {
+        QPalette p;
+        p.setColor(QPalette::Window, QColor("#1e1e1e"));
+        p.setColor(QPalette::WindowText, QColor("#f0f0f0"));
+        p.setColor(QPalette::Base, QColor("#161616"));
+        p.setColor(QPalette::Text, QColor("#f0f0f0"));
+        p.setColor(QPalette::Button, QColor("#2d2d2d"));
+        p.setColor(QPalette::ButtonText, QColor("#f0f0f0"));
+        QGuiApplication::setPalette(p);
+    }
+    {
+        Loaded view("LibraryScreen.qml", {{"screen", QVariant::fromValue(scene.screen.get())}}, width, height);
+        ASSERT_TRUE(view.object) << view.problems.join('\n').toStdString();
+        if (prepare) prepare(view);
+        showAndSettle(*view.window);
+        EXPECT_FALSE(saveScreenshot(*view.window, QString(name) + (dark ? "-dark" : "-light")).empty());
+        EXPECT_TRUE(view.warnings().isEmpty()) << name << ": " << view.warnings().join('\n').toStdString();
+    }
+    QGuiApplication::setPalette(light);
+}
+
+TEST(LibraryScreenViews, RegularAndCompactWindows) {
+    ScreenScene scene;
+    for (bool dark : {false, true}) {
+        shoot(scene, "library-window-regular", 900, 560, dark, [&](Loaded& view) {
+            EXPECT_FALSE(scene.screen->isCompact());
+            EXPECT_TRUE(view.item("library.split"));
+            EXPECT_TRUE(view.item("library.control.sidebarToggle"));
+        });
+        shoot(scene, "library-window-compact", 480, 640, dark, [&](Loaded& view) {
+            EXPECT_TRUE(scene.screen->isCompact());
+            EXPECT_TRUE(view.item("library.sidebar"));
+        });
+    }
+}
+
+TEST(LibraryScreenViews, BulkBarAndMoreMenu) {
+    ScreenScene scene;
+    scene.screen->model()->setSelectedDocumentIDs({"d1", "d2"});
+    scene.screen->beginSelecting();
+    for (bool dark : {false, true}) {
+        shoot(scene, "library-bulk-bar", 900, 560, dark, [&](Loaded& view) {
+            auto* bar = view.item("library.bulkBar");
+            ASSERT_TRUE(bar);
+            EXPECT_TRUE(bar->isVisible());
+            EXPECT_TRUE(view.item("library.control.moveToTrash"));
+        });
+    }
+    scene.screen->endSelecting();
+    for (bool dark : {false, true}) {
+        shoot(scene, "library-more-menu", 900, 620, dark, [&](Loaded& view) {
+            auto* more = findObject(view.object.get(), "library.moreMenu");
+            ASSERT_TRUE(more);
+            QMetaObject::invokeMethod(more, "open");
+            showAndSettle(*view.window);
+            auto* sync = findObject(view.object.get(), "library.syncMenu");
+            ASSERT_TRUE(sync);
+            QMetaObject::invokeMethod(sync, "open");
+        });
+    }
+}
+
+}  // namespace
+}  // namespace quillar::test
