@@ -41,7 +41,6 @@ const std::vector<SymbolIcons::Row>& SymbolIcons::rows() {
         {"arrow.up.arrow.down", "view-sort"},
         {"ellipsis.circle", "overflow-menu"},
         {"xmark.circle", "edit-clear-all"},
-        {"arrow.down.circle", "download"},
         {"iphone.and.arrow.forward", "smartphone"},
         {"folder.badge.plus", "folder-new"},
         {"folder.badge.minus", "list-remove"},
