@@ -114,7 +114,12 @@ struct ScreenScene {
         model.setLastSynced(TimePoint(std::chrono::seconds(1715000000)));
         model.setStatusMessage("My Library · 3 papers");
     }
-    ~ScreenScene() { ZozuduSession::shared().resetForTesting(); }
+    // The screen goes before the sign-out: a screen still listening would answer it by showing the sample library
+    // and drawing its PDFs on a worker that outlives the scene's folders and defaults.
+    ~ScreenScene() {
+        screen.reset();
+        ZozuduSession::shared().resetForTesting();
+    }
 };
 
 void shoot(ScreenScene& scene, const char* name, int width, int height, bool dark,
