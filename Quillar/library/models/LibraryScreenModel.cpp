@@ -6,6 +6,7 @@
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/models/LibraryScreenApplicationNeighbours.h"
 #include "Quillar/library/models/LibraryScreenRefresh.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/library/screen/LibraryToolbarItems.h"
@@ -15,7 +16,17 @@
 
 namespace quillar {
 
-LibraryScreenModel::LibraryScreenModel(QObject* parent) : LibraryScreenModel(Dependencies{}, parent) {}
+namespace {
+
+LibraryScreenModel::Dependencies applicationDependencies() {
+    LibraryScreenModel::Dependencies dependencies;
+    dependencies.neighbours = std::make_shared<LibraryScreenApplicationNeighbours>();
+    return dependencies;
+}
+
+}  // namespace
+
+LibraryScreenModel::LibraryScreenModel(QObject* parent) : LibraryScreenModel(applicationDependencies(), parent) {}
 
 LibraryScreenModel::LibraryScreenModel(Dependencies dependencies, QObject* parent)
     : QObject(parent), dependencies_(std::move(dependencies)) {

@@ -95,6 +95,7 @@ public:
         LibraryModel* model = nullptr;             // made and owned by the screen when none
         bool usesDesktopLayout = true;
     };
+    // With the application's neighbours (as QML makes it).
     explicit LibraryScreenModel(QObject* parent = nullptr);
     explicit LibraryScreenModel(Dependencies dependencies, QObject* parent = nullptr);
     ~LibraryScreenModel() override;
