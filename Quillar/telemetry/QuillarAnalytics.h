@@ -133,6 +133,19 @@ public:
     // "Screen.viewed" with "name".
     static void trackScreenViewed(const std::string& screen);
 
+    // ---- once-per-run signals and open failures
+    // Claims a key in the process-wide once-set (its own lock; any thread): true only for the first claim. A key is
+    // claimed before consent is asked, so a dropped once-only signal is not tried again in the same run. Keys are
+    // "Paper.openFailed." or "Download.failed." followed by a paper's id.
+    static bool claimOnce(const std::string& key);
+    // "Paper.openFailed" with "reason" and, when given, "via".
+    static void trackOpenFailed(OpenFailureReason reason, std::optional<ReaderVia> via);
+    // Sends trackOpenFailed at most once per paper and run, whatever the reason.
+    static void reportOpenFailureOnce(const std::string& fileId, OpenFailureReason reason,
+                                      std::optional<ReaderVia> via);
+    // "WebDAV.hinted" with "tapped" ("1"/"0") and "from" = "banner" only when the hint was a banner.
+    static void trackWebDAVHinted(bool tapped, bool banner);
+
     // ---- adding a PDF to the Zozudu library
     // The route a PDF came by: "add_button", "key", "drop", "share", "watch_folder".
     enum class PDFAddVia { addButton, key, drop, share, watchFolder };
