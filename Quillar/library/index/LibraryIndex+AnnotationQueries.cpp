@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "Quillar/foundation/text/TextTrimming.h"
+#include "Quillar/library/index/IndexRowReading.h"
 #include "Quillar/library/index/LibraryIndex.h"
 #include "Quillar/pdf/CJKText.h"
 
@@ -12,6 +13,9 @@ namespace {
 
 using Row = LibraryIndexDatabase::Row;
 using Value = LibraryIndexDatabase::Value;
+using indexrows::boundLimit;
+using indexrows::optionalText;
+using indexrows::pageOf;
 
 constexpr const char* scopeCondition =
     "(a.fileId IN (SELECT value FROM json_each(?)) OR d.documentId IN (SELECT value FROM json_each(?)))";
@@ -21,23 +25,6 @@ constexpr const char* hitColumns =
 constexpr const char* byPaperOrder =
     "\nORDER BY COALESCE(NULLIF(TRIM(d.title), ''), a.fileId) COLLATE NOCASE, a.fileId, a.page, a.createdAt\n"
     "LIMIT ?";
-
-std::int64_t boundLimit(std::size_t limit) {
-    return std::int64_t(std::min<std::size_t>(limit, std::size_t(std::numeric_limits<std::int64_t>::max())));
-}
-
-std::optional<std::string> optionalText(const Row& row, std::string_view column) {
-    if (const auto* text = std::get_if<std::string>(&row[column])) return *text;
-    return std::nullopt;
-}
-
-std::int64_t pageOf(const Row& row) {
-    const Value& value = row["page"];
-    if (const auto* integer = std::get_if<std::int64_t>(&value)) return *integer;
-    if (const auto* real = std::get_if<double>(&value))
-        if (*real > -9.2e18 && *real < 9.2e18) return std::int64_t(*real);
-    return 1;
-}
 
 std::optional<std::string> nonBlankTrimmed(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;

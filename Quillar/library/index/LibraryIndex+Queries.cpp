@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Quillar/foundation/text/Unicode.h"
+#include "Quillar/library/index/IndexRowReading.h"
 #include "Quillar/library/index/LibraryIndex.h"
 #include "Quillar/pdf/CJKText.h"
 
@@ -14,12 +15,9 @@ namespace {
 
 using Row = LibraryIndexDatabase::Row;
 using Value = LibraryIndexDatabase::Value;
+using indexrows::boundLimit;
 
 constexpr std::size_t titleChunk = 500;
-
-std::int64_t boundLimit(std::size_t limit) {
-    return std::int64_t(std::min<std::size_t>(limit, std::size_t(std::numeric_limits<std::int64_t>::max())));
-}
 
 const std::string* textOf(const Row& row, std::string_view column) { return std::get_if<std::string>(&row[column]); }
 

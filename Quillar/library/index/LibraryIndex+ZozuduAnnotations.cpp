@@ -8,6 +8,7 @@
 #include "Quillar/foundation/text/TextTrimming.h"
 #include "Quillar/foundation/text/Unicode.h"
 #include "Quillar/library/index/IndexTextUtilities.h"
+#include "Quillar/library/index/IndexRowReading.h"
 #include "Quillar/library/index/LibraryIndex.h"
 #include "Quillar/pdf/CJKText.h"
 
@@ -17,6 +18,9 @@ namespace {
 
 using Row = LibraryIndexDatabase::Row;
 using Value = LibraryIndexDatabase::Value;
+using indexrows::boundLimit;
+using indexrows::optionalText;
+using indexrows::pageOf;
 
 constexpr const char* versionPrefix = "zozuduAnnotations.version.";
 constexpr const char* defaultColor = "#ffd400";
@@ -26,23 +30,6 @@ constexpr const char* hitColumns = "SELECT z.annotationKey, z.fileId, z.kind, z.
                                    "FROM zozudu_annotations z\nWHERE ";
 // Stored text is lowered by Unicode (quillar_lower), the same lowering as the term's, so "ÉCOLE" finds "école".
 constexpr const char* joinedLowered = "quillar_lower(COALESCE(z.text, '') || char(10) || COALESCE(z.comment, ''))";
-
-std::int64_t boundLimit(std::size_t limit) {
-    return std::int64_t(std::min<std::size_t>(limit, std::size_t(std::numeric_limits<std::int64_t>::max())));
-}
-
-std::optional<std::string> optionalText(const Row& row, std::string_view column) {
-    if (const auto* text = std::get_if<std::string>(&row[column])) return *text;
-    return std::nullopt;
-}
-
-std::int64_t pageOf(const Row& row) {
-    const Value& value = row["page"];
-    if (const auto* integer = std::get_if<std::int64_t>(&value)) return *integer;
-    if (const auto* real = std::get_if<double>(&value))
-        if (*real > -9.2e18 && *real < 9.2e18) return std::int64_t(*real);
-    return 1;
-}
 
 std::optional<std::int64_t> parsedVersion(const std::string& text) {
     std::string_view digits = text;
