@@ -51,6 +51,7 @@ struct LifecycleWorld {
         LibraryScreenModel::Dependencies dependencies;
         dependencies.openDocuments = &openDocuments;
         dependencies.neighbours = neighbours;
+        dependencies.flows = neighbours;
         dependencies.model = new LibraryModel(LibraryModel::Dependencies{
             nullptr, [](const LibraryCatalogSnapshot&, const std::optional<std::string>&) {}});
         screen = std::make_unique<LibraryScreenModel>(dependencies);

@@ -31,6 +31,7 @@ struct ScreenWorld : CatalogWorld {
         LibraryScreenModel::Dependencies dependencies;
         dependencies.openDocuments = &openDocuments;
         dependencies.neighbours = neighbours;
+        dependencies.flows = neighbours;
         screen = std::make_unique<LibraryScreenModel>(dependencies);
     }
     ~ScreenWorld() {

@@ -1,14 +1,17 @@
 #pragma once
-// A library screen's neighbours that record what the screen asks of them, in order.
+// A library screen's neighbours and flows that record what the screen asks of them, in order.
 #include <string>
 #include <vector>
 
+#include "Quillar/library/models/LibraryScreenFlows.h"
 #include "Quillar/library/models/LibraryScreenNeighbours.h"
 
 namespace quillar::test {
 
-class RecordingScreenNeighbours final : public LibraryScreenNeighbours {
+class RecordingScreenNeighbours final : public LibraryScreenNeighbours, public LibraryScreenFlows {
 public:
+    using Done = LibraryScreenNeighbours::Done;
+    using Files = LibraryScreenNeighbours::Files;
     std::vector<std::string> calls;
     bool handwritingAvailable = false;
     std::optional<QuillarAnalytics::FailureReason> welcomeFailure;
@@ -16,19 +19,19 @@ public:
     std::optional<std::filesystem::path> exportedTheme;
     bool themeOpen = true;
 
-    void scanWatchFolder() override { calls.push_back("scanWatchFolder"); }
+    void scanWatchFolderIfReady() override { calls.push_back("scanWatchFolder"); }
     void processIncomingPDFs() override { calls.push_back("processIncomingPDFs"); }
-    void handleSizeClassChange(SizeClass c) override {
+    void sizeClassChanged(SizeClass c) override {
         calls.push_back(c == SizeClass::compact ? "sizeClass:compact" : "sizeClass:regular");
     }
-    void handlePathDepthChange() override { calls.push_back("pathDepth"); }
+    void pathDepthChanged(int, int) override { calls.push_back("pathDepth"); }
     void handleAddPDFImport(const Files& f) override { calls.push_back("addPDFImport:" + f.front().string()); }
     void handleLinkedFilePick(const RemoteDocument& d, const Files&) override { calls.push_back("linkedFile:" + d.id); }
     void handleLinkedFolderPick(const Files&, const std::optional<RemoteDocument>&) override {
         calls.push_back("linkedFolder");
     }
     void openLocalPDFs(const Files& f) override { calls.push_back("openLocally:" + std::to_string(f.size())); }
-    void resumeOpenDocuments() override { calls.push_back("resumeOpenDocuments"); }
+    void returnToReader() override { calls.push_back("resumeOpenDocuments"); }
     void openDocumentAndWait(const RemoteDocument& d, QuillarAnalytics::ReaderVia via, Done done) override {
         calls.push_back("openDocument:" + d.id + ":" + QuillarAnalytics::rawValue(via));
         done();
@@ -36,7 +39,7 @@ public:
     void presentReader(const OpenPaper& p, QuillarAnalytics::ReaderVia via) override {
         calls.push_back("presentReader:" + p.fileId + ":" + QuillarAnalytics::rawValue(via));
     }
-    void registerLaunchHints() override { calls.push_back("launchHints"); }
+    void scheduleLibraryHints() override { calls.push_back("launchHints"); }
     void openSamplePaper() override { calls.push_back("openSamplePaper"); }
     void refreshStrandedCounts(Done done) override {
         calls.push_back("strandedCounts");

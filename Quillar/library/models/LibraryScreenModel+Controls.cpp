@@ -169,15 +169,15 @@ void LibraryScreenModel::runMenuAction(const std::string& id) {
     QPointer<LibraryModel> model(model_);
     // Toolbar
     if (id == "sidebarToggle") return toggleLibraryColumn();
-    if (id == "resumeOpenDocuments") return neighbours_->resumeOpenDocuments();
+    if (id == "resumeOpenDocuments") return flows_->returnToReader();
     if (id == "done") return endSelecting();
-    if (id == "notesSearch") return neighbours_->openCrossPaperSearch();
+    if (id == "notesSearch") return flows_->showCrossPaper();
     // Bulk bar
     if (id == "selectAll") return m.selectAllVisible();
     if (id == "clear") return m.setSelectedDocumentIDs({});
     if (id == "downloadSelected") {
         // Through the model's transfer slot; the selection is emptied once the downloads are done.
-        neighbours_->downloadDocuments(m.downloadableSelection(), [model] {
+        flows_->downloadDocuments(m.downloadableSelection(), [model] {
             if (model) model->setSelectedDocumentIDs({});
         });
         return;
@@ -204,7 +204,7 @@ void LibraryScreenModel::runMenuAction(const std::string& id) {
         refreshCatalog();
         return;
     }
-    if (id == "prefetch") return neighbours_->prefetchLibrary([] {});
+    if (id == "prefetch") return flows_->prefetchLibrary([] {});
     if (id == "syncDetails") return setShowSyncDetails(true);
 }
 

@@ -92,8 +92,8 @@ std::shared_ptr<TaskCompletion> LibraryScreenModel::startUpTask() {
                 s.setSidebarSignInNotice(SignInFailureNotice::other);
         }
         if (s.neighbours_->takeOpensSampleAfterWelcome()) s.openSampleAfterWelcome();
-        s.neighbours_->scanWatchFolder();
-        s.neighbours_->processIncomingPDFs();
+        s.flows_->scanWatchFolderIfReady();
+        s.flows_->processIncomingPDFs();
         s.handleNotesLink();
         s.neighbours_->startNotesFolderWork(*s.model_);
         done->finish();
@@ -136,12 +136,12 @@ std::shared_ptr<TaskCompletion> LibraryScreenModel::startUpTask() {
     return done;
 }
 
-void LibraryScreenModel::hintsTask() { neighbours_->registerLaunchHints(); }
+void LibraryScreenModel::hintsTask() { flows_->scheduleLibraryHints(); }
 
 void LibraryScreenModel::openSampleAfterWelcome() {
     QPointer<LibraryScreenModel> screen(this);
     MainQueue::shared().postAfter(coverCloseDelay, [screen] {
-        if (screen) screen->neighbours_->openSamplePaper();
+        if (screen) screen->flows_->openSamplePaper();
     });
 }
 
@@ -182,7 +182,7 @@ void LibraryScreenModel::handleScenePhase(ApplicationState phase) {
         case ApplicationState::inactive:
             return;
         case ApplicationState::active:
-            neighbours_->scanWatchFolder();
+            flows_->scanWatchFolderIfReady();
             if (session_->isSignedIn()) checkLibraryChanges(Clock::shared().now());
             neighbours_->syncReadingStates([] {});
             neighbours_->resumeOwedUploads([] {});
@@ -214,7 +214,7 @@ void resetModelForSignOut(LibraryModel& model) {
 void LibraryScreenModel::handleSignInChange(bool signedIn) {
     setSidebarSignInNotice(std::nullopt);
     if (signedIn) {
-        neighbours_->scanWatchFolder();
+        flows_->scanWatchFolderIfReady();
         loadCatalogAfterSignIn();
     } else {
         didCheckCloudRestore_ = false;
@@ -241,8 +241,8 @@ void LibraryScreenModel::handleLoadingChange(bool loading) {
     if (!loading) checkCloudRestore();
 }
 
-void LibraryScreenModel::handleWhatsNewAction(std::optional<LibraryScreenNeighbours::WhatsNewAction> action) {
-    if (action) neighbours_->performWhatsNewAction(*action);
+void LibraryScreenModel::handleWhatsNewAction(std::optional<LibraryScreenFlows::WhatsNewAction> action) {
+    if (action) flows_->performWhatsNewAction(*action);
 }
 
 }  // namespace quillar

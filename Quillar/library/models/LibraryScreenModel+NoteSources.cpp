@@ -74,7 +74,7 @@ std::shared_ptr<TaskCompletion> LibraryScreenModel::openNoteSource(const NoteSou
     if (auto document = catalogueDocument(*model_, fileID, documentID)) {
         openDocuments_->queueJump(target, document->fileID, document->id);
         auto done = TaskCompletion::make();
-        neighbours_->openDocumentAndWait(*document, via, [done, report] {
+        flows_->openDocumentAndWait(*document, via, [done, report] {
             report(true);
             done->finishOnMainQueue();
         });
@@ -94,14 +94,14 @@ std::shared_ptr<TaskCompletion> LibraryScreenModel::openNoteSource(const NoteSou
                 if (!group.empty()) paper.zozuduGroupId = group;
             }
             openDocuments_->queueJump(target, fileID, documentID);
-            neighbours_->presentReader(paper, via);
+            flows_->presentReader(paper, via);
             report(true);
             return TaskCompletion::succeeded();
         }
     }
     if (auto paper = neighbours_->localOpenPaper(source)) {
         openDocuments_->queueJump(target, paper->fileId, std::nullopt);
-        neighbours_->presentReader(*paper, via);
+        flows_->presentReader(*paper, via);
         report(true);
         return TaskCompletion::succeeded();
     }

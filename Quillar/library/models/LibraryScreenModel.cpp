@@ -10,6 +10,7 @@
 #include "Quillar/library/models/LibraryScreenRefresh.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/library/screen/LibraryToolbarItems.h"
+#include "Quillar/library/screen/models/LibraryFlows.h"
 #include "Quillar/notes/models/NotesLinkInbox.h"
 #include "Quillar/zozudu/ZozuduProvider.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
@@ -35,6 +36,7 @@ LibraryScreenModel::LibraryScreenModel(Dependencies dependencies, QObject* paren
     openDocuments_ = dependencies_.openDocuments ? dependencies_.openDocuments : &OpenDocumentsSession::shared();
     notesLinks_ = dependencies_.notesLinks ? dependencies_.notesLinks : &NotesLinkInbox::shared();
     neighbours_ = dependencies_.neighbours ? dependencies_.neighbours : std::make_shared<LibraryScreenNeighbours>();
+    flows_ = dependencies_.flows ? dependencies_.flows : std::make_shared<LibraryFlows>(*this);
     openDocumentsCount_ = static_cast<int>(openDocuments_->papers().size());
     openDocumentsIsEmpty_ = openDocumentsCount_ == 0;
     observedSignedIn_ = session_->isSignedIn();
@@ -53,7 +55,7 @@ void LibraryScreenModel::connectModifierChain() {
         count = model_->documents().size();
         neighbours_->crossPaperCatalogDidChange();
     });
-    connect(model_, &LibraryModel::searchQueryChanged, this, [this] { neighbours_->handleSearchQueryChange(); });
+    connect(model_, &LibraryModel::searchQueryChanged, this, [this] { flows_->handleSearchQueryChange(); });
     connect(session_, &ZozuduSession::authStateChanged, this, [this] {
         if (session_->isSignedIn() == observedSignedIn_) return;
         observedSignedIn_ = session_->isSignedIn();
@@ -88,7 +90,7 @@ void LibraryScreenModel::setShowAppSettings(bool v) {
     if (showAppSettings_ == v) return;
     showAppSettings_ = v;
     emit stateChanged();
-    if (!v) neighbours_->scanWatchFolder();  // closing the settings may have chosen a watch folder
+    if (!v) flows_->scanWatchFolderIfReady();  // closing the settings may have chosen a watch folder
 }
 
 void LibraryScreenModel::setThemeShareRequest(std::optional<ShareSheetRequest> request) {
@@ -106,7 +108,7 @@ void LibraryScreenModel::setIsUploadingPDF(bool v) {
     if (isUploadingPDF_ == v) return;
     isUploadingPDF_ = v;
     emit stateChanged();
-    if (!v) neighbours_->processIncomingPDFs();
+    if (!v) flows_->processIncomingPDFs();
 }
 
 void LibraryScreenModel::setAddConfirm(std::optional<AddPDFConfirmPayload> payload) {
@@ -116,7 +118,7 @@ void LibraryScreenModel::setAddConfirm(std::optional<AddPDFConfirmPayload> paylo
     if (addConfirm_) id = addConfirm_->identity();
     if (id == observedAddConfirmID_) return;
     observedAddConfirmID_ = id;
-    if (!id) neighbours_->processIncomingPDFs();
+    if (!id) flows_->processIncomingPDFs();
 }
 
 void LibraryScreenModel::setPendingLocalPDFRemoval(std::optional<PendingLocalPDFRemoval> removal) {
@@ -152,7 +154,7 @@ void LibraryScreenModel::setPath(LibraryNavigationPath path) {
     const auto oldCount = path_.count();
     path_ = std::move(path);
     emit stateChanged();
-    if (path_.count() != oldCount) neighbours_->handlePathDepthChange();
+    if (path_.count() != oldCount) flows_->pathDepthChanged(oldCount, path_.count());
 }
 
 void LibraryScreenModel::popRoute() {
@@ -193,7 +195,7 @@ void LibraryScreenModel::setColumnVisibility(ColumnVisibility visibility) {
     if (columnVisibility_ == visibility) return;
     columnVisibility_ = visibility;
     emit stateChanged();
-    neighbours_->handleColumnVisibilityChange();
+    flows_->columnVisibilityChanged();
 }
 
 void LibraryScreenModel::toggleLibraryColumn() { setColumnVisibility(quillar::toggleLibraryColumn(columnVisibility_)); }
@@ -206,7 +208,7 @@ void LibraryScreenModel::setSizeClass(SizeClass sizeClass) {
     sizeClass_ = sizeClass;
     emit stateChanged();
     // The window's first layout is no change of size class.
-    if (!first) neighbours_->handleSizeClassChange(sizeClass);
+    if (!first) flows_->sizeClassChanged(sizeClass);
 }
 
 void LibraryScreenModel::setLayoutScale(double scale) {
@@ -227,13 +229,13 @@ void LibraryScreenModel::handleImportResult(const std::vector<std::filesystem::p
         [&](const auto& p) {
             using P = std::decay_t<decltype(p)>;
             if constexpr (std::is_same_v<P, LibraryImportPurpose::AddToZozudu>)
-                neighbours_->handleAddPDFImport(files);
+                flows_->handleAddPDFImport(files);
             else if constexpr (std::is_same_v<P, LibraryImportPurpose::LocateLinkedFile>)
-                neighbours_->handleLinkedFilePick(p.document, files);
+                flows_->handleLinkedFilePick(p.document, files);
             else if constexpr (std::is_same_v<P, LibraryImportPurpose::ChooseLinkedFolder>)
-                neighbours_->handleLinkedFolderPick(files, p.document);
+                flows_->handleLinkedFolderPick(files, p.document);
             else
-                neighbours_->openLocalPDFs(files);
+                flows_->openLocalPDFs(files);
         },
         purpose.value);
 }

@@ -23,6 +23,7 @@
 #include "Quillar/foundation/transfers/ApplicationState.h"
 #include "Quillar/library/catalog/LibraryDocumentWindow.h"
 #include "Quillar/library/import/LibraryImportPurpose.h"
+#include "Quillar/library/models/LibraryScreenFlows.h"
 #include "Quillar/library/models/LibraryScreenNeighbours.h"
 #include "Quillar/library/screen/AddPDFConfirmPayload.h"
 #include "Quillar/library/screen/ColumnVisibility.h"
@@ -92,6 +93,7 @@ public:
         OpenDocumentsSession* openDocuments = nullptr;  // the shared session when none
         NotesLinkInbox* notesLinks = nullptr;      // the shared inbox when none
         std::shared_ptr<LibraryScreenNeighbours> neighbours;  // inert when none
+        std::shared_ptr<LibraryScreenFlows> flows;            // LibraryFlows over this screen when none
         LibraryModel* model = nullptr;             // made and owned by the screen when none
         bool usesDesktopLayout = true;
     };
@@ -104,6 +106,7 @@ public:
     ZozuduSession& session() const { return *session_; }
     OpenDocumentsSession& openDocuments() const { return *openDocuments_; }
     LibraryScreenNeighbours& neighbours() const { return *neighbours_; }
+    LibraryScreenFlows& flows() const { return *flows_; }
 
     // ---- state
     bool showAccount() const { return showAccount_; }
@@ -248,7 +251,7 @@ public:
     void handleSignInChange(bool signedIn);
     void handleLoadingChange(bool loading);
     void handleAccountChange(const std::optional<std::string>& oldID, const std::optional<std::string>& newID);
-    void handleWhatsNewAction(std::optional<LibraryScreenNeighbours::WhatsNewAction> action);
+    void handleWhatsNewAction(std::optional<LibraryScreenFlows::WhatsNewAction> action);
     std::shared_ptr<TaskCompletion> checkCloudRestore();
     std::shared_ptr<TaskCompletion> checkLibraryChanges(TimePoint now);
     // The last change check started, finished or not; none before the first.
@@ -288,6 +291,7 @@ private:
     OpenDocumentsSession* openDocuments_ = nullptr;
     NotesLinkInbox* notesLinks_ = nullptr;
     std::shared_ptr<LibraryScreenNeighbours> neighbours_;
+    std::shared_ptr<LibraryScreenFlows> flows_;
     std::uint64_t openDocumentsObserver_ = 0;
     std::optional<std::string> observedAccountID_;
     std::optional<std::string> observedAddConfirmID_;

@@ -1,9 +1,9 @@
 #pragma once
-// What the library screen asks of the rest of the application: its own operations on papers, imports, search and
-// navigation, and the services of subsystems that are not all built yet (cross-paper analysis, notes folder,
-// reading-state and backup sync, onboarding, what's new, themes, the reader's warm-up). Each has an inert
-// default that changes nothing and never reports success (an asynchronous one finishes at once with nothing
-// done); the application installs the real ones as they come, and tests record the calls.
+// What the library screen asks of the rest of the application: the services of subsystems that are not all built
+// yet (cross-paper analysis, notes folder, reading-state and backup sync, onboarding, what's new, themes, the
+// reader's warm-up). Each has an inert default that changes nothing and never reports success (an asynchronous
+// one finishes at once with nothing done); the application installs the real ones as they come, and tests record
+// the calls. The screen's own operations are LibraryScreenFlows.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,37 +27,16 @@ public:
     using Done = std::function<void()>;
     using Files = std::vector<std::filesystem::path>;
     enum class ThemeExportFormat { markdown, docx };
-    enum class WhatsNewAction { acrossPapers, researchThemes, extractFigures, fileSyncSettings, desktopLink };
 
     virtual ~LibraryScreenNeighbours() = default;
-
-    // ---- the screen's own operations on papers, imports and navigation
-    virtual void scanWatchFolder() {}
-    virtual void processIncomingPDFs() {}
-    virtual void handleSearchQueryChange() {}
-    virtual void handleSizeClassChange(SizeClass) {}
-    virtual void handlePathDepthChange() {}
-    virtual void handleColumnVisibilityChange() {}
-    virtual void handleAddPDFImport(const Files&) {}
-    virtual void handleLinkedFilePick(const RemoteDocument&, const Files&) {}
-    virtual void handleLinkedFolderPick(const Files&, const std::optional<RemoteDocument>&) {}
-    virtual void openLocalPDFs(const Files&) {}
-    virtual void resumeOpenDocuments() {}
-    virtual void openCrossPaperSearch() {}
-    virtual void prefetchLibrary(Done done) { done(); }
-    // Downloads the documents' PDFs through the model's transfer slot (replacing a transfer in flight).
-    virtual void downloadDocuments(const std::vector<RemoteDocument>&, Done done) { done(); }
-    virtual void openDocumentAndWait(const RemoteDocument&, QuillarAnalytics::ReaderVia, Done done) { done(); }
-    virtual void presentReader(const OpenPaper&, QuillarAnalytics::ReaderVia) {}
-    virtual void performWhatsNewAction(WhatsNewAction) {}
-    virtual void registerLaunchHints() {}
-    virtual void openSamplePaper() {}
 
     // ---- the catalogue model's account changes
     virtual void finishOrphanedPDFAdds(std::shared_ptr<ZozuduProvider>, Done done) { done(); }
     virtual void refreshStrandedCounts(Done done) { done(); }
 
     // ---- services of other subsystems
+    // The hint centre's bookkeeping at launch (launch count, activity recognisers).
+    virtual void registerLaunchHints() {}
     virtual void indexStructure() {}
     virtual bool handwritingIndexerAvailable() { return false; }
     virtual void runHandwritingIndexer() {}

@@ -1,0 +1,81 @@
+#pragma once
+// The library screen's own operations: opening papers and the reader route, navigation and columns, adding and
+// importing PDFs, the watch folder, removal, search, key commands, menus, hints and sheets. The screen's state
+// and change handlers call them here; LibraryFlows implements them over the screen. An operation not built yet
+// logs "not built yet" under "library" and changes nothing (an asynchronous one finishes at once).
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
+#include "Quillar/library/OpenPaper.h"
+#include "Quillar/library/catalog/RemoteDocument.h"
+#include "Quillar/library/screen/LibraryNavigationPath.h"
+#include "Quillar/telemetry/QuillarAnalytics.h"
+
+namespace quillar {
+
+class LibraryScreenFlows {
+public:
+    using Done = std::function<void()>;
+    using Files = std::vector<std::filesystem::path>;
+    enum class WhatsNewAction { acrossPapers, researchThemes, extractFigures, fileSyncSettings, desktopLink };
+
+    virtual ~LibraryScreenFlows() = default;
+
+    // ---- navigation and the reader route
+    virtual void sizeClassChanged(SizeClass) { notBuiltYet("sizeClassChanged"); }
+    virtual void pathDepthChanged(int /*oldCount*/, int /*newCount*/) { notBuiltYet("pathDepthChanged"); }
+    virtual void columnVisibilityChanged() { notBuiltYet("columnVisibilityChanged"); }
+    virtual void showDocumentsIfCompact() { notBuiltYet("showDocumentsIfCompact"); }
+    virtual void returnToReader() { notBuiltYet("returnToReader"); }
+    virtual void readerWorkspaceAppeared() { notBuiltYet("readerWorkspaceAppeared"); }
+
+    // ---- opening papers
+    virtual void presentReader(const OpenPaper&, QuillarAnalytics::ReaderVia) { notBuiltYet("presentReader"); }
+    virtual void openDocument(const RemoteDocument&, QuillarAnalytics::ReaderVia) { notBuiltYet("openDocument"); }
+    // Opens the document and calls `done` once it is open or has failed.
+    virtual void openDocumentAndWait(const RemoteDocument&, QuillarAnalytics::ReaderVia, Done done) {
+        notBuiltYet("openDocumentAndWait");
+        done();
+    }
+    virtual QuillarAnalytics::ReaderVia libraryOpenVia() const { return QuillarAnalytics::ReaderVia::library; }
+
+    // ---- cross-paper search
+    virtual void showCrossPaper() { notBuiltYet("showCrossPaper"); }
+
+    // ---- adding PDFs, incoming PDFs, the watch folder and linked files
+    virtual void scanWatchFolderIfReady() { notBuiltYet("scanWatchFolderIfReady"); }
+    virtual void processIncomingPDFs() { notBuiltYet("processIncomingPDFs"); }
+    virtual void handleAddPDFImport(const Files&) { notBuiltYet("handleAddPDFImport"); }
+    virtual void handleLinkedFilePick(const RemoteDocument&, const Files&) { notBuiltYet("handleLinkedFilePick"); }
+    virtual void handleLinkedFolderPick(const Files&, const std::optional<RemoteDocument>&) {
+        notBuiltYet("handleLinkedFolderPick");
+    }
+    virtual void openLocalPDFs(const Files&) { notBuiltYet("openLocalPDFs"); }
+    virtual void prefetchLibrary(Done done) {
+        notBuiltYet("prefetchLibrary");
+        done();
+    }
+    // Downloads the documents' PDFs through the model's transfer slot (replacing a transfer in flight).
+    virtual void downloadDocuments(const std::vector<RemoteDocument>&, Done done) {
+        notBuiltYet("downloadDocuments");
+        done();
+    }
+
+    // ---- search, hints, what's new, samples
+    virtual void handleSearchQueryChange() { notBuiltYet("handleSearchQueryChange"); }
+    virtual void scheduleLibraryHints() { notBuiltYet("scheduleLibraryHints"); }
+    virtual void performWhatsNewAction(WhatsNewAction) { notBuiltYet("performWhatsNewAction"); }
+    virtual void openSamplePaper() { notBuiltYet("openSamplePaper"); }
+
+protected:
+    // Logs "<operation> · not built yet" under "library".
+    static void notBuiltYet(const char* operation) {
+        DiagnosticsLog::append("library", std::string(operation) + " · not built yet");
+    }
+};
+
+}  // namespace quillar
