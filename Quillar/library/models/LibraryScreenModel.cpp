@@ -36,7 +36,9 @@ LibraryScreenModel::LibraryScreenModel(Dependencies dependencies, QObject* paren
     openDocuments_ = dependencies_.openDocuments ? dependencies_.openDocuments : &OpenDocumentsSession::shared();
     notesLinks_ = dependencies_.notesLinks ? dependencies_.notesLinks : &NotesLinkInbox::shared();
     neighbours_ = dependencies_.neighbours ? dependencies_.neighbours : std::make_shared<LibraryScreenNeighbours>();
-    flows_ = dependencies_.flows ? dependencies_.flows : std::make_shared<LibraryFlows>(*this);
+    flows_ = dependencies_.flows                ? dependencies_.flows
+             : dependencies_.makeFlows ? dependencies_.makeFlows(*this)
+                                       : std::make_shared<LibraryFlows>(*this);
     openDocumentsCount_ = static_cast<int>(openDocuments_->papers().size());
     openDocumentsIsEmpty_ = openDocumentsCount_ == 0;
     observedSignedIn_ = session_->isSignedIn();

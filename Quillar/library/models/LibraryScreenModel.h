@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,7 +94,8 @@ public:
         OpenDocumentsSession* openDocuments = nullptr;  // the shared session when none
         NotesLinkInbox* notesLinks = nullptr;      // the shared inbox when none
         std::shared_ptr<LibraryScreenNeighbours> neighbours;  // inert when none
-        std::shared_ptr<LibraryScreenFlows> flows;            // LibraryFlows over this screen when none
+        std::shared_ptr<LibraryScreenFlows> flows;            // else made by makeFlows, else LibraryFlows
+        std::function<std::shared_ptr<LibraryScreenFlows>(LibraryScreenModel&)> makeFlows;  // over the new screen
         LibraryModel* model = nullptr;             // made and owned by the screen when none
         bool usesDesktopLayout = true;
     };
