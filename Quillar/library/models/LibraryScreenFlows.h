@@ -15,6 +15,8 @@
 #include "Quillar/library/screen/LibraryNavigationPath.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"
 
+class QObject;
+
 namespace quillar {
 
 class LibraryScreenFlows {
@@ -63,6 +65,14 @@ public:
     virtual void downloadDocuments(const std::vector<RemoteDocument>&, Done done) {
         notBuiltYet("downloadDocuments");
         done();
+    }
+
+    // ---- accounts
+    using SignInDone = std::function<void(std::optional<QuillarAnalytics::FailureReason>)>;
+    // Signs in to Zozudu presented over `window`; `done` gets none on success, else the failure reason.
+    virtual void signIn(QObject* /*window*/, const std::string& /*origin*/, SignInDone done) {
+        notBuiltYet("signIn");
+        done(QuillarAnalytics::FailureReason::notConfigured);
     }
 
     // ---- search, hints, what's new, samples

@@ -1,5 +1,7 @@
 #include "Quillar/zozudu/models/ZozuduSession.h"
 
+#include <QGuiApplication>
+#include <QWindow>
 #include <algorithm>
 
 #include "Platform/defaults/Defaults.h"
@@ -123,6 +125,14 @@ std::shared_ptr<ZozuduProvider> ZozuduSession::provider() const {
 }
 
 void ZozuduSession::setProvider(std::shared_ptr<ZozuduProvider> provider) { provider_ = std::move(provider); }
+
+QObject* ZozuduSession::keyWindow() const {
+    if (keyWindowSource_) return keyWindowSource_();
+    if (QWindow* focused = QGuiApplication::focusWindow()) return focused;
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->isVisible()) return window;
+    return nullptr;
+}
 
 void ZozuduSession::signIn(QObject* window, const std::string& origin, Backend::SignInDone done) {
     setStatusMessage(L10nCatalog::localizedText("zozudu.status.signing_in"));

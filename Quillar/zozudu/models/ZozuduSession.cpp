@@ -77,6 +77,7 @@ void ZozuduSession::resetForTesting() {
     hasResolvedAuthState_ = false;
     setLeaveSync(std::nullopt);
     resetAccountsForTesting();
+    keyWindowSource_ = nullptr;
     emit authStateChanged();
 }
 

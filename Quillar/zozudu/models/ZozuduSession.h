@@ -108,6 +108,13 @@ public:
     std::shared_ptr<ZozuduProvider> provider() const;
     void setProvider(std::shared_ptr<ZozuduProvider> provider);
 
+    // The window a sign-in is presented over: the focused window, else the first visible one; none when the
+    // application shows no window. A source set for tests answers instead.
+    QObject* keyWindow() const;
+    using KeyWindowSource = std::function<QObject*()>;
+    // Null puts back the application's windows.
+    void setKeyWindowSourceForTesting(KeyWindowSource source) { keyWindowSource_ = std::move(source); }
+
     void signIn(QObject* window, const std::string& origin, Backend::SignInDone done = {});
     void switchAccount(const std::string& accountID, Backend::Done done = {});
     void signOut(const std::string& accountID, bool recordUsage, Backend::Done done = {});
@@ -142,6 +149,7 @@ private:
     std::optional<std::string> lastError_;
     std::vector<ZozuduAccountRecord> accounts_;
     std::shared_ptr<ZozuduProvider> provider_;
+    KeyWindowSource keyWindowSource_;
 };
 
 }  // namespace quillar
