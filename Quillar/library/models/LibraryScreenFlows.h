@@ -3,6 +3,10 @@
 // importing PDFs, the watch folder, removal, search, key commands, menus, hints and sheets. The screen's state
 // and change handlers call them here; LibraryFlows implements them over the screen. An operation not built yet
 // logs "not built yet" under "library" and changes nothing (an asynchronous one finishes at once).
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -12,7 +16,9 @@
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/library/OpenPaper.h"
 #include "Quillar/library/catalog/RemoteDocument.h"
+#include "Quillar/library/screen/AddPDFConfirmPayload.h"
 #include "Quillar/library/screen/LibraryNavigationPath.h"
+#include "Quillar/library/screen/PendingLocalPDFRemoval.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"
 
 class QObject;
@@ -61,6 +67,35 @@ public:
         notBuiltYet("prefetchLibrary");
         done();
     }
+    // A watch-folder PDF is being uploaded or awaits its confirmation: uploads and confirmations wait.
+    virtual bool isProcessingWatchItem() const { return false; }
+    // The title of the PDF transfer failure alert, by the kind of the model's failure.
+    virtual std::string transferFailureTitle() const { return {}; }
+
+    // ---- the add confirmation's three answers, for the payload the sheet was built from
+    // Keeps the item with the edited metadata; throws what the model throws (the sheet shows it and stays open).
+    virtual QCoro::Task<> confirmAddedPDF(AddPDFConfirmPayload, std::string /*title*/,
+                                          std::vector<std::string> /*authors*/, std::optional<std::int64_t>) {
+        notBuiltYet("confirmAddedPDF");
+        co_return;
+    }
+    // Throws the created item away.
+    virtual QCoro::Task<> discardAddedPDF(AddPDFConfirmPayload) {
+        notBuiltYet("discardAddedPDF");
+        co_return;
+    }
+    // Opens the catalogue's duplicate instead.
+    virtual QCoro::Task<> openExistingForAddedPDF(AddPDFConfirmPayload, RemoteDocument) {
+        notBuiltYet("openExistingForAddedPDF");
+        co_return;
+    }
+
+    // ---- removing stored PDFs from the device
+    // The confirmation's text for the pending removal; empty when none is pending.
+    virtual std::string localPDFRemovalMessage() { return {}; }
+    // Removes the stored PDFs of the confirmed removal (nothing for none) and updates the selection.
+    virtual void removeLocalPDFs(const std::optional<PendingLocalPDFRemoval>&) { notBuiltYet("removeLocalPDFs"); }
+
     // Downloads the documents' PDFs through the model's transfer slot (replacing a transfer in flight).
     virtual void downloadDocuments(const std::vector<RemoteDocument>&, Done done) {
         notBuiltYet("downloadDocuments");

@@ -148,6 +148,7 @@ public:
     // Shows the importer for the current purpose.
     void presentImporter();
     QuillarAnalytics::PDFAddVia addPDFVia() const { return addPDFVia_; }
+    void setAddPDFVia(QuillarAnalytics::PDFAddVia via) { addPDFVia_ = via; }
     const std::optional<std::string>& importError() const { return importError_; }
     void setImportError(std::optional<std::string> error);
     QString importErrorText() const { return QString::fromStdString(importError_.value_or("")); }
@@ -158,6 +159,11 @@ public:
     void setAddConfirm(std::optional<AddPDFConfirmPayload> payload);
     const std::optional<PendingLocalPDFRemoval>& pendingLocalPDFRemoval() const { return pendingLocalPDFRemoval_; }
     void setPendingLocalPDFRemoval(std::optional<PendingLocalPDFRemoval> removal);
+    // The result of the last removal of stored PDFs, until its alert is dismissed.
+    const std::optional<std::string>& localPDFRemovedMessage() const { return localPDFRemovedMessage_; }
+    void setLocalPDFRemovedMessage(std::optional<std::string> message) {
+        assign(localPDFRemovedMessage_, std::move(message));
+    }
     const std::optional<RemoteDocument>& addToCollectionDoc() const { return addToCollectionDoc_; }
     void setAddToCollectionDoc(std::optional<RemoteDocument> document);
     const std::optional<WebDAVSetupRequest>& webDAVSetup() const { return webDAVSetup_; }
@@ -326,6 +332,7 @@ private:
     std::optional<std::string> interruptedAnalysisFileId_;
     bool pendingBulkTrash_ = false;
     std::optional<PendingLocalPDFRemoval> pendingLocalPDFRemoval_;
+    std::optional<std::string> localPDFRemovedMessage_;
     LibraryDocumentWindow documentWindow_;
     ColumnVisibility columnVisibility_ = ColumnVisibility::all;
     bool openDocumentsIsEmpty_ = true;

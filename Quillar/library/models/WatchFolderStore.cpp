@@ -141,6 +141,8 @@ std::optional<std::string> WatchFolderStore::resolveBookmark() {
     return resolved.path;
 }
 
+void WatchFolderStore::stopAccess(const std::string& folder) const { functions_.bookmarks.stopAccess(folder); }
+
 QCoro::Task<std::vector<WatchFolderPendingPDF>> WatchFolderStore::scan(bool readData) {
     if (isScanning_) co_return {};
     const auto folder = resolveBookmark();
@@ -210,6 +212,15 @@ std::map<std::string, std::string> WatchFolderStore::loadStatCache() const {
         cache[key] = *value.string();
     }
     return cache;
+}
+
+void WatchFolderStore::forgetStatEntries(const std::string& fileName) {
+    auto cache = loadStatCache();
+    const std::string prefix = fileName + "|";
+    if (std::erase_if(cache, [&](const auto& entry) { return entry.first.starts_with(prefix); }) == 0) return;
+    platform::PropertyDictionary stored;
+    for (const auto& [key, fingerprint] : cache) stored[key] = fingerprint;
+    defaults().set(statCacheKey, stored);
 }
 
 void WatchFolderStore::recordProcessedContent(const std::string& fingerprint) {

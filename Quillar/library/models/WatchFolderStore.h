@@ -70,10 +70,14 @@ public:
     // The folder with access started (the caller stops it), or none with the reason in `lastError` (none at all
     // when no folder is chosen).
     std::optional<std::string> resolveBookmark();
+    // Gives back the access resolveBookmark started.
+    void stopAccess(const std::string& folder) const;
     // The PDFs not handled yet, in file-name order, with their bytes when `readData`. A scan while another runs,
     // and a scan without a folder, find nothing.
     QCoro::Task<std::vector<WatchFolderPendingPDF>> scan(bool readData);
     std::map<std::string, std::string> loadStatCache() const;
+    // Drops the stat-cache entries of a file name ("<name>|…"): a renamed file no longer matches them.
+    void forgetStatEntries(const std::string& fileName);
     void recordProcessedContent(const std::string& fingerprint);
     // Renames one file of the folder to the desired name, or to the first free numbered variant of it; the name it
     // has afterwards, or none. The desired name must be one plain file name. A file that appears under the chosen

@@ -1,14 +1,56 @@
 // The flows' set-up and the operations that belong to no group of their own yet.
 #include "Quillar/library/screen/models/LibraryFlows.h"
 
+#include "Quillar/foundation/concurrency/MainQueue.h"
+#include "Quillar/library/models/IncomingPDFStore.h"
 #include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/models/WatchFolderStore.h"
+#include "Quillar/papers/PaperRenameServiceAPI.h"
 
 namespace quillar {
 
-LibraryFlows::LibraryFlows(LibraryScreenModel& screen, Services services)
-    : screen_(&screen), services_(std::move(services)) {}
+LibraryFlows::LibraryFlows(LibraryScreenModel& screen) : LibraryFlows(screen, Services()) {}
 
-LibraryFlows::~LibraryFlows() = default;
+LibraryFlows::LibraryFlows(LibraryScreenModel& screen, Services services)
+    : screen_(&screen), services_(std::move(services)) {
+    if (!services_.incomingPDFs) services_.incomingPDFs = &IncomingPDFStore::shared();
+    if (!services_.watchFolder) services_.watchFolder = &WatchFolderStore::shared();
+    if (!services_.renamer) services_.renamer = PaperRenameServiceAPI::shared();
+    if (!services_.addPDF)
+        services_.addPDF = [](LibraryModel& model, std::string data, std::string fileName,
+                              QuillarAnalytics::PDFAddVia via, std::optional<TimePoint> modifiedAt,
+                              std::shared_ptr<ZozuduProvider> provider, std::stop_token stop,
+                              LibraryModel::PDFAddCompletion done) {
+            model.addPDFToZozudu(std::move(data), std::move(fileName), via, modifiedAt, std::move(provider), stop,
+                                 std::move(done));
+        };
+    if (!services_.confirmAddedItem)
+        services_.confirmAddedItem = [](LibraryModel& model, CreatedZozuduItem created, std::string title,
+                                        std::vector<std::string> authors, std::optional<std::int64_t> year,
+                                        std::shared_ptr<ZozuduProvider> provider) {
+            return model.completePDFAdd(std::move(created), std::move(title), std::move(authors), year,
+                                        std::move(provider));
+        };
+    if (!services_.discardAddedItem)
+        services_.discardAddedItem = [](LibraryModel& model, std::string itemID, std::optional<std::string> groupID,
+                                        std::shared_ptr<ZozuduProvider> provider) {
+            return model.discardPDFAdd(std::move(itemID), std::move(groupID), std::move(provider));
+        };
+    // Every change of the handed-over queue is a chance to take the next file.
+    incomingConnection_ = QObject::connect(services_.incomingPDFs, &IncomingPDFStore::queueChanged, &screen,
+                                           [life = lifetime(), this] {
+                                               if (!life.expired()) processIncomingPDFs();
+                                           });
+}
+
+LibraryFlows::~LibraryFlows() {
+    QObject::disconnect(incomingConnection_);
+    if (nextWatchItem_) nextWatchItem_->cancel();
+}
+
+IncomingPDFStore& LibraryFlows::incomingPDFs() const { return *services_.incomingPDFs; }
+
+WatchFolderStore& LibraryFlows::watchFolder() const { return *services_.watchFolder; }
 
 void LibraryFlows::scheduleLibraryHints() {
     if (auto* s = screen()) s->neighbours().registerLaunchHints();

@@ -3,22 +3,92 @@
 // opening papers, open failures, cross-paper hits, adding PDFs, the watch folder, removal, search, key commands,
 // menus, hints and sheets, a source file for each group (LibraryFlows+<Group>.cpp). Main thread only; waits go
 // through the main queue holding a guarded pointer to the screen, so a screen gone in the meantime stops them.
+#include <QMetaObject>
 #include <QPointer>
 #include <memory>
+#include <stop_token>
 
+#include "Quillar/foundation/concurrency/Clock.h"
+#include "Quillar/foundation/concurrency/TaskCompletion.h"
+#include "Quillar/foundation/preferences/WatchFolderMode.h"
+#include "Quillar/library/import/WatchFolderPendingPDF.h"
+#include "Quillar/library/models/LibraryModel.h"
 #include "Quillar/library/models/LibraryScreenFlows.h"
 
 namespace quillar {
 
+class IncomingPDFStore;
 class LibraryScreenModel;
+class PaperRenameServiceAPI;
+class ScheduledWork;
+class WatchFolderStore;
+class ZozuduProvider;
 
 class LibraryFlows : public LibraryScreenFlows {
 public:
-    // What the flows call beyond the screen; each is the application's shared one (or an inert stand-in) when none.
-    struct Services {};
+    // The upload of one PDF's bytes as a new Zozudu item (the library model's addPDFToZozudu).
+    using AddPDF = std::function<void(LibraryModel&, std::string data, std::string fileName,
+                                      QuillarAnalytics::PDFAddVia, std::optional<TimePoint> modifiedAt,
+                                      std::shared_ptr<ZozuduProvider>, std::stop_token,
+                                      LibraryModel::PDFAddCompletion)>;
+    // Keeping an added item with the confirmed metadata (the model's completePDFAdd).
+    using ConfirmAddedItem = std::function<QCoro::Task<OpenPaper>(
+        LibraryModel&, CreatedZozuduItem, std::string title, std::vector<std::string> authors,
+        std::optional<std::int64_t> year, std::shared_ptr<ZozuduProvider>)>;
+    // Deleting an added item again (the model's discardPDFAdd).
+    using DiscardAddedItem = std::function<QCoro::Task<>(LibraryModel&, std::string itemID,
+                                                         std::optional<std::string> groupID,
+                                                         std::shared_ptr<ZozuduProvider>)>;
 
-    explicit LibraryFlows(LibraryScreenModel& screen, Services services = {});
+    // What the flows call beyond the screen; each is the application's shared one (or an inert stand-in) when none.
+    struct Services {
+        IncomingPDFStore* incomingPDFs = nullptr;
+        WatchFolderStore* watchFolder = nullptr;
+        // Renames watch-folder PDFs; the installed service when none, and nothing is renamed without either.
+        std::shared_ptr<PaperRenameServiceAPI> renamer;
+        AddPDF addPDF;
+        ConfirmAddedItem confirmAddedItem;
+        DiscardAddedItem discardAddedItem;
+    };
+
+    explicit LibraryFlows(LibraryScreenModel& screen);
+    LibraryFlows(LibraryScreenModel& screen, Services services);
     ~LibraryFlows() override;
+
+    // ---- adding PDFs, incoming PDFs and the watch folder
+    void handleAddPDFImport(const Files& files) override;
+    void processIncomingPDFs() override;
+    void scanWatchFolderIfReady() override;
+    bool isProcessingWatchItem() const override { return isProcessingWatchItem_; }
+    std::string transferFailureTitle() const override;
+    // Uploads the first queued watch-folder PDF when the screen is free.
+    void processNextWatchItem();
+    // The confirmation of the watch item ended: drops it and goes on with the next after the cover has gone.
+    void finishWatchConfirmation();
+    const std::vector<WatchFolderPendingPDF>& watchQueue() const { return watchQueue_; }
+    // The files renamed in the folder; the list comes back in order with the names the PDFs carry now.
+    QCoro::Task<std::vector<WatchFolderPendingPDF>> renameFreshWatchFiles(std::vector<WatchFolderPendingPDF> fresh,
+                                                                           WatchFolderMode mode);
+    // The wait after a watch item's confirmation closes before the next upload starts.
+    static constexpr auto nextWatchItemDelay = std::chrono::milliseconds(350);
+
+    // ---- the add confirmation
+    QCoro::Task<> confirmAddedPDF(AddPDFConfirmPayload payload, std::string title, std::vector<std::string> authors,
+                                  std::optional<std::int64_t> year) override;
+    QCoro::Task<> discardAddedPDF(AddPDFConfirmPayload payload) override;
+    QCoro::Task<> openExistingForAddedPDF(AddPDFConfirmPayload payload, RemoteDocument existing) override;
+    // The sheet's first texts: the title, one author a line, the year in decimals (empty without one).
+    struct ConfirmSheetTexts {
+        std::string title;
+        std::string authorsText;
+        std::string yearText;
+        bool operator==(const ConfirmSheetTexts&) const = default;
+    };
+    static ConfirmSheetTexts confirmSheetTexts(const CreatedZozuduItem& created);
+
+    // ---- removing stored PDFs
+    std::string localPDFRemovalMessage() override;
+    void removeLocalPDFs(const std::optional<PendingLocalPDFRemoval>& pending) override;
 
     // ---- search, hints, what's new, samples
     void scheduleLibraryHints() override;
@@ -26,10 +96,39 @@ public:
 protected:
     LibraryScreenModel* screen() const { return screen_.data(); }
     const Services& services() const { return services_; }
+    // Whether these flows still exist, for work that comes back later.
+    std::weak_ptr<void> lifetime() const { return lifetime_; }
 
 private:
+    IncomingPDFStore& incomingPDFs() const;
+    WatchFolderStore& watchFolder() const;
+    // Marks an upload as begun and answers its number; only the latest upload clears the flag when it ends.
+    std::uint64_t beginUpload();
+    void endUpload(std::uint64_t upload);
+    void startPickedUpload(const std::filesystem::path& file, QuillarAnalytics::PDFAddVia via,
+                           std::function<void()> then);
+    std::shared_ptr<TaskCompletion> uploadPickedPDF(const std::filesystem::path& file, QuillarAnalytics::PDFAddVia via,
+                                                    std::stop_token stop, std::uint64_t upload);
+    std::shared_ptr<TaskCompletion> uploadWatchItem(const WatchFolderPendingPDF& item, std::stop_token stop,
+                                                    std::uint64_t upload);
+    void dropWatchItem(const std::string& fingerprint);
+    void setUploadFailure(const std::string& message);
+    void addPDF(std::string data, std::string fileName, QuillarAnalytics::PDFAddVia via,
+                std::optional<TimePoint> modifiedAt, std::stop_token stop, LibraryModel::PDFAddCompletion done);
+    QCoro::Task<> runWatchFolderScan(WatchFolderMode mode);
+    // The watch-folder step of every answer: only while the confirmation still shows this payload.
+    bool holdsConfirmation(const AddPDFConfirmPayload& payload) const;
+    void finishWatchAnswer(const AddPDFConfirmPayload& payload);
+
     QPointer<LibraryScreenModel> screen_;
     Services services_;
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+    QMetaObject::Connection incomingConnection_;
+    bool drainingIncoming_ = false;
+    std::uint64_t uploads_ = 0;
+    std::vector<WatchFolderPendingPDF> watchQueue_;
+    bool isProcessingWatchItem_ = false;
+    std::shared_ptr<ScheduledWork> nextWatchItem_;
 };
 
 }  // namespace quillar

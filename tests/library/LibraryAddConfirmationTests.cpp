@@ -1,0 +1,110 @@
+// The add confirmation's answers: a PDF added by hand opens once confirmed; one from the watch folder is recorded
+// and the next is offered after the cover has gone; opening the duplicate of a watch item drops only that item.
+#include <gtest/gtest.h>
+
+#include "Platform/defaults/Defaults.h"
+#include "tests/library/LibraryFlowsTestSupport.h"
+
+namespace quillar::test {
+namespace {
+
+TEST(LibraryAddConfirmation, TheSheetStartsWithOneAuthorALineAndAnEmptyYearWithoutOne) {
+    auto created = createdItem("I1");
+    created.title = "On Trees";
+    created.authors = {"Ada Lovelace", "Alan Turing", "Grace Hopper"};
+    created.year = 1843;
+    EXPECT_EQ(LibraryFlows::confirmSheetTexts(created),
+              (LibraryFlows::ConfirmSheetTexts{"On Trees", "Ada Lovelace\nAlan Turing\nGrace Hopper", "1843"}));
+    created.authors = {};
+    created.year.reset();
+    EXPECT_EQ(LibraryFlows::confirmSheetTexts(created), (LibraryFlows::ConfirmSheetTexts{"On Trees", "", ""}));
+}
+
+TEST(LibraryAddConfirmation, ConfirmingAPDFAddedByHandOpensItAndAFailureLeavesTheSheetOpen) {
+    FlowWorld world;
+    world.signIn();
+    const AddPDFConfirmPayload payload{createdItem("I1"), {}, {}};
+    world.screen->setAddConfirm(payload);
+
+    struct Rejected : Error {
+        using Error::Error;
+    };
+    world.confirmFailure = std::make_exception_ptr(Rejected("no"));
+    EXPECT_TRUE(world.finish(world.flows->confirmAddedPDF(payload, "Title", {"A"}, 2001)));
+    EXPECT_EQ(world.calls, std::vector<std::string>{"confirm:I1:Title"});
+    EXPECT_TRUE(world.screen->addConfirm());
+
+    world.confirmFailure = nullptr;
+    EXPECT_FALSE(world.finish(world.flows->confirmAddedPDF(payload, "Title", {"A"}, 2001)));
+    EXPECT_EQ(world.calls.back(), "presentReader:F-I1:add");
+}
+
+struct WatchConfirmation {
+    FlowWorld world;
+    AddPDFConfirmPayload first;
+
+    // Two PDFs queued from the watch folder, the first uploaded and awaiting its confirmation.
+    WatchConfirmation() {
+        world.signIn();
+        world.watchFolder(WatchFolderMode::importOnly);
+        writeBytes(world.watched / "a.pdf", onePagePDF("a"));
+        writeBytes(world.watched / "b.pdf", onePagePDF("b"));
+        world.screen->flows().scanWatchFolderIfReady();
+        EXPECT_TRUE(world.awaitUploads(1));
+        world.succeed("I1");
+        first = *world.screen->addConfirm();
+    }
+    std::set<std::string> processed() const {
+        const auto list = platform::Defaults::standard().stringArrayForKey(WatchFolderStore::processedContentKey);
+        return list ? std::set<std::string>(list->begin(), list->end()) : std::set<std::string>{};
+    }
+};
+
+TEST(LibraryAddConfirmation, AConfirmedWatchItemIsRecordedNotOpenedAndTheNextFollowsAfterTheCoverHasGone) {
+    WatchConfirmation w;
+    auto& world = w.world;
+    EXPECT_FALSE(world.finish(world.flows->confirmAddedPDF(w.first, "T", {}, std::nullopt)));
+    EXPECT_EQ(world.calls, std::vector<std::string>{"confirm:I1:T"});
+    EXPECT_FALSE(world.screen->addConfirm());
+    EXPECT_EQ(w.processed(), std::set<std::string>{*w.first.watchFingerprint});
+    EXPECT_EQ(WatchFolderScanTally::shared().current()->added, 1);
+
+    world.queue->advance(LibraryFlows::nextWatchItemDelay - std::chrono::milliseconds(1));
+    world.queue->runPending();
+    EXPECT_EQ(world.uploads.size(), 1u);
+    world.queue->advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(world.awaitUploads(2));
+    EXPECT_EQ(world.uploads[1].fileName, "b.pdf");
+}
+
+TEST(LibraryAddConfirmation, OpeningTheDuplicateOfAWatchItemLeavesTheNextOneQueued) {
+    WatchConfirmation w;
+    auto& world = w.world;
+    // The sheet discards the new item first, then opens the existing one: the watch step acts once.
+    EXPECT_FALSE(world.finish(world.flows->discardAddedPDF(w.first)));
+    EXPECT_FALSE(world.finish(world.flows->openExistingForAddedPDF(w.first, document("D9"))));
+    EXPECT_EQ(world.calls, (std::vector<std::string>{"discard:I1", "openDocument:D9:add"}));
+    ASSERT_EQ(world.flows->watchQueue().size(), 1u);
+    EXPECT_EQ(world.flows->watchQueue().front().filename, "b.pdf");
+    EXPECT_EQ(w.processed(), std::set<std::string>{*w.first.watchFingerprint});
+    EXPECT_EQ(WatchFolderScanTally::shared().current()->added, 0);
+
+    world.queue->advance(LibraryFlows::nextWatchItemDelay);
+    ASSERT_TRUE(world.awaitUploads(2));
+    EXPECT_EQ(world.uploads[1].fileName, "b.pdf");
+}
+
+TEST(LibraryAddConfirmation, AnAnswerForAPayloadNoLongerShownChangesNothing) {
+    WatchConfirmation w;
+    auto& world = w.world;
+    auto stale = w.first;
+    stale.created.id = "I0";
+    EXPECT_FALSE(world.finish(world.flows->confirmAddedPDF(stale, "T", {}, std::nullopt)));
+    EXPECT_TRUE(world.screen->addConfirm());
+    EXPECT_EQ(world.flows->watchQueue().size(), 2u);
+    EXPECT_TRUE(w.processed().empty());
+    EXPECT_EQ(WatchFolderScanTally::shared().current()->added, 0);
+}
+
+}  // namespace
+}  // namespace quillar::test
