@@ -3,21 +3,41 @@
 #include <gtest/gtest.h>
 
 #include "Platform/defaults/Defaults.h"
+#include "Quillar/library/models/AddPDFConfirmSheetModel.h"
 #include "tests/library/LibraryFlowsTestSupport.h"
 
 namespace quillar::test {
 namespace {
 
-TEST(LibraryAddConfirmation, TheSheetStartsWithOneAuthorALineAndAnEmptyYearWithoutOne) {
+LibraryCatalogDuplicateFinder::Match duplicateOf(std::string id) {
+    LibraryCatalogDuplicateFinder::Match match;
+    match.matchCase = LibraryCatalogDuplicateFinder::Match::Case::titleNear;
+    match.document = document(std::move(id));
+    match.score = 0.9;
+    return match;
+}
+
+TEST(LibraryAddConfirmation, TheScreensSheetStartsFromThePayloadAndClosingItClearsThePayload) {
+    FlowWorld world;
+    world.signIn();
+    auto& s = *world.screen;
+    EXPECT_FALSE(s.addConfirmSheet());
     auto created = createdItem("I1");
     created.title = "On Trees";
     created.authors = {"Ada Lovelace", "Alan Turing", "Grace Hopper"};
-    created.year = 1843;
-    EXPECT_EQ(LibraryFlows::confirmSheetTexts(created),
-              (LibraryFlows::ConfirmSheetTexts{"On Trees", "Ada Lovelace\nAlan Turing\nGrace Hopper", "1843"}));
-    created.authors = {};
-    created.year.reset();
-    EXPECT_EQ(LibraryFlows::confirmSheetTexts(created), (LibraryFlows::ConfirmSheetTexts{"On Trees", "", ""}));
+    s.setAddConfirm(AddPDFConfirmPayload{created, duplicateOf("D9"), std::nullopt});
+    auto* sheet = s.addConfirmSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->title(), "On Trees");
+    EXPECT_EQ(sheet->authorsText(), "Ada Lovelace\nAlan Turing\nGrace Hopper");
+    EXPECT_EQ(sheet->yearText(), "");  // no year
+    EXPECT_TRUE(sheet->showsOpenExisting());
+
+    sheet->setYearText("1843");
+    sheet->registerItem();
+    ASSERT_TRUE(world.runUntil([&] { return !s.addConfirm(); }));
+    EXPECT_EQ(world.calls, (std::vector<std::string>{"confirm:I1:On Trees", "presentReader:F-I1:add"}));
+    EXPECT_FALSE(s.addConfirmSheet());
 }
 
 TEST(LibraryAddConfirmation, ConfirmingAPDFAddedByHandOpensItAndAFailureLeavesTheSheetOpen) {
@@ -51,7 +71,7 @@ struct WatchConfirmation {
         writeBytes(world.watched / "b.pdf", onePagePDF("b"));
         world.screen->flows().scanWatchFolderIfReady();
         EXPECT_TRUE(world.awaitUploads(1));
-        world.succeed("I1");
+        world.succeed("I1", duplicateOf("D9"));
         first = *world.screen->addConfirm();
     }
     std::set<std::string> processed() const {
@@ -81,9 +101,12 @@ TEST(LibraryAddConfirmation, OpeningTheDuplicateOfAWatchItemLeavesTheNextOneQueu
     WatchConfirmation w;
     auto& world = w.world;
     // The sheet discards the new item first, then opens the existing one: the watch step acts once.
-    EXPECT_FALSE(world.finish(world.flows->discardAddedPDF(w.first)));
-    EXPECT_FALSE(world.finish(world.flows->openExistingForAddedPDF(w.first, document("D9"))));
+    auto* sheet = world.screen->addConfirmSheet();
+    ASSERT_TRUE(sheet);
+    sheet->openExisting();
+    ASSERT_TRUE(world.runUntil([&] { return world.calls.size() == 2; }));
     EXPECT_EQ(world.calls, (std::vector<std::string>{"discard:I1", "openDocument:D9:add"}));
+    EXPECT_FALSE(world.screen->addConfirm());
     ASSERT_EQ(world.flows->watchQueue().size(), 1u);
     EXPECT_EQ(world.flows->watchQueue().front().filename, "b.pdf");
     EXPECT_EQ(w.processed(), std::set<std::string>{*w.first.watchFingerprint});

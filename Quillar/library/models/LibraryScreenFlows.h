@@ -23,7 +23,11 @@
 
 class QObject;
 
+class QObject;
+
 namespace quillar {
+
+class AddPDFConfirmSheetModel;
 
 class LibraryScreenFlows {
 public:
@@ -88,6 +92,13 @@ public:
     virtual QCoro::Task<> openExistingForAddedPDF(AddPDFConfirmPayload, RemoteDocument) {
         notBuiltYet("openExistingForAddedPDF");
         co_return;
+    }
+
+    // The add confirmation's content for the payload, owned by `parent`, answering through the three operations
+    // above; none until built.
+    virtual AddPDFConfirmSheetModel* addPDFConfirmContent(const AddPDFConfirmPayload&, QObject* /*parent*/) {
+        notBuiltYet("addPDFConfirmContent");
+        return nullptr;
     }
 
     // ---- removing stored PDFs from the device

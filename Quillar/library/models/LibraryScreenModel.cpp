@@ -120,6 +120,7 @@ void LibraryScreenModel::setAddConfirm(std::optional<AddPDFConfirmPayload> paylo
     if (addConfirm_) id = addConfirm_->identity();
     if (id == observedAddConfirmID_) return;
     observedAddConfirmID_ = id;
+    presentAddConfirmSheet();
     if (!id) flows_->processIncomingPDFs();
 }
 

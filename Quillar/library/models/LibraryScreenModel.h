@@ -24,6 +24,7 @@
 #include "Quillar/foundation/transfers/ApplicationState.h"
 #include "Quillar/library/catalog/LibraryDocumentWindow.h"
 #include "Quillar/library/import/LibraryImportPurpose.h"
+#include "Quillar/library/models/AddPDFConfirmSheetModel.h"
 #include "Quillar/library/models/LibraryScreenFlows.h"
 #include "Quillar/library/models/LibraryScreenNeighbours.h"
 #include "Quillar/library/screen/AddPDFConfirmPayload.h"
@@ -64,6 +65,8 @@ class LibraryScreenModel : public QObject {
     Q_PROPERTY(QString importError READ importErrorText NOTIFY stateChanged)
     Q_PROPERTY(bool isSelecting READ isSelecting NOTIFY stateChanged)
     Q_PROPERTY(bool isUploadingPDF READ isUploadingPDF NOTIFY stateChanged)
+    // The add confirmation's sheet while a payload is up; null otherwise.
+    Q_PROPERTY(AddPDFConfirmSheetModel* addConfirmSheet READ addConfirmSheet NOTIFY addConfirmSheetChanged)
     Q_PROPERTY(bool openDocumentsIsEmpty READ openDocumentsIsEmpty NOTIFY stateChanged)
     Q_PROPERTY(int openDocumentsCount READ openDocumentsCount NOTIFY stateChanged)
     Q_PROPERTY(int columnVisibility READ columnVisibilityValue NOTIFY stateChanged)
@@ -157,6 +160,7 @@ public:
     void setIsUploadingPDF(bool v);
     const std::optional<AddPDFConfirmPayload>& addConfirm() const { return addConfirm_; }
     void setAddConfirm(std::optional<AddPDFConfirmPayload> payload);
+    AddPDFConfirmSheetModel* addConfirmSheet() const { return addConfirmSheet_.data(); }
     const std::optional<PendingLocalPDFRemoval>& pendingLocalPDFRemoval() const { return pendingLocalPDFRemoval_; }
     void setPendingLocalPDFRemoval(std::optional<PendingLocalPDFRemoval> removal);
     // The result of the last removal of stored PDFs, until its alert is dismissed.
@@ -281,6 +285,7 @@ public:
 signals:
     void stateChanged();
     void controlsChanged();
+    void addConfirmSheetChanged();
 
 private:
     template <class T>
@@ -292,6 +297,8 @@ private:
     void connectModifierChain();
     std::shared_ptr<ZozuduProvider> provider() const;
     void runMenuAction(const std::string& id);
+    // A new sheet for the payload now up (none for none); the old one goes once its own work has returned.
+    void presentAddConfirmSheet();
 
     Dependencies dependencies_;
     LibraryModel* model_ = nullptr;
@@ -326,6 +333,7 @@ private:
     std::optional<std::string> importError_;
     bool isUploadingPDF_ = false;
     std::optional<AddPDFConfirmPayload> addConfirm_;
+    QPointer<AddPDFConfirmSheetModel> addConfirmSheet_;
     std::optional<RemoteDocument> addToCollectionDoc_;
     bool showAddSelectedToCollection_ = false;
     bool isSelecting_ = false;

@@ -2,6 +2,7 @@
 // or open the catalogue's duplicate instead. A PDF from the watch folder is recorded as handled and the next one is
 // offered; it is not opened.
 #include "Quillar/foundation/concurrency/TaskCompletionAwaiter.h"
+#include "Quillar/library/models/AddPDFConfirmSheetModel.h"
 #include "Quillar/library/models/LibraryScreenModel.h"
 #include "Quillar/library/models/WatchFolderStore.h"
 #include "Quillar/library/screen/models/LibraryFlows.h"
@@ -10,15 +11,23 @@
 
 namespace quillar {
 
-LibraryFlows::ConfirmSheetTexts LibraryFlows::confirmSheetTexts(const CreatedZozuduItem& created) {
-    ConfirmSheetTexts texts;
-    texts.title = created.title;
-    for (std::size_t i = 0; i < created.authors.size(); ++i) {
-        if (i > 0) texts.authorsText += '\n';
-        texts.authorsText += created.authors[i];
-    }
-    if (created.year) texts.yearText = std::to_string(*created.year);
-    return texts;
+AddPDFConfirmSheetModel* LibraryFlows::addPDFConfirmContent(const AddPDFConfirmPayload& payload, QObject* parent) {
+    // Each answer runs only while these flows live; a later one finds nothing to do.
+    AddPDFConfirmSheetModel::Callbacks callbacks;
+    callbacks.onConfirm = [life = lifetime(), this, payload](std::string title, std::vector<std::string> authors,
+                                                             std::optional<std::int64_t> year) -> QCoro::Task<> {
+        if (life.expired()) return []() -> QCoro::Task<> { co_return; }();
+        return confirmAddedPDF(payload, std::move(title), std::move(authors), year);
+    };
+    callbacks.onCancel = [life = lifetime(), this, payload]() -> QCoro::Task<> {
+        if (life.expired()) return []() -> QCoro::Task<> { co_return; }();
+        return discardAddedPDF(payload);
+    };
+    callbacks.onOpenExisting = [life = lifetime(), this, payload](RemoteDocument existing) -> QCoro::Task<> {
+        if (life.expired()) return []() -> QCoro::Task<> { co_return; }();
+        return openExistingForAddedPDF(payload, std::move(existing));
+    };
+    return new AddPDFConfirmSheetModel(payload.created, payload.duplicate, std::move(callbacks), parent);
 }
 
 bool LibraryFlows::holdsConfirmation(const AddPDFConfirmPayload& payload) const {

@@ -77,14 +77,7 @@ public:
                                   std::optional<std::int64_t> year) override;
     QCoro::Task<> discardAddedPDF(AddPDFConfirmPayload payload) override;
     QCoro::Task<> openExistingForAddedPDF(AddPDFConfirmPayload payload, RemoteDocument existing) override;
-    // The sheet's first texts: the title, one author a line, the year in decimals (empty without one).
-    struct ConfirmSheetTexts {
-        std::string title;
-        std::string authorsText;
-        std::string yearText;
-        bool operator==(const ConfirmSheetTexts&) const = default;
-    };
-    static ConfirmSheetTexts confirmSheetTexts(const CreatedZozuduItem& created);
+    AddPDFConfirmSheetModel* addPDFConfirmContent(const AddPDFConfirmPayload& payload, QObject* parent) override;
 
     // ---- removing stored PDFs
     std::string localPDFRemovalMessage() override;
