@@ -20,10 +20,21 @@ bool WebDAVFileSync::hasPassword() const {
     return hasPassword_;
 }
 
+bool WebDAVFileSync::hasSettings() const {
+    std::lock_guard lock(mutex_);
+    return hasSettings_;
+}
+
+bool WebDAVFileSync::hasCredentials() const {
+    std::lock_guard lock(mutex_);
+    return !settings_.address.empty() && !settings_.username.empty() && hasPassword_;
+}
+
 void WebDAVFileSync::setSettings(ZozuduFileSyncSettings settings) {
     {
         std::lock_guard lock(mutex_);
         settings_ = std::move(settings);
+        hasSettings_ = true;
     }
     observers_.notify();
 }

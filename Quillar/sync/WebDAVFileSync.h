@@ -20,6 +20,10 @@ public:
 
     ZozuduFileSyncSettings settings() const;
     bool hasPassword() const;
+    // Settings were loaded for the account (until then nothing can be set up or asked for).
+    bool hasSettings() const;
+    // Address and user name not empty and a password stored.
+    bool hasCredentials() const;
     void setSettings(ZozuduFileSyncSettings settings);
     void setHasPassword(bool hasPassword);
 
@@ -48,6 +52,7 @@ private:
     AccountMaker accountMaker_;
     mutable std::mutex mutex_;
     ZozuduFileSyncSettings settings_;
+    bool hasSettings_ = false;
     bool hasPassword_ = false;
     platform::ObserverList<> observers_;
 };

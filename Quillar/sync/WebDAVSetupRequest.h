@@ -1,6 +1,7 @@
 #pragma once
 // A request to show the WebDAV set-up, and what follows once it is done: reopening the document that needed it,
-// or the settings.
+// or the settings. The reason says why the set-up is shown: a paper needs WebDAV and none is set up, the server
+// is set up but its password is missing, or the library asked for it.
 #include <optional>
 #include <string>
 #include <variant>
@@ -11,11 +12,11 @@
 namespace quillar {
 
 struct WebDAVSetupRequest {
-    enum class Reason { documentNeedsWebDAV, settings };
+    enum class Reason { setUp, password, library };
     std::string id;  // a fresh UUID per request
     std::optional<RemoteDocument> document;
     std::optional<QuillarAnalytics::ReaderVia> via;
-    Reason reason = Reason::settings;
+    Reason reason = Reason::library;
     bool operator==(const WebDAVSetupRequest&) const = default;
 };
 

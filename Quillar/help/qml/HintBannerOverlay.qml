@@ -1,8 +1,10 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
+import Quillar.Foundation
 import Quillar.Help
 
-// The hint centre's banner at the bottom of the window, while a hint is on screen.
+// The hint centre's banner at the bottom of the window, while a hint is on screen; OK closes it for good.
 Item {
     id: root
 
@@ -14,8 +16,19 @@ Item {
         anchors.bottomMargin: 24
         visible: root.visible
 
-        Label {
-            text: HintCenter.hintText
+        RowLayout {
+            spacing: 16
+
+            Label {
+                text: HintCenter.hintText
+                wrapMode: Text.Wrap
+                Layout.maximumWidth: 320
+            }
+
+            Button {
+                text: QuillarText.localized("common.ok")
+                onClicked: HintCenter.close()
+            }
         }
     }
 }

@@ -15,10 +15,13 @@
 
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/library/OpenPaper.h"
+#include "Quillar/library/catalog/PDFTransferFailure.h"
 #include "Quillar/library/catalog/RemoteDocument.h"
 #include "Quillar/library/screen/AddPDFConfirmPayload.h"
 #include "Quillar/library/screen/LibraryNavigationPath.h"
 #include "Quillar/library/screen/PendingLocalPDFRemoval.h"
+#include "Quillar/papers/CrossPaperPlace.h"
+#include "Quillar/sync/WebDAVSetupRequest.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"
 
 class QObject;
@@ -55,8 +58,26 @@ public:
     }
     virtual QuillarAnalytics::ReaderVia libraryOpenVia() const { return QuillarAnalytics::ReaderVia::library; }
 
+    // ---- open failures and their follow-ups
+    // A library paper could not be opened: the WebDAV set-up when it needs one, else the download failure.
+    virtual void presentOpenFailure(const std::exception_ptr&, const RemoteDocument&,
+                                    std::optional<QuillarAnalytics::ReaderVia>) {
+        notBuiltYet("presentOpenFailure");
+    }
+    // A follow-up button of the failure alert.
+    virtual void performTransferAction(const PDFTransferAction&) { notBuiltYet("performTransferAction"); }
+    // The WebDAV set-up sheet finished, with what should follow once it has closed.
+    virtual void finishWebDAVSetup(std::optional<WebDAVSetupFollowUp>) { notBuiltYet("finishWebDAVSetup"); }
+    // The WebDAV set-up sheet has closed.
+    virtual void webDAVSetupClosed() { notBuiltYet("webDAVSetupClosed"); }
+
     // ---- cross-paper search
     virtual void showCrossPaper() { notBuiltYet("showCrossPaper"); }
+    // Opens the paper of a picked hit at its place; `done` runs once it is open or reported missing.
+    virtual void openCrossPaperPlace(const CrossPaperPlace&, Done done) {
+        notBuiltYet("openCrossPaperPlace");
+        done();
+    }
 
     // ---- adding PDFs, incoming PDFs, the watch folder and linked files
     virtual void scanWatchFolderIfReady() { notBuiltYet("scanWatchFolderIfReady"); }

@@ -91,6 +91,14 @@ std::optional<OpenPaper> LocalPDFShelf::openPaper(const LocalPDFShelfEntry& entr
     return OpenPaper{entry.fileId, entry.title, *url};
 }
 
+bool LocalPDFShelf::markOpened(const std::string& fileId) {
+    auto stored = LocalPDFShelfFile::load(functions_.root());
+    auto marked = LocalPDFShelfFile::markOpened(fileId, stored, functions_.now());
+    if (marked == stored) return false;
+    save(marked);
+    return true;
+}
+
 void LocalPDFShelf::save(const std::vector<LocalPDFShelfEntry>& entries) {
     std::vector<LocalPDFShelfEntry> kept;
     for (const auto& entry : entries)

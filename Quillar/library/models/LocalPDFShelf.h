@@ -47,6 +47,11 @@ public:
     std::vector<OpenPaper> recordOpened(const std::vector<LocalPDFImportBatch::Item>& items);
     // The entry as an open paper; none when its PDF is gone.
     std::optional<OpenPaper> openPaper(const LocalPDFShelfEntry& entry) const;
+    // The paper's PDF is in the file store.
+    bool hasPDF(const std::string& fileId) const { return functions_.hasPDF(fileId); }
+    // Reads the file anew and marks the paper opened now; saves only when that changed the list (a file that
+    // cannot be read, or lacks the paper, is left as it is). True when saved.
+    bool markOpened(const std::string& fileId);
     // Writes the entries whose PDFs exist and publishes them; a failed write is logged.
     void save(const std::vector<LocalPDFShelfEntry>& entries);
     // Publishes the entries whose PDFs exist, when they differ from the current ones.
