@@ -193,7 +193,7 @@ void LibraryScreenModel::runMenuAction(const std::string& id) {
     if (id == "paperCards") return setShowCardBatch(true);
     if (id == "select") return beginSelecting();
     if (id == "addPDF") return addPDFToZozudu();
-    if (id == "openLocalPDF") return openLocalPDF();
+    if (id == "openLocalPDF") return openLocalPDFPicker();
     if (id == "archiveExport") return setShowArchiveExport(true);
     if (id == "themes") {
         neighbours_->reloadThemes();

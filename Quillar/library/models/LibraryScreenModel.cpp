@@ -8,6 +8,7 @@
 #include "Quillar/library/models/LibraryModel.h"
 #include "Quillar/library/models/LibraryScreenApplicationNeighbours.h"
 #include "Quillar/library/models/LibraryScreenRefresh.h"
+#include "Quillar/library/models/LocalPDFShelf.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/library/screen/LibraryToolbarItems.h"
 #include "Quillar/library/screen/models/LibraryFlows.h"
@@ -35,6 +36,7 @@ LibraryScreenModel::LibraryScreenModel(Dependencies dependencies, QObject* paren
     session_ = dependencies_.session ? dependencies_.session : &ZozuduSession::shared();
     openDocuments_ = dependencies_.openDocuments ? dependencies_.openDocuments : &OpenDocumentsSession::shared();
     notesLinks_ = dependencies_.notesLinks ? dependencies_.notesLinks : &NotesLinkInbox::shared();
+    shelf_ = dependencies_.shelf ? dependencies_.shelf : &LocalPDFShelf::shared();
     neighbours_ = dependencies_.neighbours ? dependencies_.neighbours : std::make_shared<LibraryScreenNeighbours>();
     flows_ = dependencies_.flows                ? dependencies_.flows
              : dependencies_.makeFlows ? dependencies_.makeFlows(*this)
@@ -44,6 +46,7 @@ LibraryScreenModel::LibraryScreenModel(Dependencies dependencies, QObject* paren
     observedSignedIn_ = session_->isSignedIn();
     if (auto account = session_->activeAccountRecord()) observedAccountID_ = account->id;
     connectModifierChain();
+    connectLocalPDFs();
 }
 
 LibraryScreenModel::~LibraryScreenModel() = default;
@@ -157,6 +160,7 @@ void LibraryScreenModel::setPath(LibraryNavigationPath path) {
     const auto oldCount = path_.count();
     path_ = std::move(path);
     emit stateChanged();
+    updateLocalPDFDropTarget();
     if (path_.count() != oldCount) flows_->pathDepthChanged(oldCount, path_.count());
 }
 
@@ -259,11 +263,6 @@ void LibraryScreenModel::addPDFToZozudu() {
     }
     addPDFVia_ = QuillarAnalytics::PDFAddVia::addButton;
     setImportPurpose(LibraryImportPurpose::addToZozudu());
-    presentImporter();
-}
-
-void LibraryScreenModel::openLocalPDF() {
-    setImportPurpose(LibraryImportPurpose::openLocally());
     presentImporter();
 }
 

@@ -11,11 +11,14 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <qcoro/qcorotask.h>
 
 #include "Quillar/foundation/concurrency/Clock.h"
 #include "Quillar/foundation/concurrency/TaskCompletion.h"
@@ -24,9 +27,12 @@
 #include "Quillar/foundation/transfers/ApplicationState.h"
 #include "Quillar/library/catalog/LibraryDocumentWindow.h"
 #include "Quillar/library/import/LibraryImportPurpose.h"
+#include "Quillar/library/import/LocalPDFDrop.h"
+#include "Quillar/library/import/LocalPDFShelfEntry.h"
 #include "Quillar/library/models/AddPDFConfirmSheetModel.h"
 #include "Quillar/library/models/LibraryScreenFlows.h"
 #include "Quillar/library/models/LibraryScreenNeighbours.h"
+#include "Quillar/library/models/LocalPDFDropTargetModel.h"
 #include "Quillar/library/screen/AddPDFConfirmPayload.h"
 #include "Quillar/library/screen/ColumnVisibility.h"
 #include "Quillar/library/screen/LibraryControlDescriptor.h"
@@ -40,6 +46,7 @@ class LibraryModel;
 class OpenDocumentsSession;
 class ZozuduSession;
 class NotesLinkInbox;
+class LocalPDFShelf;
 
 class LibraryScreenModel : public QObject {
     Q_OBJECT
@@ -90,6 +97,11 @@ class LibraryScreenModel : public QObject {
     Q_PROPERTY(QString searchQuery READ searchQueryText NOTIFY controlsChanged)
     Q_PROPERTY(QString statusMessage READ statusMessageText NOTIFY controlsChanged)
     Q_PROPERTY(QString unavailableCoverTitle READ unavailableCoverTitle NOTIFY stateChanged)
+    // The drop target over the screen's content: PDFs dropped there open locally; off while two or more routes are
+    // on the navigation path.
+    Q_PROPERTY(LocalPDFDropTargetModel* localPDFDropTarget READ localPDFDropTarget CONSTANT)
+    // Whether the document list carries the section of local PDFs.
+    Q_PROPERTY(bool showsLocalPDFShelf READ showsLocalPDFShelf NOTIFY showsLocalPDFShelfChanged)
 
 public:
     struct Dependencies {
@@ -100,6 +112,7 @@ public:
         std::shared_ptr<LibraryScreenFlows> flows;            // else made by makeFlows, else LibraryFlows
         std::function<std::shared_ptr<LibraryScreenFlows>(LibraryScreenModel&)> makeFlows;  // over the new screen
         LibraryModel* model = nullptr;             // made and owned by the screen when none
+        LocalPDFShelf* shelf = nullptr;            // the shared shelf when none
         bool usesDesktopLayout = true;
     };
     // With the application's neighbours (as QML makes it).
@@ -219,7 +232,31 @@ public:
     Q_INVOKABLE void importerFinished(const QList<QUrl>& files);
     Q_INVOKABLE void importerCancelled();
     void addPDFToZozudu();
-    void openLocalPDF();
+
+    // ---- local PDFs
+    LocalPDFShelf& shelf() const { return *shelf_; }
+    LocalPDFDropTargetModel* localPDFDropTarget() const { return localPDFDropTarget_; }
+    bool showsLocalPDFShelf() const;
+    // Shows the importer for PDFs to open locally (several at once).
+    Q_INVOKABLE void openLocalPDFPicker();
+    // Imports the files on a worker, then runs the clean-up (whatever the import's outcome), records the papers on
+    // the shelf, shows the first in the reader and enters the next seven into the open documents; the names that
+    // failed (`failedBefore` first) are shown in one error and each reported once per run.
+    QCoro::Task<> openLocalPDFs(std::vector<std::filesystem::path> files, std::function<void()> cleanUp,
+                                std::vector<std::string> failedBefore, QuillarAnalytics::ReaderVia via);
+    // A drop's copies, its own folder deleted afterwards.
+    void openDroppedPDFs(LocalPDFDrop drop);
+    // Files handed over by other applications: signed in, only the app's Inbox copies are deleted; signed out they
+    // open, and those copies are deleted after the import.
+    void openIncomingPDFsLocally(const QList<QUrl>& urls);
+    // Deletes those of the URLs that are copies in the app's Inbox; the user's own files stay.
+    static void discardIncoming(const QList<QUrl>& urls);
+    // Opens a shelf entry again and makes it the most recent one; an entry whose PDF is gone leaves the shelf and
+    // its title is named in the error.
+    void openShelfEntry(LocalPDFShelfEntry entry);
+    Q_INVOKABLE void openShelfEntry(const QString& fileId);
+    // The sidebar link to the shelf: in a compact window the documents list, where the shelf section is.
+    Q_INVOKABLE void showDocumentsList();
     // Runs the action of a toolbar, bulk-bar or menu control by its id; false for an id that names none or a
     // control that is disabled now.
     Q_INVOKABLE bool perform(const QString& controlID);
@@ -284,6 +321,7 @@ public:
 
 signals:
     void stateChanged();
+    void showsLocalPDFShelfChanged();
     void controlsChanged();
     void addConfirmSheetChanged();
 
@@ -295,6 +333,8 @@ private:
         emit stateChanged();
     }
     void connectModifierChain();
+    void connectLocalPDFs();
+    void updateLocalPDFDropTarget();
     std::shared_ptr<ZozuduProvider> provider() const;
     void runMenuAction(const std::string& id);
     // A new sheet for the payload now up (none for none); the old one goes once its own work has returned.
@@ -305,6 +345,10 @@ private:
     ZozuduSession* session_ = nullptr;
     OpenDocumentsSession* openDocuments_ = nullptr;
     NotesLinkInbox* notesLinks_ = nullptr;
+    LocalPDFShelf* shelf_ = nullptr;
+    LocalPDFDropTargetModel* localPDFDropTarget_ = nullptr;
+    bool observedResolvedAuthState_ = false;
+    bool observedShowsLocalPDFShelf_ = false;
     std::shared_ptr<LibraryScreenNeighbours> neighbours_;
     std::shared_ptr<LibraryScreenFlows> flows_;
     std::uint64_t openDocumentsObserver_ = 0;

@@ -48,9 +48,13 @@ LocalPDFShelf::LocalPDFShelf(Functions functions, QObject* parent)
     : QObject(parent), functions_(withDefaults(std::move(functions))) {
     reload();
     QPointer<LocalPDFShelf> self(this);
+    // The main queue in force when the account changes, not the one at creation: the shared shelf outlives queues
+    // that tests install and remove.
     accountObservation_ = NotificationCenter::defaultCenter().addObserver(
-        AccountDataRoot::accountDidChangeNotification, &MainQueue::shared(), [self](const Notification&) {
-            if (self) self->reload();
+        AccountDataRoot::accountDidChangeNotification, nullptr, [self](const Notification&) {
+            MainQueue::shared().post([self] {
+                if (self) self->reload();
+            });
         });
 }
 
@@ -121,5 +125,11 @@ void LocalPDFShelf::publish(const std::vector<LocalPDFShelfEntry>& entries) {
 }
 
 void LocalPDFShelf::reload() { publish(LocalPDFShelfFile::load(functions_.root())); }
+
+void LocalPDFShelf::markOpened(const std::string& fileId) {
+    const auto stored = LocalPDFShelfFile::load(functions_.root());
+    auto touched = LocalPDFShelfFile::markOpened(fileId, stored, functions_.now());
+    if (touched != stored) save(touched);
+}
 
 }  // namespace quillar

@@ -142,6 +142,13 @@ Item {
         }
     }
 
+    // PDFs dragged onto the library (from a file manager as a list of file URLs) open locally; the screen's model
+    // turns the target off while a route below the documents is shown.
+    LocalPDFDropTarget {
+        anchors.fill: parent
+        model: root.screen.localPDFDropTarget
+    }
+
     // ---- covers of parts not built yet, and the theme share sheet
     Popup {
         objectName: "library.unavailableCover"

@@ -83,6 +83,9 @@ public:
     std::string localPDFRemovalMessage() override;
     void removeLocalPDFs(const std::optional<PendingLocalPDFRemoval>& pending) override;
 
+    // ---- local PDFs (LibraryFlows+LocalPDFs.cpp)
+    void openLocalPDFs(const Files& files) override;
+
     // ---- search, hints, what's new, samples
     void scheduleLibraryHints() override;
 
