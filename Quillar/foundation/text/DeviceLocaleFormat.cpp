@@ -61,4 +61,18 @@ std::string mediumDateShortTime(TimePoint date, const std::string& locale) {
     return out;
 }
 
+std::string mediumDate(TimePoint date, const std::string& locale) {
+    thread_local std::map<std::string, std::unique_ptr<icu::DateFormat>> formatters;
+    icu::DateFormat* format = cachedFormatter(formatters, locale, [](const icu::Locale& l) {
+        return std::unique_ptr<icu::DateFormat>(icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, l));
+    });
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
+    if (!format) return std::to_string(milliseconds / 1000);
+    icu::UnicodeString text;
+    format->format(static_cast<UDate>(milliseconds), text);
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
 }  // namespace quillar::DeviceLocaleFormat

@@ -15,5 +15,7 @@ std::string currentLocale();
 std::string groupedInteger(std::int64_t value, const std::string& locale);
 // The date in the locale's medium date style and short time style, in the device's time zone.
 std::string mediumDateShortTime(TimePoint date, const std::string& locale);
+// The date alone in the locale's medium (abbreviated) date style, in the device's time zone.
+std::string mediumDate(TimePoint date, const std::string& locale);
 
 }  // namespace quillar::DeviceLocaleFormat

@@ -99,7 +99,7 @@ class LibraryScreenModel : public QObject {
     Q_PROPERTY(QString unavailableCoverTitle READ unavailableCoverTitle NOTIFY stateChanged)
     // The drop target over the screen's content: PDFs dropped there open locally; off while two or more routes are
     // on the navigation path.
-    Q_PROPERTY(LocalPDFDropTargetModel* localPDFDropTarget READ localPDFDropTarget CONSTANT)
+    Q_PROPERTY(quillar::LocalPDFDropTargetModel* localPDFDropTarget READ localPDFDropTarget CONSTANT)
     // Whether the document list carries the section of local PDFs.
     Q_PROPERTY(bool showsLocalPDFShelf READ showsLocalPDFShelf NOTIFY showsLocalPDFShelfChanged)
 

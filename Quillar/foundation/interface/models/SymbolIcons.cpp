@@ -56,6 +56,10 @@ const std::vector<SymbolIcons::Row>& SymbolIcons::rows() {
         {"arrow.triangle.2.circlepath", "view-refresh"},
         {"arrow.clockwise", "view-refresh"},
         {"list.bullet.rectangle", "view-list-details"},
+        // The section of local PDFs and its sidebar link.
+        {"chevron.forward", "go-next"},
+        {"doc.fill", "application-pdf"},
+        {"doc.on.doc", "edit-copy"},
     };
     return table;
 }
