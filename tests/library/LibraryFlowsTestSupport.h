@@ -38,7 +38,7 @@ public:
         calls_.push_back("openDocument:" + d.id + ":" + QuillarAnalytics::rawValue(via));
         done();
     }
-    void openLocalPDFs(const Files& files) override {
+    void openIncomingPDFsLocally(const Files& files) override {
         std::string call = "openLocally";
         for (const auto& file : files) call += ":" + file.filename().string();
         calls_.push_back(call);

@@ -182,8 +182,6 @@ TEST(LocalPDFOpenFlow, AnEmptyOrCancelledImporterOpensNothing) {
     EXPECT_EQ(s.importError(), std::nullopt);
 }
 
-QUrl fileURL(const fs::path& p) { return QUrl::fromLocalFile(QString::fromStdString(p.string())); }
-
 TEST(LocalPDFOpenFlow, HandedOverFilesLoseOnlyTheAppsInboxCopies) {
     for (const bool signedIn : {true, false}) {
         SCOPED_TRACE(signedIn ? "signed in" : "signed out");
@@ -192,7 +190,7 @@ TEST(LocalPDFOpenFlow, HandedOverFilesLoseOnlyTheAppsInboxCopies) {
         const fs::path usersOwn = world.folders.root() / "home" / "Documents" / "Inbox" / "Mine.pdf";
         writeBytes(inboxCopy, onePagePDF("Copy"));
         writeBytes(usersOwn, onePagePDF("Mine"));
-        world.screen->openIncomingPDFsLocally({fileURL(inboxCopy), fileURL(usersOwn)});
+        world.screen->flows().openIncomingPDFsLocally({inboxCopy, usersOwn});  // as the incoming queue hands them
         if (signedIn) {
             world.queue->runPending();
             EXPECT_TRUE(world.presented.empty());

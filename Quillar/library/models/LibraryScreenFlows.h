@@ -88,6 +88,8 @@ public:
         notBuiltYet("handleLinkedFolderPick");
     }
     virtual void openLocalPDFs(const Files&) { notBuiltYet("openLocalPDFs"); }
+    // Files handed over by other applications while nobody is signed in, in queue order.
+    virtual void openIncomingPDFsLocally(const Files&) { notBuiltYet("openIncomingPDFsLocally"); }
     virtual void prefetchLibrary(Done done) {
         notBuiltYet("prefetchLibrary");
         done();

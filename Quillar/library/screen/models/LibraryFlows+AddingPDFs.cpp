@@ -143,7 +143,7 @@ void LibraryFlows::processIncomingPDFs() {
     Files files;
     while (auto url = incoming.takeNext()) files.push_back(localPath(*url));
     drainingIncoming_ = false;
-    openLocalPDFs(files);
+    openIncomingPDFsLocally(files);
 }
 
 }  // namespace quillar

@@ -85,6 +85,7 @@ public:
 
     // ---- local PDFs (LibraryFlows+LocalPDFs.cpp)
     void openLocalPDFs(const Files& files) override;
+    void openIncomingPDFsLocally(const Files& files) override;
 
     // ---- search, hints, what's new, samples
     void scheduleLibraryHints() override;
