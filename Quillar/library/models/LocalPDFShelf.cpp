@@ -126,10 +126,4 @@ void LocalPDFShelf::publish(const std::vector<LocalPDFShelfEntry>& entries) {
 
 void LocalPDFShelf::reload() { publish(LocalPDFShelfFile::load(functions_.root())); }
 
-void LocalPDFShelf::markOpened(const std::string& fileId) {
-    const auto stored = LocalPDFShelfFile::load(functions_.root());
-    auto touched = LocalPDFShelfFile::markOpened(fileId, stored, functions_.now());
-    if (touched != stored) save(touched);
-}
-
 }  // namespace quillar

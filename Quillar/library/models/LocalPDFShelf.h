@@ -58,9 +58,6 @@ public:
     void publish(const std::vector<LocalPDFShelfEntry>& entries);
     // Reads the file again and publishes it.
     void reload();
-    // Makes the stored entry the most recently opened and saves the list, only when the stored list holds it: a
-    // file that does not decode is moved aside by the read and nothing is written in its place.
-    void markOpened(const std::string& fileId);
 
 signals:
     void entriesChanged();
