@@ -37,7 +37,9 @@
 #include "Quillar/library/screen/ColumnVisibility.h"
 #include "Quillar/library/screen/LibraryControlDescriptor.h"
 #include "Quillar/library/screen/LibraryNavigationPath.h"
+#include "Quillar/library/screen/LibraryPlace.h"
 #include "Quillar/library/screen/PendingLocalPDFRemoval.h"
+#include "Quillar/settings/SettingsCategory.h"
 #include "Quillar/sync/WebDAVSetupRequest.h"
 
 namespace quillar {
@@ -76,6 +78,7 @@ class LibraryScreenModel : public QObject {
     Q_PROPERTY(AddPDFConfirmSheetModel* addConfirmSheet READ addConfirmSheet NOTIFY addConfirmSheetChanged)
     Q_PROPERTY(bool openDocumentsIsEmpty READ openDocumentsIsEmpty NOTIFY stateChanged)
     Q_PROPERTY(int openDocumentsCount READ openDocumentsCount NOTIFY stateChanged)
+    Q_PROPERTY(int crossPaperFocusRequest READ crossPaperFocusRequest NOTIFY stateChanged)
     Q_PROPERTY(int columnVisibility READ columnVisibilityValue NOTIFY stateChanged)
     Q_PROPERTY(bool isCompact READ isCompact NOTIFY stateChanged)
     Q_PROPERTY(int pathCount READ pathCount NOTIFY stateChanged)
@@ -185,6 +188,20 @@ public:
     void setAddToCollectionDoc(std::optional<RemoteDocument> document);
     const std::optional<WebDAVSetupRequest>& webDAVSetup() const { return webDAVSetup_; }
     void setWebDAVSetup(std::optional<WebDAVSetupRequest> request);
+    // What follows the WebDAV set-up once its sheet has closed.
+    const std::optional<WebDAVSetupFollowUp>& webDAVSetupFollowUp() const { return webDAVSetupFollowUp_; }
+    void setWebDAVSetupFollowUp(std::optional<WebDAVSetupFollowUp> followUp) {
+        webDAVSetupFollowUp_ = std::move(followUp);
+    }
+    // The page the settings open on; flows set another before opening them.
+    SettingsCategory appSettingsCategory() const { return appSettingsCategory_; }
+    void setAppSettingsCategory(SettingsCategory category) { assign(appSettingsCategory_, category); }
+    // The library's sidebar or the cross-paper search in the first column.
+    LibraryPlace libraryPlace() const { return libraryPlace_; }
+    void setLibraryPlace(LibraryPlace place) { assign(libraryPlace_, place); }
+    // Raised by one for each request that the cross-paper search focus its field.
+    int crossPaperFocusRequest() const { return crossPaperFocusRequest_; }
+    void requestCrossPaperFocus() { assign(crossPaperFocusRequest_, crossPaperFocusRequest_ + 1); }
     bool didCheckCloudRestore() const { return didCheckCloudRestore_; }
     const std::optional<SignInFailureNotice>& sidebarSignInNotice() const { return sidebarSignInNotice_; }
     void setSidebarSignInNotice(std::optional<SignInFailureNotice> notice);
@@ -369,6 +386,9 @@ private:
     bool showDesktopLink_ = false;
     std::optional<WebDAVSetupRequest> webDAVSetup_;
     std::optional<WebDAVSetupFollowUp> webDAVSetupFollowUp_;
+    SettingsCategory appSettingsCategory_ = SettingsCategory::general;
+    LibraryPlace libraryPlace_ = LibraryPlace::library;
+    int crossPaperFocusRequest_ = 0;
     bool didCheckCloudRestore_ = false;
     std::optional<SignInFailureNotice> sidebarSignInNotice_;
     bool showImporter_ = false;

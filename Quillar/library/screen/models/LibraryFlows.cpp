@@ -2,10 +2,17 @@
 #include "Quillar/library/screen/models/LibraryFlows.h"
 
 #include "Quillar/foundation/concurrency/MainQueue.h"
+#include "Quillar/help/models/HintCenter.h"
+#include "Quillar/library/catalog/LibraryCatalogSnapshot.h"
+#include "Quillar/library/import/LinkedFiles.h"
 #include "Quillar/library/models/IncomingPDFStore.h"
 #include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/models/LocalPDFShelf.h"
 #include "Quillar/library/models/WatchFolderStore.h"
+#include "Quillar/papers/CrossPaperModel.h"
 #include "Quillar/papers/PaperRenameServiceAPI.h"
+#include "Quillar/reader/models/CopyNotice.h"
+#include "Quillar/sync/WebDAVFileSync.h"
 
 namespace quillar {
 
@@ -51,6 +58,30 @@ LibraryFlows::~LibraryFlows() {
 IncomingPDFStore& LibraryFlows::incomingPDFs() const { return *services_.incomingPDFs; }
 
 WatchFolderStore& LibraryFlows::watchFolder() const { return *services_.watchFolder; }
+
+WebDAVFileSync& LibraryFlows::fileSync() const {
+    return services_.fileSync ? *services_.fileSync : *WebDAVFileSync::shared();
+}
+
+LinkedFiles& LibraryFlows::linkedFiles() const {
+    return services_.linkedFiles ? *services_.linkedFiles : *LinkedFiles::shared();
+}
+
+const CrossPaperModel& LibraryFlows::crossPaper() const {
+    return services_.crossPaper ? *services_.crossPaper : *CrossPaperModel::shared();
+}
+
+LocalPDFShelf& LibraryFlows::shelf() const { return services_.shelf ? *services_.shelf : LocalPDFShelf::shared(); }
+
+CopyNotice& LibraryFlows::notice() const { return services_.notice ? *services_.notice : CopyNotice::shared(); }
+
+HintCenter& LibraryFlows::hints() const { return services_.hints ? *services_.hints : HintCenter::shared(); }
+
+std::optional<RemoteDocument> LibraryFlows::storedDocument(const std::string& fileID,
+                                                           const std::optional<std::string>& itemID) const {
+    return services_.storedDocument ? services_.storedDocument(fileID, itemID)
+                                    : LibraryCatalogSnapshot::storedDocument(fileID, itemID);
+}
 
 void LibraryFlows::scheduleLibraryHints() {
     if (auto* s = screen()) s->neighbours().registerLaunchHints();

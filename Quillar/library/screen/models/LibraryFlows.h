@@ -17,8 +17,14 @@
 
 namespace quillar {
 
+class CopyNotice;
+class CrossPaperModel;
+class HintCenter;
 class IncomingPDFStore;
 class LibraryScreenModel;
+class LinkedFiles;
+class LocalPDFShelf;
+class WebDAVFileSync;
 class PaperRenameServiceAPI;
 class ScheduledWork;
 class WatchFolderStore;
@@ -49,6 +55,15 @@ public:
         AddPDF addPDF;
         ConfirmAddedItem confirmAddedItem;
         DiscardAddedItem discardAddedItem;
+        std::shared_ptr<WebDAVFileSync> fileSync;
+        std::shared_ptr<LinkedFiles> linkedFiles;
+        std::shared_ptr<CrossPaperModel> crossPaper;
+        LocalPDFShelf* shelf = nullptr;
+        CopyNotice* notice = nullptr;
+        HintCenter* hints = nullptr;
+        // The stored catalogue's document by file id, else by item id.
+        std::function<std::optional<RemoteDocument>(const std::string&, const std::optional<std::string>&)>
+            storedDocument;
     };
 
     explicit LibraryFlows(LibraryScreenModel& screen);
@@ -87,6 +102,22 @@ public:
     void openLocalPDFs(const Files& files) override;
     void openIncomingPDFsLocally(const Files& files) override;
 
+    // ---- open failures and their follow-ups (LibraryFlows+Failures.cpp)
+    void presentOpenFailure(const std::exception_ptr& error, const RemoteDocument& document,
+                            std::optional<QuillarAnalytics::ReaderVia> via) override;
+    void performTransferAction(const PDFTransferAction& action) override;
+    void finishWebDAVSetup(std::optional<WebDAVSetupFollowUp> followUp) override;
+    void webDAVSetupClosed() override;
+    void handleLinkedFilePick(const RemoteDocument& document, const Files& files) override;
+    void handleLinkedFolderPick(const Files& folders, const std::optional<RemoteDocument>& document) override;
+    // The wait between a follow-up button and its action.
+    static constexpr auto followUpDelay = std::chrono::milliseconds(350);
+    static constexpr auto locatedNoticeDuration = std::chrono::seconds(4);
+
+    // ---- cross-paper search (LibraryFlows+CrossPaper.cpp)
+    void showCrossPaper() override;
+    void openCrossPaperPlace(const CrossPaperPlace& place, Done done) override;
+
     // ---- search, hints, what's new, samples
     void scheduleLibraryHints() override;
 
@@ -97,6 +128,15 @@ protected:
     std::weak_ptr<void> lifetime() const { return lifetime_; }
 
 private:
+    // The shared services are looked up when first needed, so that a screen that never needs them makes none.
+    WebDAVFileSync& fileSync() const;
+    LinkedFiles& linkedFiles() const;
+    const CrossPaperModel& crossPaper() const;
+    LocalPDFShelf& shelf() const;
+    CopyNotice& notice() const;
+    HintCenter& hints() const;
+    std::optional<RemoteDocument> storedDocument(const std::string& fileID,
+                                                 const std::optional<std::string>& itemID) const;
     IncomingPDFStore& incomingPDFs() const;
     WatchFolderStore& watchFolder() const;
     // Marks an upload as begun and answers its number; only the latest upload clears the flag when it ends.
