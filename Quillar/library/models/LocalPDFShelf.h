@@ -50,7 +50,8 @@ public:
     // The paper's PDF is in the file store.
     bool hasPDF(const std::string& fileId) const { return functions_.hasPDF(fileId); }
     // Reads the file anew and marks the paper opened now; saves only when that changed the list (a file that
-    // cannot be read, or lacks the paper, is left as it is). True when saved.
+    // cannot be read, or lacks the paper, is left as it is: one that does not decode is moved aside by the read and
+    // nothing is written in its place). True when saved.
     bool markOpened(const std::string& fileId);
     // Writes the entries whose PDFs exist and publishes them; a failed write is logged.
     void save(const std::vector<LocalPDFShelfEntry>& entries);
