@@ -83,9 +83,12 @@ struct WatchConfirmation {
 TEST(LibraryAddConfirmation, AConfirmedWatchItemIsRecordedNotOpenedAndTheNextFollowsAfterTheCoverHasGone) {
     WatchConfirmation w;
     auto& world = w.world;
+    writeBytes(world.folders.root() / "handed.pdf", onePagePDF("handed"));
+    world.incoming.append(QUrl::fromLocalFile(QString::fromStdString((world.folders.root() / "handed.pdf").string())));
     EXPECT_FALSE(world.finish(world.flows->confirmAddedPDF(w.first, "T", {}, std::nullopt)));
     EXPECT_EQ(world.calls, std::vector<std::string>{"confirm:I1:T"});
     EXPECT_FALSE(world.screen->addConfirm());
+    EXPECT_EQ(world.incoming.queue().size(), 1);  // the watch queue goes first
     EXPECT_EQ(w.processed(), std::set<std::string>{*w.first.watchFingerprint});
     EXPECT_EQ(WatchFolderScanTally::shared().current()->added, 1);
 
@@ -95,6 +98,7 @@ TEST(LibraryAddConfirmation, AConfirmedWatchItemIsRecordedNotOpenedAndTheNextFol
     world.queue->advance(std::chrono::milliseconds(1));
     ASSERT_TRUE(world.awaitUploads(2));
     EXPECT_EQ(world.uploads[1].fileName, "b.pdf");
+    EXPECT_EQ(world.incoming.queue().size(), 1);
 }
 
 TEST(LibraryAddConfirmation, OpeningTheDuplicateOfAWatchItemLeavesTheNextOneQueued) {

@@ -84,6 +84,9 @@ TEST(LibraryAddingPDFs, UploadFailuresShowTheirTrimmedTextAndCancellationsNothin
         ASSERT_TRUE(world.awaitUploads(1));
         world.fail(c.failure);
         EXPECT_EQ(world.failureMessage(), c.message) << c.what;
+        EXPECT_EQ(world.flows->transferFailureTitle(),
+                  L10nCatalog::localizedText(c.message ? "library.upload.failed_title" : "library.download.failed_title"))
+            << c.what;
         EXPECT_FALSE(world.screen->addConfirm()) << c.what;
         EXPECT_FALSE(world.screen->isUploadingPDF()) << c.what;
     }
