@@ -75,7 +75,7 @@ class LibraryScreenModel : public QObject {
     Q_PROPERTY(bool isSelecting READ isSelecting NOTIFY stateChanged)
     Q_PROPERTY(bool isUploadingPDF READ isUploadingPDF NOTIFY stateChanged)
     // The add confirmation's sheet while a payload is up; null otherwise.
-    Q_PROPERTY(AddPDFConfirmSheetModel* addConfirmSheet READ addConfirmSheet NOTIFY addConfirmSheetChanged)
+    Q_PROPERTY(quillar::AddPDFConfirmSheetModel* addConfirmSheet READ addConfirmSheet NOTIFY addConfirmSheetChanged)
     Q_PROPERTY(bool openDocumentsIsEmpty READ openDocumentsIsEmpty NOTIFY stateChanged)
     Q_PROPERTY(int openDocumentsCount READ openDocumentsCount NOTIFY stateChanged)
     Q_PROPERTY(int crossPaperFocusRequest READ crossPaperFocusRequest NOTIFY stateChanged)

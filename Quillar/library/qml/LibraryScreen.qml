@@ -186,6 +186,21 @@ Item {
         onClosed: root.screen.clearImportError()
     }
 
+    // ---- the add confirmation: answered only by its own buttons, so a watch-folder PDF never stays half taken
+    AddPDFConfirmSheet {
+        id: addConfirmSheet
+        objectName: "library.addConfirm"
+        model: root.screen.addConfirmSheet
+        closePolicy: Popup.NoAutoClose
+    }
+    Connections {
+        target: root.screen
+        function onAddConfirmSheetChanged() {
+            if (root.screen.addConfirmSheet) addConfirmSheet.open()
+            else addConfirmSheet.close()
+        }
+    }
+
     // ---- the file importer
     FileDialog {
         objectName: "library.importer"
