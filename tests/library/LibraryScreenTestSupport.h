@@ -62,6 +62,10 @@ public:
         return std::exchange(welcomeFailure, std::nullopt);
     }
     void reloadThemes() override { calls.push_back("reloadThemes"); }
+    void reportInterruptedAnalysis(const std::string& fileID, Done done) override {
+        calls.push_back("reportInterruptedAnalysis:" + fileID);
+        done();
+    }
     bool startThemeExport(ThemeExportFormat, std::function<void(std::optional<std::filesystem::path>)> done) override {
         if (!themeOpen) return false;
         done(exportedTheme);

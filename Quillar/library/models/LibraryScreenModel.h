@@ -35,6 +35,7 @@
 #include "Quillar/library/models/LocalPDFDropTargetModel.h"
 #include "Quillar/library/screen/AddPDFConfirmPayload.h"
 #include "Quillar/library/screen/ColumnVisibility.h"
+#include "Quillar/library/screen/LibraryAlert.h"
 #include "Quillar/library/screen/LibraryControlDescriptor.h"
 #include "Quillar/library/screen/LibraryNavigationPath.h"
 #include "Quillar/library/screen/LibraryPlace.h"
@@ -44,7 +45,10 @@
 
 namespace quillar {
 
+class CatalogSyncSource;
+class LibraryCollectionFilter;
 class LibraryModel;
+class LibraryScope;
 class OpenDocumentsSession;
 class ZozuduSession;
 class NotesLinkInbox;
@@ -333,6 +337,51 @@ public:
     std::shared_ptr<TaskCompletion> openNoteSource(const NoteSource& source, const std::optional<std::string>& quote,
                                                    QuillarAnalytics::ReaderVia via);
 
+    // ---- sidebar
+    bool showCreateCollection() const { return showCreateCollection_; }
+    void setShowCreateCollection(bool v);
+    const std::string& newCollectionName() const { return newCollectionName_; }
+    void setNewCollectionName(std::string name);
+    // The create-collection button: an empty name, then the prompt.
+    void startCreateCollection();
+    // The filter, then an empty document selection.
+    void selectCollectionFilter(const LibraryCollectionFilter& filter);
+    // Shows another library: the running refresh is abandoned, the catalogue emptied and fetched for the new
+    // scope, and when that brings no documents the stored catalogue of that same scope is shown. The scope already
+    // shown with documents loaded changes nothing. A later switch supersedes this one: it then neither shows a
+    // stored catalogue nor ends isSwitchingScope. Never fails.
+    std::shared_ptr<TaskCompletion> selectLibraryScope(const LibraryScope& scope,
+                                                       std::shared_ptr<CatalogSyncSource> source);
+    // Pull to refresh: the catalogue refresh while signed in to a real library; else finishes at once.
+    std::shared_ptr<TaskCompletion> refreshFromSidebar();
+    // A tag row: the usage signal when the tag was not selected, then the tag in or out of the selected tags.
+    void toggleTag(const std::string& tag, bool wasSelected);
+    // A collection row: the usage signal unless the row is already selected, the filter, an empty selection.
+    void tapCollection(const std::string& collectionID);
+
+    // ---- sidebar sign-in card
+    bool isSigningInFromSidebar() const { return isSigningInFromSidebar_; }
+    void setIsSigningInFromSidebar(bool v);
+    // Clears the notice and marks the sign-in running at once (the button disables), then signs in.
+    void startSidebarSignIn();
+    // Signs in over the key window (none: the notice "other"), sets the notice from the outcome, and refreshes
+    // the catalogue once signed in.
+    std::shared_ptr<TaskCompletion> signInFromSidebar();
+    // Opens the sample paper when the sample library has one; nothing otherwise.
+    std::shared_ptr<TaskCompletion> openSamplePaper();
+    // The all-documents row: the all filter, then an empty selection.
+    void showAllDocuments();
+    bool sampleCollectionsVisible() const;
+
+    // ---- alerts and confirmations
+    void setInterruptedAnalysisFileId(std::optional<std::string> id);
+    const std::optional<OpenPaper>& downloadedPaperOffer() const { return downloadedPaperOffer_; }
+    void setDownloadedPaperOffer(std::optional<OpenPaper> paper);
+    const std::optional<RemoteDocument>& pendingTrashDoc() const { return pendingTrashDoc_; }
+    void setPendingTrashDoc(std::optional<RemoteDocument> document);
+    // The alerts the state asks for now, in the order the screen attaches them.
+    std::vector<LibraryAlert> activeAlerts();
+
     // The wait after a cover closes before what follows it is shown.
     static constexpr auto coverCloseDelay = std::chrono::milliseconds(350);
 
@@ -341,6 +390,11 @@ signals:
     void showsLocalPDFShelfChanged();
     void controlsChanged();
     void addConfirmSheetChanged();
+    void showCreateCollectionChanged();
+    void newCollectionNameChanged();
+    void isSigningInFromSidebarChanged();
+    void downloadedPaperOfferChanged();
+    void pendingTrashDocChanged();
 
 private:
     template <class T>
@@ -413,6 +467,12 @@ private:
     std::optional<SizeClass> sizeClass_;
     double layoutScale_ = 1.0;
     std::shared_ptr<TaskCompletion> lastChangeCheck_;
+    bool showCreateCollection_ = false;
+    std::string newCollectionName_;
+    bool isSigningInFromSidebar_ = false;
+    std::uint64_t scopeSwitchToken_ = 0;
+    std::optional<OpenPaper> downloadedPaperOffer_;
+    std::optional<RemoteDocument> pendingTrashDoc_;
 };
 
 }  // namespace quillar

@@ -29,29 +29,8 @@ Item {
     // ---- columns
     Component {
         id: sidebarColumn
-        Pane {
-            objectName: "library.sidebar"
-            padding: 12
-            ColumnLayout {
-                anchors.fill: parent
-                Label {
-                    text: QuillarText.localized("library.sidebar.title")
-                    font.bold: true
-                }
-                Label {
-                    Layout.fillWidth: true
-                    wrapMode: Text.Wrap
-                    text: root.screen.statusMessage
-                    opacity: 0.7
-                }
-                Item { Layout.fillHeight: true }
-                Button {
-                    objectName: "library.sidebar.showDocuments"
-                    visible: root.screen.isCompact
-                    text: QuillarText.localized("library.sidebar.documents")
-                    onClicked: root.screen.pushDocumentsRoute()
-                }
-            }
+        LibrarySidebar {
+            screen: root.screen
         }
     }
     Component {
@@ -176,14 +155,15 @@ Item {
             }
         }
     }
-    Dialog {
-        objectName: "library.importError"
-        anchors.centerIn: parent
-        modal: true
-        visible: root.screen.importError.length > 0
-        title: root.screen.importError
-        standardButtons: Dialog.Ok
-        onClosed: root.screen.clearImportError()
+    // ---- the copy notice at the bottom edge, then the alerts and confirmations
+    CopyNoticeOverlay {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+    }
+    LibraryAlertHost {
+        anchors.fill: parent
+        screen: root.screen
     }
 
     // ---- the add confirmation: answered only by its own buttons, so a watch-folder PDF never stays half taken

@@ -60,6 +60,18 @@ const std::vector<SymbolIcons::Row>& SymbolIcons::rows() {
         {"chevron.forward", "go-next"},
         {"doc.fill", "application-pdf"},
         {"doc.on.doc", "edit-copy"},
+        // The library sidebar.
+        {"book", "bookmarks"},
+        {"book.pages", "view-readermode"},
+        {"clock", "clock"},
+        {"envelope.badge", "mail-unread"},
+        {"folder.fill", "folder-blue"},
+        {"gearshape.fill", "configure"},
+        {"person.3.fill", "system-users"},
+        {"person.crop.rectangle.stack.fill", "user-group-properties"},
+        {"person.text.rectangle", "user-properties"},
+        {"star.fill", "view-media-favorite"},
+        {"tray", "mail-folder-inbox"},
     };
     return table;
 }

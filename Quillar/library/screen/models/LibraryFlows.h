@@ -121,6 +121,9 @@ public:
     // ---- search, hints, what's new, samples
     void scheduleLibraryHints() override;
 
+    // ---- sidebar
+    void openSamplePaper() override;
+
 protected:
     LibraryScreenModel* screen() const { return screen_.data(); }
     const Services& services() const { return services_; }

@@ -1,0 +1,22 @@
+#pragma once
+// The rules of the sidebar's signed-out content: which notice a sign-in outcome leaves, and when the sample
+// library's collections are listed.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Quillar/foundation/preferences/SignInFailureNotice.h"
+#include "Quillar/library/catalog/RemoteCollection.h"
+#include "Quillar/library/catalog/RemoteDocument.h"
+#include "Quillar/telemetry/QuillarAnalytics.h"
+
+namespace quillar {
+
+// None after a success or a cancel; `network` for a network failure; `other` for every other reason.
+std::optional<SignInFailureNotice> signInNotice(std::optional<QuillarAnalytics::FailureReason> outcome);
+
+// Only while the library has collections and at least one sample document (an id beginning with "sample-").
+bool sampleCollectionsVisible(const std::vector<RemoteCollection>& collections,
+                              const std::vector<RemoteDocument>& documents);
+
+}  // namespace quillar
