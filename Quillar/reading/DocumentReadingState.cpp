@@ -22,6 +22,14 @@ LibraryReadingStatus DocumentReadingState::status() const {
     return LibraryReadingStatus::unread;
 }
 
+int DocumentReadingState::progressPercent() const {
+    const auto visited = std::int64_t(visitedPages.size());
+    if (pageCount <= 0 || visited == 0) return 0;
+    if (visited >= pageCount) return 100;
+    const auto rounded = std::llround(double(visited) / double(pageCount) * 100.0);
+    return int(std::clamp<long long>(rounded, 1, 99));
+}
+
 bool DocumentReadingState::hasNoProgress() const { return visitedPages.empty() && !lastOpenedAt && !markedReadAt; }
 
 void DocumentReadingState::raiseUpdatedAt(TimePoint date) {

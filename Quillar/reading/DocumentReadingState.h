@@ -25,6 +25,9 @@ struct DocumentReadingState {
     static TimePoint distantPast();
 
     LibraryReadingStatus status() const;
+    // The share of pages visited as a whole percent: 0 without a page count or a visit, 100 once every page was
+    // seen, else rounded and kept within 1…99 so that a started paper never reads as 0 or finished.
+    int progressPercent() const;
     bool hasNoProgress() const;
 
     // Each answers whether something changed that must be saved.

@@ -40,7 +40,7 @@ PDFAttachmentChoiceStore& PDFAttachmentChoiceStore::shared() {
     if (!sharedStore)
         sharedStore = std::make_shared<PDFAttachmentChoiceStore>(
             Sources{nullptr, [] { return AccountDataRoot::activeAccountID(); }, [] { return Clock::shared().now(); },
-                    [] { return false; }});
+                    [] { return true; }});
     return *sharedStore;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // The user's choice of PDF attachment per paper, one JSON payload per account in the user defaults (at most 200
-// papers, newest kept). While choices are not in use (the shared store's default until the attachment picker
-// exists) lookups give none and writes do nothing. Main thread.
+// papers, newest kept). A store whose choices are switched off gives none and writes nothing. Main thread.
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,7 +28,7 @@ public:
     };
 
     explicit PDFAttachmentChoiceStore(Sources sources);
-    // Standard defaults, the active account, the shared clock; disabled.
+    // Standard defaults, the active account, the shared clock; choices on (the rows' Other PDFs menu makes them).
     static PDFAttachmentChoiceStore& shared();
     static void setSharedForTesting(std::shared_ptr<PDFAttachmentChoiceStore> store);
 

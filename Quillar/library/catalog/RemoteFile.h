@@ -23,6 +23,9 @@ struct RemoteFile {
     std::optional<std::string> title;
 };
 
+// The name menus show: the title, else the file name (each when not blank), else "PDF".
+std::string displayName(const RemoteFile& file);
+
 bool operator==(const RemoteFile& a, const RemoteFile& b);
 std::size_t hashValue(const RemoteFile& file);
 

@@ -63,8 +63,12 @@ void LibraryModel::publish(T& field, T value, void (LibraryModel::*changed)()) {
 }
 
 void LibraryModel::setDocuments(std::vector<RemoteDocument> documents) {
-    publish(state_.documents, std::move(documents), &LibraryModel::documentsChanged);
+    emit willChange();
+    state_.clearDerivedMemos();
+    state_.documents = std::move(documents);
+    // The memos over the documents go before the announcement: observers read the new list through them.
     state_.invalidateDocumentMemos();
+    emit documentsChanged();
 }
 void LibraryModel::setDuplicateGroupsCache(std::vector<std::vector<RemoteDocument>> groups) {
     publish(state_.duplicateGroupsCache, std::move(groups), &LibraryModel::duplicateGroupsCacheChanged);

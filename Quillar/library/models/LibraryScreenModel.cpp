@@ -181,7 +181,7 @@ bool LibraryScreenModel::isCovered() const {
     return showAccount_ || showAppSettings_ || showArchiveExport_ || showSyncDetails_ || showSectionBatch_ ||
            showCardBatch_ || showThemes_ || themeShareRequest_ || showFigureBatch_ || showDesktopLink_ ||
            webDAVSetup_ || showImporter_ || addConfirm_ || addToCollectionDoc_ || showAddSelectedToCollection_ ||
-           importError_ || pendingBulkTrash_ || pendingLocalPDFRemoval_;
+           importError_ || pendingBulkTrash_ || pendingLocalPDFRemoval_ || pendingTrashDoc_;
 }
 
 void LibraryScreenModel::refreshOpenDocumentsMirrors() {

@@ -26,6 +26,7 @@
 #include "Quillar/foundation/preferences/SignInFailureNotice.h"
 #include "Quillar/foundation/transfers/ApplicationState.h"
 #include "Quillar/library/catalog/LibraryDocumentWindow.h"
+#include "Quillar/library/catalog/RemoteFile.h"
 #include "Quillar/library/import/LibraryImportPurpose.h"
 #include "Quillar/library/import/LocalPDFDrop.h"
 #include "Quillar/library/import/LocalPDFShelfEntry.h"
@@ -40,6 +41,10 @@
 #include "Quillar/library/screen/LibraryNavigationPath.h"
 #include "Quillar/library/screen/LibraryPlace.h"
 #include "Quillar/library/screen/PendingLocalPDFRemoval.h"
+#include "Quillar/library/panels/LibraryDocumentListPlan.h"
+#include "Quillar/library/panels/LibraryDocumentRow.h"
+#include "Quillar/library/panels/LibraryRowActions.h"
+#include "Quillar/papers/PaperCardPaper.h"
 #include "Quillar/settings/SettingsCategory.h"
 #include "Quillar/sync/WebDAVSetupRequest.h"
 
@@ -381,6 +386,45 @@ public:
     void setPendingTrashDoc(std::optional<RemoteDocument> document);
     // The alerts the state asks for now, in the order the screen attaches them.
     std::vector<LibraryAlert> activeAlerts();
+    // ---- document rows, the documents list and row actions (+Rows.cpp)
+    // files/<fileID>.pdf exists under the active account; never for a file id that is not a safe path component.
+    bool hasLocalPDF(const RemoteDocument& document) const;
+    LibraryStorageState storageLocation(const RemoteDocument& document) const;
+    LibraryDocumentRow::Facts rowFacts(const RemoteDocument& document, bool isFirstVisible = false) const;
+    LibraryDocumentRow documentRow(const RemoteDocument& document, bool isFirstVisible = false) const;
+    // Flips the document's star in the reading-state store; nothing is written when the flag would not change.
+    void toggleStar(const RemoteDocument& document);
+    // While selecting, the document joins or leaves the selection; otherwise it opens in the reader.
+    void rowTapped(const RemoteDocument& document);
+    LibraryDocumentListPlan documentListPlan();
+    LibraryDocumentListPlan::EmptyState emptyState() const;
+    std::string emptyStateText() const;
+    // A row came into view: when it is the sentinel, the window grows by a page.
+    void rowAppeared(const std::string& documentID, const std::optional<std::string>& sentinelID,
+                     const LibraryDocumentWindow::Key& key, int shownCount);
+    void growDocumentWindow(const LibraryDocumentWindow::Key& key, int shownCount);
+    void chooseStatusFilter(std::optional<LibraryReadingStatus> status);
+
+    LibraryRowActions::Facts rowActionFacts(const RemoteDocument& document);
+    std::vector<LibraryRowActionEntry> rowSwipeActions(const RemoteDocument& document);
+    std::vector<LibraryRowActionEntry> rowContextMenu(const RemoteDocument& document);
+    void performRowAction(LibraryRowAction action, const RemoteDocument& document);
+    // The key the document's cards are kept under, when it has a Zozudu attachment and is not local-only.
+    std::optional<std::string> paperCardKey(const RemoteDocument& document) const;
+    // Offered with a stored card, or with a text generator and a local PDF to make one from.
+    bool offersPaperCards(const RemoteDocument& document) const;
+    void openPaperCard(const RemoteDocument& document, const std::string& cardKey);
+    // The document's PDF attachments when it has more than one (the listing starts in the background when needed).
+    std::optional<std::vector<RemoteFile>> otherPDFAttachments(const RemoteDocument& document);
+    struct OtherPDFMenuItem {
+        RemoteFile file;
+        std::string title;
+        bool isCurrent = false;
+    };
+    std::vector<OtherPDFMenuItem> otherPDFMenuItems(const RemoteDocument& document);
+    void choosePDFAttachment(const RemoteFile& file, const RemoteDocument& document);
+    const std::optional<PaperCardPaper>& paperCardPaper() const { return paperCardPaper_; }
+    void setPaperCardPaper(std::optional<PaperCardPaper> paper);
 
     // The wait after a cover closes before what follows it is shown.
     static constexpr auto coverCloseDelay = std::chrono::milliseconds(350);
@@ -395,6 +439,8 @@ signals:
     void isSigningInFromSidebarChanged();
     void downloadedPaperOfferChanged();
     void pendingTrashDocChanged();
+    // The documents list's page window grew.
+    void documentWindowChanged();
 
 private:
     template <class T>
@@ -473,6 +519,7 @@ private:
     std::uint64_t scopeSwitchToken_ = 0;
     std::optional<OpenPaper> downloadedPaperOffer_;
     std::optional<RemoteDocument> pendingTrashDoc_;
+    std::optional<PaperCardPaper> paperCardPaper_;
 };
 
 }  // namespace quillar

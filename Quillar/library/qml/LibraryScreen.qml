@@ -44,22 +44,10 @@ Item {
                 screen: root.screen
                 visible: root.screen.showsBulkBar
             }
-            ListView {
-                id: list
+            LibraryDocumentList {
                 objectName: "library.documentsList"
                 anchors.fill: parent
-                clip: true
-                model: root.screen.visibleTitles()
-                Connections {
-                    target: root.screen
-                    function onControlsChanged() { list.model = root.screen.visibleTitles() }
-                }
-                delegate: ItemDelegate {
-                    id: row
-                    required property string modelData
-                    width: ListView.view.width
-                    text: row.modelData
-                }
+                screen: root.screen
             }
         }
     }

@@ -72,6 +72,17 @@ const std::vector<SymbolIcons::Row>& SymbolIcons::rows() {
         {"person.text.rectangle", "user-properties"},
         {"star.fill", "view-media-favorite"},
         {"tray", "mail-folder-inbox"},
+        // Document rows, their badges and actions.
+        {"doc.richtext.fill", "application-pdf"},
+        {"envelope.open", "mail-mark-read"},
+        {"externaldrive.connected.to.line.below", "folder-remote"},
+        {"icloud", "cloud-download"},
+        {"icloud.slash", "network-disconnect"},
+        {"key", "dialog-password"},
+        {"link", "link"},
+        {"quote.bubble", "format-text-blockquote"},
+        {"star", "rating-unrated"},
+        {"text.quote", "format-text-blockquote"},
     };
     return table;
 }
