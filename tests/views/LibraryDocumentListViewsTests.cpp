@@ -179,16 +179,17 @@ TEST(LibraryDocumentListView, EveryBadgeInLightAndDark) {
 
 TEST(LibraryDocumentListView, RightClickOpensTheRowMenu) {
     ListScene scene;
-    scene.screen->model()->setCollectionFilter(LibraryCollectionFilter::collection("Reading group"));
     Hosted view("LibraryDocumentList.qml", {{"screen", QVariant::fromValue(scene.screen.get())}}, QSize(760, 560));
     ASSERT_TRUE(view.window) << view.problems.join('\n').toStdString();
     ASSERT_TRUE(view.item("library.row.d1"));
     view.screenshots("library-row-menu", [&] {
-        rightClickAt(*view.window, view.centre("library.row.title.d1"));
-        ASSERT_TRUE(view.named("library.rowMenu")->property("visible").toBool());
+        const auto point = view.centre("library.row.title.d1");
+        rightClickAt(*view.window, point);
+        showAndSettle(*view.window);
+        ASSERT_TRUE(view.named("library.rowMenu")->property("visible").toBool()) << point.x() << "," << point.y();
     });
-    EXPECT_TRUE(view.named("library.rowMenu.removeLocalPDF"));
-    EXPECT_TRUE(view.named("library.rowMenu.removeFromCollection"));
+    EXPECT_TRUE(view.named("library.rowMenu.removeLocalPDF"));  // its PDF is on this device
+    EXPECT_TRUE(view.named("library.rowMenu.markUnread"));
     EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
 }
 
@@ -198,14 +199,22 @@ TEST(LibraryDocumentListView, DownReturnOpensAndTheMenuKeyOpensTheMenu) {
     ASSERT_TRUE(view.window) << view.problems.join('\n').toStdString();
     auto* list = view.item("library.documentList.rows");
     ASSERT_TRUE(list);
+    auto currentID = [&] {
+        auto* current = list->property("currentItem").value<QQuickItem*>();
+        return current ? current->property("documentId").toString().toStdString() : std::string();
+    };
     list->forceActiveFocus();
+    // The untitled paper without a PDF sorts first: Return does nothing there, as a click would not.
     pressKey(*view.window, Qt::Key_Down);
     EXPECT_EQ(list->property("currentIndex").toInt(), 0);
+    EXPECT_EQ(currentID(), "d6");
+    pressKey(*view.window, Qt::Key_Return);
+    EXPECT_TRUE(scene.flows->opened.empty());
+    pressKey(*view.window, Qt::Key_Down);
+    EXPECT_EQ(currentID(), "d1");
     pressKey(*view.window, Qt::Key_Return);
     EXPECT_EQ(scene.flows->opened, std::vector<std::string>{"d1:library"});
 
-    pressKey(*view.window, Qt::Key_Down);
-    EXPECT_EQ(list->property("currentIndex").toInt(), 1);
     pressKey(*view.window, Qt::Key_Menu);
     showAndSettle(*view.window);
     QObject* menu = view.named("library.rowMenu");
@@ -224,9 +233,12 @@ TEST(LibraryDocumentListView, DownReturnOpensAndTheMenuKeyOpensTheMenu) {
     scene.screen->beginSelecting();
     showAndSettle(*view.window);
     list->forceActiveFocus();
-    list->setProperty("currentIndex", 1);
+    list->setProperty("currentIndex", 2);
+    const auto toggled = currentID();
     pressKey(*view.window, Qt::Key_Space);
-    EXPECT_EQ(scene.screen->model()->selectedDocumentIDs(), std::set<std::string>{"d2"});
+    EXPECT_EQ(scene.screen->model()->selectedDocumentIDs(), std::set<std::string>{toggled});
+    pressKey(*view.window, Qt::Key_Space);
+    EXPECT_TRUE(scene.screen->model()->selectedDocumentIDs().empty());
     EXPECT_EQ(scene.flows->opened.size(), 1u);
     EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
 }

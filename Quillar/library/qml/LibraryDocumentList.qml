@@ -62,6 +62,11 @@ FocusScope {
         screen: root.screen
     }
 
+    Rectangle {
+        anchors.fill: parent
+        color: root.dark ? "#1c1c1e" : "#ffffff"
+    }
+
     Component {
         id: entryComponent
         MenuItem {
@@ -86,6 +91,7 @@ FocusScope {
         Menu {
             property int rowIndex: -1
             objectName: "library.rowMenu.otherPDFs"
+            palette: rowMenu.palette
         }
     }
     Component {
@@ -106,13 +112,44 @@ FocusScope {
         id: rowMenu
         property int rowIndex: -1
         objectName: "library.rowMenu"
+        palette.window: root.dark ? "#2c2c2e" : "#ffffff"
+        palette.base: root.dark ? "#2c2c2e" : "#ffffff"
+        palette.text: root.primary
+        palette.windowText: root.primary
+        palette.buttonText: root.primary
+        palette.highlight: root.accent
+        palette.highlightedText: "#ffffff"
+        // The keys go back to the rows once the menu closes.
+        onClosed: list.forceActiveFocus()
     }
 
-    CatalogSyncPlaceholder {
+    Loader {
         objectName: "library.documentList.placeholder"
-        visible: listModel.showsPlaceholder
+        active: listModel.showsPlaceholder && listModel.catalogSyncProgress !== null
         anchors.centerIn: parent
-        progress: listModel.catalogSyncProgress
+        sourceComponent: CatalogSyncPlaceholder {
+            progress: listModel.catalogSyncProgress
+        }
+    }
+
+    // A right click on a row opens its menu. Over the rows, not inside them: a swiping row takes every press of
+    // its children. A left press passes through.
+    MouseArea {
+        objectName: "library.documentList.secondaryClicks"
+        anchors.fill: list
+        z: 1
+        acceptedButtons: Qt.RightButton
+        // On the press, as desktop context menus open.
+        onPressed: mouse => {
+            const inContent = list.contentItem.mapFromItem(list, mouse.x, mouse.y);
+            const index = list.indexAt(inContent.x, inContent.y);
+            if (index < 0) return;
+            const rowItem = list.itemAtIndex(index);
+            const point = rowItem.mapFromItem(list, mouse.x, mouse.y);
+            list.currentIndex = index;
+            list.forceActiveFocus();
+            root.openContextMenu(index, point.x, point.y);
+        }
     }
 
     ListView {
@@ -243,10 +280,6 @@ FocusScope {
 
         delegate: LibraryDocumentRow {
             documents: listModel
-            onContextMenuRequested: (rowIndex, x, y) => {
-                list.currentIndex = rowIndex;
-                root.openContextMenu(rowIndex, x, y);
-            }
         }
 
         footer: ColumnLayout {

@@ -56,7 +56,6 @@ SwipeDelegate {
     readonly property color yellow: row.dark ? "#ffd60a" : "#ffcc00"
     property var swipeEntries: []
 
-    signal contextMenuRequested(int rowIndex, real x, real y)
 
     function namedColour(name) {
         return name === "green" ? row.green : name === "orange" ? row.orange
@@ -75,6 +74,14 @@ SwipeDelegate {
     rightPadding: 12
     focusPolicy: Qt.NoFocus
     highlighted: ListView.isCurrentItem
+    palette.window: row.dark ? "#1c1c1e" : "#ffffff"
+    palette.base: row.dark ? "#1c1c1e" : "#ffffff"
+    palette.button: row.dark ? "#1c1c1e" : "#ffffff"
+    palette.text: row.primary
+    palette.windowText: row.primary
+    palette.buttonText: row.primary
+    palette.highlight: Qt.rgba(row.accent.r, row.accent.g, row.accent.b, 0.18)
+    palette.highlightedText: row.primary
     Accessible.name: row.accessibilityLabel
     Accessible.description: row.accessibilityHint
     Accessible.selected: row.showsSelectionMark && row.isSelected
@@ -120,16 +127,13 @@ SwipeDelegate {
         }
     }
     Component.onCompleted: {
+        if (!row.documents) return;
         row.swipeEntries = row.documents.swipeActions(row.index);
         // A row appears when it is made: the list keeps no rows outside the view.
         row.documents.rowAppeared(row.index);
     }
     onClicked: if (row.mainEnabled) row.documents.rowTapped(row.index)
 
-    TapHandler {
-        acceptedButtons: Qt.RightButton
-        onTapped: eventPoint => row.contextMenuRequested(row.index, eventPoint.position.x, eventPoint.position.y)
-    }
 
     contentItem: RowLayout {
         spacing: 10
