@@ -7,6 +7,7 @@
 #include "Quillar/foundation/interface/models/AppLanguageStore.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/import/PDFFileStore.h"
+#include "Quillar/library/models/LibraryDocumentListModel.h"
 #include "Quillar/library/models/LibraryModel.h"
 #include "Quillar/library/models/LibraryScreenModel.h"
 #include "Quillar/papers/PaperCardPushQueue.h"
@@ -31,6 +32,11 @@ bool isTrash(const LibraryCollectionFilter& filter) { return filter.kind() == Li
 }  // namespace
 
 // ---- rows
+
+QObject* LibraryScreenModel::documentList() {
+    if (!documentList_) documentList_ = new LibraryDocumentListModel(*this, this);
+    return documentList_;
+}
 
 bool LibraryScreenModel::hasLocalPDF(const RemoteDocument& document) const {
     // The store refuses a file id that is not a single safe path component: such an id has no local copy, so

@@ -114,6 +114,8 @@ class LibraryScreenModel : public QObject {
     Q_PROPERTY(quillar::LocalPDFDropTargetModel* localPDFDropTarget READ localPDFDropTarget CONSTANT)
     // Whether the document list carries the section of local PDFs.
     Q_PROPERTY(bool showsLocalPDFShelf READ showsLocalPDFShelf NOTIFY showsLocalPDFShelfChanged)
+    // The documents list (a LibraryDocumentListModel), made on first use and owned by the screen.
+    Q_PROPERTY(QObject* documentList READ documentList CONSTANT)
 
 public:
     struct Dependencies {
@@ -387,6 +389,7 @@ public:
     // The alerts the state asks for now, in the order the screen attaches them.
     std::vector<LibraryAlert> activeAlerts();
     // ---- document rows, the documents list and row actions (+Rows.cpp)
+    QObject* documentList();
     // files/<fileID>.pdf exists under the active account; never for a file id that is not a safe path component.
     bool hasLocalPDF(const RemoteDocument& document) const;
     LibraryStorageState storageLocation(const RemoteDocument& document) const;
@@ -520,6 +523,7 @@ private:
     std::optional<OpenPaper> downloadedPaperOffer_;
     std::optional<RemoteDocument> pendingTrashDoc_;
     std::optional<PaperCardPaper> paperCardPaper_;
+    QObject* documentList_ = nullptr;
 };
 
 }  // namespace quillar

@@ -6,6 +6,11 @@ import Quillar.Foundation
 import Quillar.Library
 import Quillar.Settings
 
+// The row's own id is read inside its swipe component; qmllint 6.4 does not follow ids across a component
+// boundary, though the engine does. Its list model is a QAbstractItemModel, whose type description Qt 6.4 on Debian
+// does not install (QtQml.Models), so the linter resolves none of the model's members; the engine does.
+// qmllint disable unqualified import type property
+
 // One document row: the star, the selection mark while selecting, the icon with its reading dot, the title and the
 // meta line (first authors · year · citations · where the PDF is · how far it is read), and the trailing
 // accessory. Everything it shows is a role of the list model; a click opens the paper or, while selecting, toggles

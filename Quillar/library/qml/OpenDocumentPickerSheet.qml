@@ -8,6 +8,9 @@ import Quillar.Settings
 // The view's own ids are read inside its delegates; qmllint 6.4 does not follow ids across a component boundary,
 // though the engine does.
 // qmllint disable unqualified
+// The picker is a QAbstractItemModel, whose type description Qt 6.4 on Debian does not install (QtQml.Models):
+// the linter resolves neither it nor the picker's own members; the engine does.
+// qmllint disable import type property
 
 // Chooses a library paper to open in the reader and where: both panes, the left or the right pane. The papers
 // are filtered by title, author or tag as the user types; papers already open are marked and can still be picked.
@@ -95,11 +98,12 @@ Pane {
                             Layout.bottomMargin: 10
                             Accessible.name: QuillarText.localized("reader.picker.target")
                             // The picker holds the target; a reset when the sheet is shown moves the bar too.
-                    property string pickerTarget: root.picker.target
-                    onPickerTargetChanged: targets.currentIndex = root.targetNames.indexOf(targets.pickerTarget)
-                    Component.onCompleted: targets.currentIndex = root.targetNames.indexOf(root.picker.target)
+                            property string pickerTarget: root.picker.target
+                            onPickerTargetChanged: targets.currentIndex = root.targetNames.indexOf(targets.pickerTarget)
+                            Component.onCompleted: targets.currentIndex = root.targetNames.indexOf(root.picker.target)
                             onCurrentIndexChanged: {
-                                if (targets.currentIndex >= 0) root.picker.target = root.targetNames[targets.currentIndex];
+                                if (targets.currentIndex >= 0)
+                                    root.picker.target = root.targetNames[targets.currentIndex];
                             }
                             TabButton {
                                 objectName: "openDocumentPicker.target.both"
