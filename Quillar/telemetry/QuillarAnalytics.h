@@ -146,6 +146,29 @@ public:
     // "WebDAV.hinted" with "tapped" ("1"/"0") and "from" = "banner" only when the hint was a banner.
     static void trackWebDAVHinted(bool tapped, bool banner);
 
+    // ---- library search
+    // What a finished library search was: a DOI, one of the library's tags or keywords, or plain text.
+    enum class LibrarySearchKind { text, doi, tag };
+    static std::string rawValue(LibrarySearchKind kind);
+    // A finished search waiting to be reported: the latest non-empty trimmed query and its hit count.
+    struct PendingLibrarySearch {
+        std::string query;
+        std::int64_t hits = 0;
+    };
+    // Notes the query as typed with the number of documents it shows now. A non-empty trimmed query becomes the
+    // pending one (a different query from the one pending may be reported again); an empty one clears it. Main
+    // thread only, like the rest of the search record.
+    static void noteLibrarySearch(const std::string& query, std::int64_t hitCount);
+    // The pending search, once: none when nothing is pending or it was reported already; else it becomes the last
+    // reported query, so a search submitted and then closed is reported once.
+    static std::optional<PendingLibrarySearch> takeLibrarySearchToReport();
+    // "1" (under 2 words), "2-3" (under 4) or "4+".
+    static std::string wordCountBucket(std::int64_t words);
+    // "Search.run" with "area" = "library_field", "field" = the kind, "words" and "hits" as buckets; records the
+    // first-search milestone.
+    static void trackLibrarySearch(LibrarySearchKind kind, std::int64_t words, std::int64_t hits);
+    static void resetLibrarySearchForTesting();
+
     // ---- adding a PDF to the Zozudu library
     // The route a PDF came by: "add_button", "key", "drop", "share", "watch_folder".
     enum class PDFAddVia { addButton, key, drop, share, watchFolder };

@@ -29,6 +29,12 @@ void LibraryModel::adoptActiveAccount() {
     loadOfflineCatalogIfEmpty();
 }
 
+void LibraryModel::resetForNewAccount() {
+    cancelTransfers();
+    resetToNotFetched();
+    loadOfflineCatalogIfEmpty();
+}
+
 void LibraryModel::loadOfflineCatalogIfEmpty() {
     if (!state_.documents.empty() || state_.isSyntheticFixture) return;
     auto snapshot = LibraryCatalogSnapshot::loadActive();

@@ -364,6 +364,8 @@ public:
     CancellableTask queueTransfer(const std::string& documentID, TransferOperation operation);
     // Back to the state before any fetch (the account changed), then the active account's stored catalogue.
     void resetToNotFetched();
+    // For the account now active: the catalogue emptied as not fetched, then that account's stored catalogue shown.
+    void resetForNewAccount();
 
     // Where a downloaded PDF is: the attachment key naming the stored copy, the catalogue's hash, the file.
     struct PDFDownloadResult {

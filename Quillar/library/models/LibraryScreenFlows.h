@@ -13,15 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "Quillar/citations/CitationCopier.h"
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/library/OpenPaper.h"
 #include "Quillar/library/catalog/PDFTransferFailure.h"
+#include "Quillar/library/catalog/RemoteCollection.h"
 #include "Quillar/library/catalog/RemoteDocument.h"
 #include "Quillar/library/screen/AddPDFConfirmPayload.h"
 #include "Quillar/library/screen/LibraryNavigationPath.h"
 #include "Quillar/library/screen/PendingLocalPDFRemoval.h"
 #include "Quillar/papers/CrossPaperPlace.h"
 #include "Quillar/sync/WebDAVSetupRequest.h"
+#include "Quillar/settings/KeyAction.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"
 
 class QObject;
@@ -36,6 +39,13 @@ class LibraryScreenFlows {
 public:
     using Done = std::function<void()>;
     using Files = std::vector<std::filesystem::path>;
+    // An entry of a row's citation menu.
+    struct CiteMenuEntry {
+        std::string titleKey;
+        std::string symbol;
+        CitationCopier::Kind kind;
+        bool operator==(const CiteMenuEntry&) const = default;
+    };
     enum class WhatsNewAction { acrossPapers, researchThemes, extractFigures, fileSyncSettings, desktopLink };
 
     virtual ~LibraryScreenFlows() = default;
@@ -146,9 +156,39 @@ public:
 
     // ---- search, hints, what's new, samples
     virtual void handleSearchQueryChange() { notBuiltYet("handleSearchQueryChange"); }
+    // The search field was submitted or closed: the finished search is reported once.
+    virtual void reportFinishedSearch() { notBuiltYet("reportFinishedSearch"); }
+    virtual void searchPresentationChanged(bool /*presented*/) { notBuiltYet("searchPresentationChanged"); }
+    // Refreshes the catalogue when that is possible, then calls `done` (the pull ends).
+    virtual void pullToRefresh(Done done) {
+        notBuiltYet("pullToRefresh");
+        done();
+    }
+    virtual void collectionFilterOrScopeChanged() { notBuiltYet("collectionFilterOrScopeChanged"); }
+    // The scope, filter, sort order, tags, reading status or query may have changed.
+    virtual void documentWindowKeyMayHaveChanged() { notBuiltYet("documentWindowKeyMayHaveChanged"); }
+    // The documents column's title.
+    virtual std::string listTitle() { return {}; }
     virtual void scheduleLibraryHints() { notBuiltYet("scheduleLibraryHints"); }
     virtual void performWhatsNewAction(WhatsNewAction) { notBuiltYet("performWhatsNewAction"); }
     virtual void openSamplePaper() { notBuiltYet("openSamplePaper"); }
+
+    // ---- key commands
+    virtual void performKeyAction(KeyAction) { notBuiltYet("performKeyAction"); }
+    virtual void focusLibrarySearch() { notBuiltYet("focusLibrarySearch"); }
+
+    // ---- a row's citation menu (no entries while citations cannot be copied)
+    virtual std::vector<CiteMenuEntry> citeMenu(const RemoteDocument&) { return {}; }
+    virtual void copyCitation(CitationCopier::Kind, const RemoteDocument&) { notBuiltYet("copyCitation"); }
+
+    // ---- the account, settings and add-to-collection sheets
+    virtual void accountSheetDismissed() { notBuiltYet("accountSheetDismissed"); }
+    virtual void appSettingsDismissed() { notBuiltYet("appSettingsDismissed"); }
+    // The add-to-collection sheets' choices: the one document, or the selection.
+    virtual void addDocumentToCollection(const RemoteDocument&, const RemoteCollection&) {
+        notBuiltYet("addDocumentToCollection");
+    }
+    virtual void addSelectionToCollection(const RemoteCollection&) { notBuiltYet("addSelectionToCollection"); }
 
 protected:
     // Logs "<operation> · not built yet" under "library".

@@ -61,6 +61,12 @@ void LibraryScreenModel::connectModifierChain() {
         neighbours_->crossPaperCatalogDidChange();
     });
     connect(model_, &LibraryModel::searchQueryChanged, this, [this] { flows_->handleSearchQueryChange(); });
+    for (auto signal : {&LibraryModel::collectionFilterChanged, &LibraryModel::scopeChanged})
+        connect(model_, signal, this, [this] { flows_->collectionFilterOrScopeChanged(); });
+    for (auto signal : {&LibraryModel::scopeChanged, &LibraryModel::collectionFilterChanged,
+                        &LibraryModel::sortOrderChanged, &LibraryModel::selectedTagsChanged,
+                        &LibraryModel::readingStatusFilterChanged, &LibraryModel::searchQueryChanged})
+        connect(model_, signal, this, [this] { flows_->documentWindowKeyMayHaveChanged(); });
     connect(session_, &ZozuduSession::authStateChanged, this, [this] {
         if (session_->isSignedIn() == observedSignedIn_) return;
         observedSignedIn_ = session_->isSignedIn();
@@ -256,12 +262,12 @@ void LibraryScreenModel::importerFinished(const QList<QUrl>& files) {
 
 void LibraryScreenModel::importerCancelled() { handleImportResult({}); }
 
-void LibraryScreenModel::addPDFToZozudu() {
+void LibraryScreenModel::addPDFToZozudu(QuillarAnalytics::PDFAddVia via) {
     if (!session_->isSignedIn()) {
         setImportError(L10nCatalog::localizedText("library.add.need_sign_in"));
         return;
     }
-    addPDFVia_ = QuillarAnalytics::PDFAddVia::addButton;
+    addPDFVia_ = via;
     setImportPurpose(LibraryImportPurpose::addToZozudu());
     presentImporter();
 }

@@ -259,7 +259,8 @@ public:
     void handleImportResult(const std::vector<std::filesystem::path>& files);
     Q_INVOKABLE void importerFinished(const QList<QUrl>& files);
     Q_INVOKABLE void importerCancelled();
-    void addPDFToZozudu();
+    // Signed in: the importer for adding to Zozudu, the add counted as coming `via`; signed out: the sign-in error.
+    void addPDFToZozudu(QuillarAnalytics::PDFAddVia via = QuillarAnalytics::PDFAddVia::addButton);
 
     // ---- local PDFs
     LocalPDFShelf& shelf() const { return *shelf_; }

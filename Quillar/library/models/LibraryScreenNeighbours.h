@@ -58,6 +58,8 @@ public:
     // Sends the report of a structure analysis that a crash interrupted (the paper's PDF and the log); nothing
     // happens when it cannot be made.
     virtual void reportInterruptedAnalysis(const std::string& /*fileID*/, Done done) { done(); }
+    // Flips the research themes between outline and plain text (the choice is stored).
+    virtual void toggleThemeShowsText() {}
     // Writes the open theme into a new private temporary folder and answers the file, or none (no theme, or the
     // write failed); `started` is false when no theme is open and nothing runs.
     virtual bool startThemeExport(ThemeExportFormat, std::function<void(std::optional<std::filesystem::path>)>) {

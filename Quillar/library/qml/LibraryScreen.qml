@@ -26,6 +26,11 @@ Item {
 
     Keys.onEscapePressed: root.screen.closeTopCover()
 
+    // The library's keyboard commands, alive as long as the screen.
+    LibraryKeyCommandHost {
+        screen: root.screen
+    }
+
     // ---- columns
     Component {
         id: sidebarColumn
@@ -35,20 +40,16 @@ Item {
     }
     Component {
         id: documentsColumn
-        Page {
-            objectName: "library.documents"
-            header: LibraryToolbar {
-                screen: root.screen
-            }
-            footer: LibraryBulkBar {
-                screen: root.screen
-                visible: root.screen.showsBulkBar
-            }
-            LibraryDocumentList {
-                objectName: "library.documentsList"
-                anchors.fill: parent
-                screen: root.screen
-            }
+        LibraryDocumentListColumn {
+            screen: root.screen
+            documentsSection: documentRows
+        }
+    }
+    Component {
+        id: documentRows
+        LibraryDocumentList {
+            objectName: "library.documentsList"
+            screen: root.screen
         }
     }
     Component {
@@ -114,6 +115,12 @@ Item {
     LocalPDFDropTarget {
         anchors.fill: parent
         model: root.screen.localPDFDropTarget
+    }
+
+    // ---- the upload and bulk progress card over the content
+    LibraryProgressOverlay {
+        anchors.fill: parent
+        screen: root.screen
     }
 
     // ---- covers of parts not built yet, and the theme share sheet

@@ -16,6 +16,9 @@ ToolBar {
     // The window passes its screen; alone (in a preview) the view makes one of its own.
     property LibraryScreenModel screen: LibraryScreenModel {}
 
+    // The search field was submitted (return in the field).
+    signal searchSubmitted()
+
     objectName: "library.toolbar"
 
     RowLayout {
@@ -50,6 +53,7 @@ ToolBar {
             onIsPresentedChanged: root.screen.isSearchPresented = searchField.isPresented
             text: root.screen.searchQuery
             onTextChanged: root.screen.setSearchQuery(searchField.text)
+            onSubmitted: root.searchSubmitted()
         }
         Repeater {
             model: root.screen.toolbarTrailing

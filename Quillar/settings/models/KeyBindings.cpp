@@ -1,7 +1,10 @@
 #include "Quillar/settings/models/KeyBindings.h"
 
+#include "Quillar/settings/KeyAction.h"
 
 namespace quillar {
+
+KeyBindings::KeyBindings() : defaults_(builtInKeyBindings()) {}
 
 void KeyBindings::setMap(KeyBindingsMap map) {
     if (map == map_) return;

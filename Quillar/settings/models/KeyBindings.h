@@ -23,6 +23,7 @@ public:
 
     const KeyBindingsMap& map() const { return map_; }
     void setMap(KeyBindingsMap map);
+    // The actions' built-in chords unless replaced.
     const KeyBindingsMap& defaults() const { return defaults_; }
     void setDefaults(KeyBindingsMap defaults);
 
@@ -33,7 +34,7 @@ signals:
 
 private:
     friend KeyBindings& sharedInstance<KeyBindings>();
-    KeyBindings() = default;
+    KeyBindings();
     KeyBindingsMap map_;
     KeyBindingsMap defaults_;
 };

@@ -134,6 +134,12 @@ QObject* ZozuduSession::keyWindow() const {
     return nullptr;
 }
 
+void ZozuduSession::prepareAddAccount(Backend::Done done) {
+    backend().prepareAddAccount(*this, [done = std::move(done)] {
+        if (done) done();
+    });
+}
+
 void ZozuduSession::signIn(QObject* window, const std::string& origin, Backend::SignInDone done) {
     setStatusMessage(L10nCatalog::localizedText("zozudu.status.signing_in"));
     backend().signIn(*this, window, origin, [done = std::move(done)](auto reason) {

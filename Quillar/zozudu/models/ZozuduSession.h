@@ -85,6 +85,8 @@ public:
         virtual void signOut(ZozuduSession& session, const std::string& accountID, bool recordUsage, Done done) = 0;
         virtual void removeAccount(ZozuduSession& session, const std::string& accountID,
                                    std::function<void(bool)> done) = 0;
+        // Before another account is added: open annotations are flushed and, signed in, the account is synced.
+        virtual void prepareAddAccount(ZozuduSession&, Done done) { done(); }
     };
     // Until a Zozudu client is installed: sign-in is not configured and changes nothing; switching finds no stored
     // credentials; signing out and removing act on this device's state only.
@@ -116,6 +118,7 @@ public:
     void setKeyWindowSourceForTesting(KeyWindowSource source) { keyWindowSource_ = std::move(source); }
 
     void signIn(QObject* window, const std::string& origin, Backend::SignInDone done = {});
+    void prepareAddAccount(Backend::Done done);
     void switchAccount(const std::string& accountID, Backend::Done done = {});
     void signOut(const std::string& accountID, bool recordUsage, Backend::Done done = {});
     void signOutActiveAccount(Backend::Done done = {});

@@ -82,6 +82,7 @@ const std::vector<SymbolIcons::Row>& SymbolIcons::rows() {
         {"link", "link"},
         {"quote.bubble", "format-text-blockquote"},
         {"star", "rating-unrated"},
+        // The citation entries of a library row's menu ("key" is above).
         {"text.quote", "format-text-blockquote"},
     };
     return table;

@@ -6,6 +6,7 @@
 #include "Quillar/library/catalog/LibraryCatalogSnapshot.h"
 #include "Quillar/library/import/LinkedFiles.h"
 #include "Quillar/library/models/IncomingPDFStore.h"
+#include "Quillar/library/models/LibraryModel.h"
 #include "Quillar/library/models/LibraryScreenModel.h"
 #include "Quillar/library/models/LocalPDFShelf.h"
 #include "Quillar/library/models/WatchFolderStore.h"
@@ -19,7 +20,9 @@ namespace quillar {
 LibraryFlows::LibraryFlows(LibraryScreenModel& screen) : LibraryFlows(screen, Services()) {}
 
 LibraryFlows::LibraryFlows(LibraryScreenModel& screen, Services services)
-    : screen_(&screen), services_(std::move(services)) {
+    : screen_(&screen), services_(std::move(services)), observedWindowKey_(screen.model()->documentWindowKey()) {
+    if (!services_.citations) services_.citations = CitationCopier::shared();
+    if (!services_.notesFolderChosen) services_.notesFolderChosen = [] { return false; };
     if (!services_.incomingPDFs) services_.incomingPDFs = &IncomingPDFStore::shared();
     if (!services_.watchFolder) services_.watchFolder = &WatchFolderStore::shared();
     if (!services_.renamer) services_.renamer = PaperRenameServiceAPI::shared();

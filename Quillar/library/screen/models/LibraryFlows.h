@@ -13,6 +13,9 @@
 #include "Quillar/foundation/preferences/WatchFolderMode.h"
 #include "Quillar/library/import/WatchFolderPendingPDF.h"
 #include "Quillar/library/models/LibraryModel.h"
+#include <optional>
+
+#include "Quillar/library/catalog/LibraryDocumentWindow.h"
 #include "Quillar/library/models/LibraryScreenFlows.h"
 
 namespace quillar {
@@ -64,6 +67,9 @@ public:
         // The stored catalogue's document by file id, else by item id.
         std::function<std::optional<RemoteDocument>(const std::string&, const std::optional<std::string>&)>
             storedDocument;
+        std::shared_ptr<CitationCopier> citations;  // the installed copier when none
+        // Whether the user has chosen a notes folder; none: no notes folder (the notes folder is not built yet).
+        std::function<bool()> notesFolderChosen;
     };
 
     explicit LibraryFlows(LibraryScreenModel& screen);
@@ -118,11 +124,23 @@ public:
     void showCrossPaper() override;
     void openCrossPaperPlace(const CrossPaperPlace& place, Done done) override;
 
-    // ---- search, hints, what's new, samples
+    // ---- search, hints, what's new, samples (+Search.cpp, +Hints.cpp)
+    void handleSearchQueryChange() override;
+    void reportFinishedSearch() override;
+    void searchPresentationChanged(bool presented) override;
+    void pullToRefresh(Done done) override;
+    void collectionFilterOrScopeChanged() override;
+    void documentWindowKeyMayHaveChanged() override;
+    std::string listTitle() override;
     void scheduleLibraryHints() override;
 
     // ---- sidebar
     void openSamplePaper() override;
+
+    // ---- key commands (+KeyCommands.cpp)
+    void performKeyAction(KeyAction action) override;
+    void focusLibrarySearch() override;
+    void addPDFFromKey();
 
 protected:
     LibraryScreenModel* screen() const { return screen_.data(); }
@@ -140,6 +158,7 @@ private:
     HintCenter& hints() const;
     std::optional<RemoteDocument> storedDocument(const std::string& fileID,
                                                  const std::optional<std::string>& itemID) const;
+    void openSelectedDocumentByKey();
     IncomingPDFStore& incomingPDFs() const;
     WatchFolderStore& watchFolder() const;
     // Marks an upload as begun and answers its number; only the latest upload clears the flag when it ends.
@@ -169,6 +188,7 @@ private:
     std::vector<WatchFolderPendingPDF> watchQueue_;
     bool isProcessingWatchItem_ = false;
     std::shared_ptr<ScheduledWork> nextWatchItem_;
+    LibraryDocumentWindow::Key observedWindowKey_;
 };
 
 }  // namespace quillar

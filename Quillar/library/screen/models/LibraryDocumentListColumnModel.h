@@ -1,0 +1,44 @@
+#pragma once
+// The documents column over the library screen: its title, whether the banners that depend on the scope show (not
+// while the scope switches), pull to refresh and the search field's submit.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace quillar {
+
+class LibraryScreenModel;
+
+class LibraryDocumentListColumnModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(LibraryScreenModel* screen READ screen WRITE setScreen NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(bool showsScopeBanners READ showsScopeBanners NOTIFY changed)
+    Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY isRefreshingChanged)
+
+public:
+    explicit LibraryDocumentListColumnModel(QObject* parent = nullptr);
+
+    LibraryScreenModel* screen() const { return screen_.data(); }
+    void setScreen(LibraryScreenModel* screen);
+    QString title() const;
+    bool showsScopeBanners() const;
+    bool isRefreshing() const { return isRefreshing_; }
+
+    // The list was pulled down past its top: refreshes once at a time; isRefreshing holds until the refresh ends.
+    Q_INVOKABLE void pullToRefresh();
+    Q_INVOKABLE void submitSearch();
+
+signals:
+    void changed();
+    void isRefreshingChanged();
+
+private:
+    QPointer<LibraryScreenModel> screen_;
+    QList<QMetaObject::Connection> connections_;
+    bool isRefreshing_ = false;
+};
+
+}  // namespace quillar

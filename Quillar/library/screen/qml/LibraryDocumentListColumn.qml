@@ -1,0 +1,147 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillar.App
+import Quillar.Library
+
+// The view's own ids are read inside its components; qmllint 6.4 does not follow ids across a component boundary,
+// though the engine does.
+// qmllint disable unqualified
+
+// The library's documents column: the toolbar with the library search field, the column's title, the banners above
+// the documents, the local-PDF shelf, then the documents section; pulling the list down past its top refreshes the
+// catalogue. Slots of banners whose owners are not built yet take no room.
+Page {
+    id: root
+
+    // The window passes its screen; alone (in a preview) the view makes one of its own.
+    property LibraryScreenModel screen: LibraryScreenModel {}
+    // The documents section (its rows); until one is given, the visible documents' titles.
+    property Component documentsSection: titlesSection
+    // The local-PDF shelf section, shown above the documents when given.
+    property Component localPDFShelfSection: null
+    // How far past its top the list is pulled before it refreshes.
+    readonly property real pullDistance: 64
+
+    objectName: "library.documents"
+
+    LibraryDocumentListColumnModel {
+        id: column
+        screen: root.screen
+    }
+
+    header: LibraryToolbar {
+        screen: root.screen
+        onSearchSubmitted: column.submitSearch()
+    }
+    footer: LibraryBulkBar {
+        screen: root.screen
+        visible: root.screen.showsBulkBar
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Label {
+            objectName: "library.listTitle"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 8
+            Layout.bottomMargin: 4
+            text: column.title
+            font.bold: true
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignHCenter
+        }
+        BusyIndicator {
+            objectName: "library.pullRefresh"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredHeight: column.isRefreshing ? 32 : 0
+            visible: column.isRefreshing
+            running: column.isRefreshing
+        }
+
+        // ---- banners, in their order; empty slots belong to parts not built yet
+        Item {
+            objectName: "library.banner.strandedAnnotations"
+            Layout.fillWidth: true
+        }
+        DataProtectionBanner {
+            objectName: "library.banner.dataProtection"
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+        }
+        Item {
+            objectName: "library.banner.cloudKitRestore"
+            Layout.fillWidth: true
+        }
+        Item {
+            objectName: "library.banner.cloudKitCloseBackup"
+            Layout.fillWidth: true
+        }
+        CatalogSyncBanner {
+            objectName: "library.banner.catalogSync"
+            Layout.fillWidth: true
+            visible: column.showsScopeBanners && root.screen.model.catalogSyncProgress.isActive
+            progress: root.screen.model.catalogSyncProgress
+        }
+        Item {
+            objectName: "library.banner.webDAVLibrary"
+            Layout.fillWidth: true
+            visible: column.showsScopeBanners
+        }
+        Item {
+            objectName: "library.banner.bulkDownload"
+            Layout.fillWidth: true
+            visible: column.showsScopeBanners
+        }
+        Loader {
+            objectName: "library.localPDFShelf"
+            Layout.fillWidth: true
+            active: root.localPDFShelfSection !== null
+            sourceComponent: root.localPDFShelfSection
+        }
+
+        Loader {
+            id: documents
+            objectName: "library.documentsSection"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            sourceComponent: root.documentsSection
+        }
+    }
+
+    // Pull to refresh on the documents' list: overshooting its top by the pull distance.
+    Connections {
+        target: documents.item instanceof Flickable ? documents.item : null
+        ignoreUnknownSignals: true
+        function onVerticalOvershootChanged() {
+            const list = documents.item
+            if (list.verticalOvershoot < -root.pullDistance) column.pullToRefresh()
+        }
+    }
+
+    Component {
+        id: titlesSection
+        ListView {
+            id: list
+            objectName: "library.documentsList"
+            clip: true
+            boundsBehavior: Flickable.DragOverBounds
+            model: root.screen.visibleTitles()
+            Connections {
+                target: root.screen
+                function onControlsChanged() { list.model = root.screen.visibleTitles() }
+            }
+            delegate: ItemDelegate {
+                id: row
+                required property string modelData
+                width: ListView.view.width
+                text: row.modelData
+            }
+        }
+    }
+}

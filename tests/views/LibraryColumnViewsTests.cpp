@@ -1,0 +1,150 @@
+// The library's documents column, progress cards and keyboard commands as views: screenshots of the column over a
+// small library and of both cards (<build>/screenshots/library-column-*.png, library-overlay-*.png), the column's
+// title and slots, and a shortcut going through the key-command centre to the screen.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/panels/OpenDocumentsSession.h"
+#include "Quillar/settings/models/KeyCommandCenter.h"
+#include "Quillar/zozudu/models/ZozuduSession.h"
+#include "tests/support/QmlTesting.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace quillar::test {
+namespace {
+
+struct View {
+    QmlTestEngine engine;
+    QtWarningCapture capture;
+    QStringList problems;
+    std::unique_ptr<QObject> object;
+    std::unique_ptr<QQuickWindow> window;
+
+    View(const QString& file, LibraryScreenModel& screen, int width, int height) {
+        object = engine.create(qmlUrl("library", file), {{"screen", QVariant::fromValue(&screen)}}, problems);
+        if (auto* item = qobject_cast<QQuickItem*>(object.get())) {
+            window = hostInWindow(*item, width, height);
+            showAndSettle(*window);
+        }
+    }
+    ~View() {
+        object.reset();
+        window.reset();
+    }
+    QQuickItem* item(const char* name) { return qobject_cast<QQuickItem*>(findObject(object.get(), name)); }
+    QStringList warnings() { return problems + capture.messages() + engine.takeWarnings(); }
+};
+
+RemoteDocument paper(std::string id, std::string title) {
+    RemoteDocument d;
+    d.id = std::move(id);
+    d.title = std::move(title);
+    return d;
+}
+
+struct Scene {
+    IsolatedAppFolders folders;
+    OpenDocumentsSession openDocuments;
+    std::unique_ptr<LibraryScreenModel> screen;
+
+    Scene() {
+        ZozuduSession::shared().resetForTesting();
+        LibraryScreenModel::Dependencies dependencies;
+        dependencies.openDocuments = &openDocuments;
+        screen = std::make_unique<LibraryScreenModel>(dependencies);
+        auto& model = *screen->model();
+        model.setDocuments({paper("d1", "Attention in sparse transformers"), paper("d2", "Graph kernels revisited"),
+                            paper("d3", "On the geometry of loss landscapes")});
+        model.setCollections({RemoteCollection{"C1", "Reading group"}});
+        model.setCollectionFilter(LibraryCollectionFilter::collection("C1"));
+        model.setDocumentIDsByCollection({{"C1", {"d1", "d2", "d3"}}});
+    }
+    ~Scene() {
+        screen.reset();
+        ZozuduSession::shared().resetForTesting();
+        KeyCommandCenter::shared().resetForTesting();
+    }
+};
+
+TEST(LibraryColumnViews, TheColumnOverASmallLibrary) {
+    Scene scene;
+    View view("LibraryDocumentListColumn.qml", *scene.screen, 560, 520);
+    ASSERT_TRUE(view.object) << view.problems.join('\n').toStdString();
+    auto* title = view.item("library.listTitle");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->property("text").toString(), "Reading group");
+    EXPECT_TRUE(view.item("library-search"));
+    EXPECT_TRUE(view.item("library.documentsList"));
+    for (const char* slot : {"library.banner.strandedAnnotations", "library.banner.cloudKitRestore",
+                             "library.banner.webDAVLibrary", "library.banner.bulkDownload"}) {
+        auto* item = view.item(slot);
+        ASSERT_TRUE(item) << slot;
+        EXPECT_EQ(item->height(), 0) << slot;  // empty until their owners are built
+    }
+    EXPECT_FALSE(saveScreenshot(*view.window, "library-column").empty());
+    EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
+TEST(LibraryColumnViews, UploadAndBulkCards) {
+    Scene scene;
+    auto& model = *scene.screen->model();
+    model.setIsBulkWorking(true);
+    model.setBulkCompleted(3);
+    model.setBulkTotal(12);
+    {
+        View view("LibraryProgressOverlay.qml", *scene.screen, 420, 260);
+        ASSERT_TRUE(view.object) << view.problems.join('\n').toStdString();
+        ASSERT_TRUE(view.item("progressOverlay.bulkCard"));
+        EXPECT_FALSE(saveScreenshot(*view.window, "library-overlay-bulk").empty());
+
+        scene.screen->setIsUploadingPDF(true);
+        model.setUploadProgress(PDFUploadPhase::uploading, 0.42);
+        showAndSettle(*view.window);
+        ASSERT_TRUE(view.item("progressOverlay.uploadCard"));
+        auto* percent = view.item("upload.percent");
+        ASSERT_TRUE(percent);
+        EXPECT_EQ(percent->property("text").toString(), "42%");
+        EXPECT_FALSE(saveScreenshot(*view.window, "library-overlay-upload").empty());
+
+        auto* cancel = view.item("upload.cancel");
+        ASSERT_TRUE(cancel);
+        clickAt(*view.window, cancel->mapToScene(QPointF(cancel->width() / 2, cancel->height() / 2)));
+        EXPECT_FALSE(scene.screen->isUploadingPDF());
+        EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+    }
+}
+
+TEST(LibraryColumnViews, AShortcutReachesTheScreenUnlessCovered) {
+    Scene scene;
+    View view("LibraryScreen.qml", *scene.screen, 900, 560);
+    ASSERT_TRUE(view.object) << view.problems.join('\n').toStdString();
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers);
+        QCoreApplication::sendEvent(view.window.get(), &down);
+        QCoreApplication::sendEvent(view.window.get(), &up);
+    };
+    scene.screen->setImportError("covered");
+    EXPECT_TRUE(KeyCommandCenter::shared().libraryIsCovered());
+    press(Qt::Key_K, Qt::ControlModifier);
+    EXPECT_FALSE(scene.screen->isSearchPresented());
+
+    scene.screen->clearImportError();
+    EXPECT_FALSE(KeyCommandCenter::shared().libraryIsCovered());
+    press(Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(scene.screen->isSearchPresented());
+    auto* field = view.item("library-search");
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->hasActiveFocus());
+    EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace quillar::test
