@@ -30,6 +30,10 @@ bool LibraryDocumentListColumnModel::showsScopeBanners() const {
     return screen_ && !screen_->model()->isSwitchingScope();
 }
 
+CatalogSyncProgress* LibraryDocumentListColumnModel::catalogSyncProgress() const {
+    return screen_ ? screen_->model()->catalogSyncProgress() : nullptr;
+}
+
 void LibraryDocumentListColumnModel::pullToRefresh() {
     if (!screen_ || isRefreshing_) return;
     isRefreshing_ = true;

@@ -6,17 +6,20 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-namespace quillar {
+#include "Quillar/library/models/CatalogSyncProgress.h"
+#include "Quillar/library/models/LibraryScreenModel.h"
 
-class LibraryScreenModel;
+namespace quillar {
 
 class LibraryDocumentListColumnModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(LibraryScreenModel* screen READ screen WRITE setScreen NOTIFY changed)
+    Q_PROPERTY(quillar::LibraryScreenModel* screen READ screen WRITE setScreen NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(bool showsScopeBanners READ showsScopeBanners NOTIFY changed)
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY isRefreshingChanged)
+    // The library's catalogue sync progress, for the sync banner.
+    Q_PROPERTY(quillar::CatalogSyncProgress* catalogSyncProgress READ catalogSyncProgress NOTIFY changed)
 
 public:
     explicit LibraryDocumentListColumnModel(QObject* parent = nullptr);
@@ -26,6 +29,7 @@ public:
     QString title() const;
     bool showsScopeBanners() const;
     bool isRefreshing() const { return isRefreshing_; }
+    CatalogSyncProgress* catalogSyncProgress() const;
 
     // The list was pulled down past its top: refreshes once at a time; isRefreshing holds until the refresh ends.
     Q_INVOKABLE void pullToRefresh();

@@ -8,15 +8,16 @@
 #include <QtQml/qqmlregistration.h>
 #include <chrono>
 
+#include "Quillar/library/models/LibraryScreenModel.h"
+
 namespace quillar {
 
 class KeyCommandCenter;
-class LibraryScreenModel;
 
 class LibraryKeyCommandHostModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(LibraryScreenModel* screen READ screen WRITE setScreen NOTIFY screenChanged)
+    Q_PROPERTY(quillar::LibraryScreenModel* screen READ screen WRITE setScreen NOTIFY screenChanged)
     Q_PROPERTY(bool isCovered READ isCovered WRITE setIsCovered NOTIFY isCoveredChanged)
     Q_PROPERTY(bool isInFront READ isInFront WRITE setIsInFront NOTIFY isInFrontChanged)
 

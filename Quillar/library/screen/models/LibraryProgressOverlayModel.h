@@ -8,14 +8,14 @@
 
 #include "Quillar/library/screen/LibraryProgressOverlayChoice.h"
 
-namespace quillar {
+#include "Quillar/library/models/LibraryScreenModel.h"
 
-class LibraryScreenModel;
+namespace quillar {
 
 class LibraryProgressOverlayModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(LibraryScreenModel* screen READ screen WRITE setScreen NOTIFY changed)
+    Q_PROPERTY(quillar::LibraryScreenModel* screen READ screen WRITE setScreen NOTIFY changed)
     // "upload", "bulk" or "" (no card).
     Q_PROPERTY(QString card READ cardName NOTIFY changed)
     Q_PROPERTY(QString uploadHeading READ uploadHeading NOTIFY changed)

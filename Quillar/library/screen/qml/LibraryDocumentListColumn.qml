@@ -85,8 +85,9 @@ Page {
         CatalogSyncBanner {
             objectName: "library.banner.catalogSync"
             Layout.fillWidth: true
-            visible: column.showsScopeBanners && root.screen.model.catalogSyncProgress.isActive
-            progress: root.screen.model.catalogSyncProgress
+            visible: column.showsScopeBanners && column.catalogSyncProgress !== null
+                     && column.catalogSyncProgress.isActive
+            progress: column.catalogSyncProgress
         }
         Item {
             objectName: "library.banner.webDAVLibrary"
@@ -115,12 +116,11 @@ Page {
     }
 
     // Pull to refresh on the documents' list: overshooting its top by the pull distance.
+    readonly property Flickable documentsList: documents.item instanceof Flickable ? documents.item : null
     Connections {
-        target: documents.item instanceof Flickable ? documents.item : null
-        ignoreUnknownSignals: true
+        target: root.documentsList
         function onVerticalOvershootChanged() {
-            const list = documents.item
-            if (list.verticalOvershoot < -root.pullDistance) column.pullToRefresh()
+            if (root.documentsList.verticalOvershoot < -root.pullDistance) column.pullToRefresh()
         }
     }
 

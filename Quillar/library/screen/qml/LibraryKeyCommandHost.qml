@@ -1,5 +1,4 @@
 import QtQuick
-import QtQml.Models
 import Quillar.Library
 import Quillar.Settings
 
@@ -22,15 +21,18 @@ Item {
     }
     Component.onCompleted: host.appear()
 
-    Instantiator {
+    Repeater {
         model: KeyCommandCenter.libraryShortcuts
-        delegate: Shortcut {
+        delegate: Item {
+            id: entry
             required property var modelData
-            objectName: "library.shortcut." + modelData.action
-            sequences: modelData.sequences
-            context: Qt.WindowShortcut
-            enabled: !(modelData.plain && root.Window.activeFocusItem instanceof TextInput)
-            onActivated: KeyCommandCenter.dispatch(modelData.action)
+            Shortcut {
+                objectName: "library.shortcut." + entry.modelData.action
+                sequences: entry.modelData.sequences
+                context: Qt.WindowShortcut
+                enabled: !(entry.modelData.plain && root.Window.activeFocusItem instanceof TextInput)
+                onActivated: KeyCommandCenter.dispatch(entry.modelData.action)
+            }
         }
     }
 }

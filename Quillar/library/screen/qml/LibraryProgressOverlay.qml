@@ -4,6 +4,10 @@ import QtQuick.Layouts
 import Quillar.Foundation
 import Quillar.Library
 
+// The view's own ids are read inside its components; qmllint 6.4 does not follow ids across a component boundary,
+// though the engine does.
+// qmllint disable unqualified
+
 // The card laid over the library while an added PDF uploads (heading by phase, a line that the transfer goes on in
 // the background, the bar and percentage while bytes go up, Cancel) or, else, while bulk work runs (a spinning
 // indicator with "completed of total"). Nothing shows otherwise.
