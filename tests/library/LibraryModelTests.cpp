@@ -206,6 +206,35 @@ TEST(LibraryModel, CancelStopsEveryTransferAndSaysSo) {
     EXPECT_EQ(model.statusMessage(), "prefetching") << "a running prefetch reports the cancel itself";
 }
 
+TEST(LibraryModel, SigningOutEmptiesTheCatalogueSelectionAndTransfers) {
+    CatalogWorld world;
+    LibraryModel model;
+    model.setDocuments({document("a"), document("b")});
+    model.setTrashedDocuments({document("t")});
+    model.setCollections({RemoteCollection{"c1", "Reading", std::nullopt}});
+    model.setDocumentIDsByCollection({{"c1", {"a"}}});
+    model.setSelectedDocumentIDs({"a"});
+    model.setLastSynced(Clock::shared().now());
+    model.setCatalogLibraryVersion(12);
+    model.setQueuedDocumentIDs({"b"});
+    model.pdfTransferTask.emplace();
+    const auto stop = model.pdfTransferTask->stopSource;
+    const auto generation = model.catalogGeneration();
+
+    model.resetForSignOut();
+    EXPECT_TRUE(model.documents().empty());
+    EXPECT_TRUE(model.trashedDocuments().empty());
+    EXPECT_TRUE(model.collections().empty());
+    EXPECT_TRUE(model.documentIDsByCollection().empty());
+    EXPECT_TRUE(model.selectedDocumentIDs().empty());
+    EXPECT_FALSE(model.lastSynced());
+    EXPECT_FALSE(model.catalogLibraryVersion());
+    EXPECT_TRUE(stop.stop_requested());
+    EXPECT_TRUE(model.queuedDocumentIDs().empty());
+    EXPECT_GT(model.catalogGeneration(), generation);  // a refresh still running applies nothing
+    EXPECT_EQ(model.statusMessage(), L10nCatalog::localizedText("library.model.not_fetched"));
+}
+
 TEST(LibraryModel, SwitchingAccountsShowsTheNewAccountsStoredCatalogueAtOnce) {
     CatalogWorld world;
     auto groupSnapshot = snapshotOf({document("a1"), document("a2")}, "group:12345");

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "Quillar/help/models/HintCenter.h"
+#include "Quillar/help/models/OnboardingStore.h"
 #include "Quillar/library/models/LibraryScreenApplicationNeighbours.h"
 #include "Quillar/library/models/LibraryScreenModel.h"
 #include "Quillar/library/models/WatchFolderStore.h"
@@ -49,6 +50,19 @@ TEST(LibraryScreenApplicationNeighbours, AnswerFromTheWatchFolderBackupAndHints)
     neighbours.registerLaunchHints();
     EXPECT_TRUE(HintCenter::shared().hasNotedLaunch());
     controller.resetForTesting();
+}
+
+TEST(LibraryScreenApplicationNeighbours, OnboardingFollowUpsAreTakenOnce) {
+    test::IsolatedAppFolders folders;
+    auto& onboarding = OnboardingStore::shared();
+    LibraryScreenApplicationNeighbours neighbours;
+    onboarding.setSignInFailureAtWelcome(QuillarAnalytics::FailureReason::network);
+    onboarding.setOpensSampleAfterWelcome(true);
+    EXPECT_EQ(neighbours.takeSignInFailureAtWelcome(), QuillarAnalytics::FailureReason::network);
+    EXPECT_TRUE(neighbours.takeOpensSampleAfterWelcome());
+    EXPECT_FALSE(neighbours.takeSignInFailureAtWelcome());
+    EXPECT_FALSE(neighbours.takeOpensSampleAfterWelcome());
+    EXPECT_FALSE(onboarding.signInFailureAtWelcome());
 }
 
 TEST(LibraryScreenApplicationNeighbours, TheScreenQmlMakesUsesThem) {

@@ -17,6 +17,8 @@
 namespace quillar::test {
 namespace {
 
+using namespace std::chrono_literals;
+
 class FixedTokenStore final : public ZozuduTokenStoreAPI {
 public:
     explicit FixedTokenStore(std::optional<ZozuduStoredAccount> account) : account_(std::move(account)) {}
@@ -48,14 +50,19 @@ struct LifecycleWorld {
         session.setTokenStore(std::make_shared<FixedTokenStore>(
             signedIn ? std::optional<ZozuduStoredAccount>(ZozuduStoredAccount{"u1", "reader"}) : std::nullopt));
         session.setProvider(provider);
+        screen = makeScreen(neighbours);
+    }
+    // A screen with its own model over the shared session, as the window builds it again.
+    std::unique_ptr<LibraryScreenModel> makeScreen(std::shared_ptr<RecordingScreenNeighbours> recorder) {
         LibraryScreenModel::Dependencies dependencies;
         dependencies.openDocuments = &openDocuments;
-        dependencies.neighbours = neighbours;
-        dependencies.flows = neighbours;
+        dependencies.neighbours = recorder;
+        dependencies.flows = recorder;
         dependencies.model = new LibraryModel(LibraryModel::Dependencies{
             nullptr, [](const LibraryCatalogSnapshot&, const std::optional<std::string>&) {}});
-        screen = std::make_unique<LibraryScreenModel>(dependencies);
-        dependencies.model->setParent(screen.get());
+        auto made = std::make_unique<LibraryScreenModel>(dependencies);
+        dependencies.model->setParent(made.get());
+        return made;
     }
     ~LifecycleWorld() {
         // Work still running posts to this queue: let the sample drawing, the last change check and a refresh end.
@@ -161,6 +168,72 @@ TEST(LibraryScreenLifecycle, AccountChangesAndSignOut) {
     EXPECT_FALSE(world.screen->didCheckCloudRestore());
     ASSERT_FALSE(world.model().documents().empty());
     EXPECT_TRUE(world.model().documents().front().id.starts_with("sample-"));
+}
+
+TEST(LibraryScreenLifecycle, TheReaderWarmsUpOnce80msAfterTheFirstStartUp) {
+    LifecycleWorld world(false);
+    world.startUp();
+    world.queue->advanceTimers(79ms);
+    EXPECT_FALSE(world.neighbours->called("warmUp"));
+    world.queue->advanceTimers(1ms);
+    EXPECT_TRUE(world.neighbours->called("warmUp"));
+
+    // The window builds its screen again: the warm-up belongs to the process and does not run twice.
+    auto again = std::make_shared<RecordingScreenNeighbours>();
+    auto rebuilt = world.makeScreen(again);
+    auto done = rebuilt->startUpTask();
+    ASSERT_TRUE(world.queue->runUntil([&] { return done->isFinished(); }));
+    world.queue->advanceTimers(1s);
+    EXPECT_FALSE(again->called("warmUp"));
+}
+
+TEST(LibraryScreenLifecycle, ScenePhasesRunTheirStepsFromTheFirstChangeOn) {
+    LifecycleWorld world(false);
+    auto& s = *world.screen;
+    auto& calls = world.neighbours->calls;
+    s.noteWindowPhase(true, true);  // the phase the screen starts in
+    EXPECT_EQ(s.scenePhase(), ApplicationState::active);
+    EXPECT_TRUE(calls.empty());
+    s.noteWindowPhase(true, false);  // hidden or minimised
+    EXPECT_EQ(calls, std::vector<std::string>{"flushReadingStates"});
+    calls.clear();
+    s.noteWindowPhase(false, true);  // shown without the focus
+    EXPECT_EQ(s.scenePhase(), ApplicationState::inactive);
+    EXPECT_TRUE(calls.empty());
+    s.noteWindowPhase(true, true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"scanWatchFolder", "syncReadingStates", "resumeOwedUploads",
+                                               "sweepOwedInk"}));
+    calls.clear();
+    s.noteWindowPhase(true, true);  // no change
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(s.lastChangeCheck()) << "signed out: no change check";
+}
+
+TEST(LibraryScreenLifecycle, ActivationsTenSecondsApartAskForTheVersionOnce) {
+    LifecycleWorld world(true);
+    LibraryCatalogSnapshot::write(snapshotOf({document("d1", "f1")}), std::string("acct-a"));
+    world.model().setDocuments({document("d1", "f1")});
+    world.model().setLastSynced(TimePoint(std::chrono::seconds(1715000000)));
+    world.model().setCatalogLibraryVersion(1);  // the fake library's version: nothing to fetch
+    ZozuduSession::shared().setSignedIn(ZozuduStoredAccount{"u1", "reader"});
+    world.queue->runPending();
+    auto& s = *world.screen;
+    s.setScenePhase(ApplicationState::active);
+    auto activate = [&] {
+        s.setScenePhase(ApplicationState::background);
+        s.setScenePhase(ApplicationState::active);
+        ASSERT_TRUE(s.lastChangeCheck());
+        ASSERT_TRUE(world.queue->runUntil([&] { return s.lastChangeCheck()->isFinished(); }));
+    };
+    activate();
+    EXPECT_EQ(world.calls("fetchTopItemVersions"), 1u);
+    world.clock->advance(10s);
+    activate();
+    EXPECT_EQ(world.calls("fetchTopItemVersions"), 1u);
+    world.clock->advance(25s);  // 35 s after the first
+    activate();
+    EXPECT_EQ(world.calls("fetchTopItemVersions"), 2u);
+    EXPECT_EQ(world.calls("documents"), 0u);  // the version is the stored one: no refresh
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 // theme export, on a manual main queue and clock.
 #include <gtest/gtest.h>
 
+#include <QMetaMethod>
+
 #include "Platform/defaults/Defaults.h"
 #include "Platform/files/AtomicFile.h"
+#include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
+#include "Quillar/help/models/WhatsNewPresenter.h"
 #include "Quillar/library/import/PDFFileStore.h"
 #include "Quillar/library/models/LibraryModel.h"
 #include "Quillar/library/models/LibraryScreenModel.h"
@@ -13,6 +17,7 @@
 #include "Quillar/zozudu/models/ZozuduSession.h"
 #include "tests/library/CatalogTestSupport.h"
 #include "tests/library/LibraryScreenTestSupport.h"
+#include "tests/support/FakeZozuduProvider.h"
 
 namespace quillar::test {
 namespace {
@@ -24,14 +29,15 @@ struct ScreenWorld : CatalogWorld {
     OpenDocumentsSession openDocuments;
     std::unique_ptr<LibraryScreenModel> screen;
 
-    ScreenWorld() {
+    // With the screen's own flows, or (by default) flows that record their calls.
+    explicit ScreenWorld(bool ownFlows = false) {
         ZozuduSession::shared().resetForTesting();
         NotesLinkInbox::shared().setPending(std::nullopt);
         NotesLinkInbox::shared().setForReader(std::nullopt);
         LibraryScreenModel::Dependencies dependencies;
         dependencies.openDocuments = &openDocuments;
         dependencies.neighbours = neighbours;
-        dependencies.flows = neighbours;
+        if (!ownFlows) dependencies.flows = neighbours;
         screen = std::make_unique<LibraryScreenModel>(dependencies);
     }
     ~ScreenWorld() {
@@ -160,6 +166,162 @@ TEST(LibraryScreenModel, ResetNavigationClosesEveryPaperAndRefreshesTheMirrors) 
     EXPECT_TRUE(s.openDocumentsIsEmpty());
 }
 
+// Records the names of the screen's own signals as they are sent.
+class SignalLog : public QObject {
+    Q_OBJECT
+public:
+    explicit SignalLog(QObject& sender) {
+        const auto* meta = sender.metaObject();
+        const auto record = metaObject()->method(metaObject()->indexOfSlot("record()"));
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
+            if (meta->method(i).methodType() == QMetaMethod::Signal) connect(&sender, meta->method(i), this, record);
+    }
+    std::set<std::string> take() { return std::exchange(sent, {}); }
+    std::set<std::string> sent;
+
+public slots:
+    void record() { sent.insert(sender()->metaObject()->method(senderSignalIndex()).name().toStdString()); }
+};
+
+TEST(LibraryScreenModel, EachFieldSendsItsOwnSignalAndTheDerivedOnesFollow) {
+    ScreenWorld world;
+    auto& s = *world.screen;
+    SignalLog log(s);
+    using Names = std::set<std::string>;
+
+    s.setShowAccount(true);
+    EXPECT_EQ(log.take(), (Names{"showAccountChanged", "isCoveredChanged"}));
+    s.setShowAccount(true);  // equal: nothing
+    EXPECT_EQ(log.take(), Names{});
+    s.setShowThemes(true);  // already covered
+    EXPECT_EQ(log.take(), (Names{"showThemesChanged", "unavailableCoverTitleChanged"}));
+    s.setShowAppSettings(true);  // the themes' title stays in front
+    EXPECT_EQ(log.take(), (Names{"showAppSettingsChanged", "syncMenuItemsChanged"}));
+    s.setShowThemes(false);
+    s.setShowAppSettings(false);
+    s.setShowAccount(false);
+    EXPECT_EQ(log.take(), (Names{"showThemesChanged", "showAppSettingsChanged", "showAccountChanged",
+                                 "unavailableCoverTitleChanged", "isCoveredChanged", "syncMenuItemsChanged"}));
+
+    s.setPath({{LibraryRoute::documents}});
+    EXPECT_EQ(log.take(), (Names{"pathChanged", "toolbarLeadingChanged", "toolbarTrailingChanged"}));
+    s.setLayoutScale(1.1);
+    EXPECT_EQ(log.take(), Names{"layoutScaleChanged"});
+    s.beginSelecting();
+    EXPECT_EQ(log.take(), (Names{"isSelectingChanged", "toolbarLeadingChanged", "toolbarTrailingChanged",
+                                 "showsBulkBarChanged"}));
+    s.setImportPurpose(LibraryImportPurpose::openLocally());
+    EXPECT_EQ(log.take(), Names{"importPurposeChanged"});
+    s.presentImporter();
+    EXPECT_EQ(log.take(), (Names{"showImporterChanged", "isCoveredChanged"}));
+
+    world.model().setDocuments({document("a")});
+    world.model().setSelectedDocumentIDs({"a"});
+    const auto fromModel = log.take();
+    EXPECT_TRUE(fromModel.contains("bulkSelectionButtonsChanged"));
+    EXPECT_TRUE(fromModel.contains("visibleTitlesChanged"));
+    EXPECT_FALSE(fromModel.contains("toolbarLeadingChanged"));
+    EXPECT_FALSE(fromModel.contains("isSelectingChanged"));
+    world.model().setSearchQuery("x");
+    EXPECT_TRUE(log.take().contains("searchQueryChanged"));
+
+    world.openDocuments.open(paper("f1"));
+    s.refreshOpenDocumentsMirrors();
+    EXPECT_EQ(log.take(), (Names{"openDocumentsCountChanged", "openDocumentsIsEmptyChanged", "toolbarLeadingChanged",
+                                 "toolbarTrailingChanged"}));
+}
+
+TEST(LibraryScreenModel, WhatsNewActionsRunAfterTheCardsCloseUnlessAReaderIsInFront) {
+    using Action = WhatsNewCard::Action;
+    auto& presenter = WhatsNewPresenter::shared();
+    const struct {
+        Action action;
+        std::function<bool(const LibraryScreenModel&)> done;
+    } cases[] = {
+        {Action::researchThemes, [](const auto& s) { return s.showThemes(); }},
+        {Action::extractFigures, [](const auto& s) { return s.showFigureBatch(); }},
+        {Action::fileSyncSettings,
+         [](const auto& s) { return s.showAppSettings() && s.appSettingsCategory() == SettingsCategory::sync; }},
+        {Action::desktopLink, [](const auto& s) { return s.showDesktopLink(); }},
+        {Action::acrossPapers,
+         [](const auto&) {
+             return DiagnosticsLog::recentLines().back().find("showCrossPaper · not built yet") != std::string::npos;
+         }},
+    };
+    for (const auto& c : cases) {
+        ScreenWorld world(true);
+        auto& s = *world.screen;
+        presenter.setRequestedAction(c.action);
+        EXPECT_FALSE(presenter.requestedAction()) << "taken by the screen at once";
+        world.queue->advance(599ms);
+        EXPECT_FALSE(c.done(s));
+        world.queue->advance(1ms);
+        EXPECT_TRUE(c.done(s)) << static_cast<int>(c.action);
+    }
+
+    ScreenWorld world(true);
+    auto& s = *world.screen;
+    s.setPath({{LibraryRoute::documents, LibraryRoute::reader}});
+    presenter.setRequestedAction(Action::researchThemes);
+    s.setPath({{LibraryRoute::reader}});  // what counts is the path when the action runs
+    world.queue->advance(600ms);
+    EXPECT_TRUE(s.showThemes());
+    s.setShowThemes(false);
+    s.setPath({{LibraryRoute::documents, LibraryRoute::reader}});
+    presenter.setRequestedAction(Action::researchThemes);
+    world.queue->advance(600ms);
+    EXPECT_FALSE(s.showThemes());
+}
+
+TEST(LibraryScreenModel, SheetsOfTheCoverTableGetTheirInputsAndHandBackTheirChoices) {
+    ScreenWorld world;
+    auto& s = *world.screen;
+    auto& calls = world.neighbours->calls;
+    world.model().setDocuments({document("d1"), document("d2"), document("d3")});
+    world.model().setCollections({RemoteCollection{"c1", "Reading", std::nullopt, std::nullopt}});
+    world.model().setDocumentIDsByCollection({{"c1", {"d1", "d2"}}});
+
+    s.setAddToCollectionDoc(document("d1"));
+    std::unique_ptr<LibraryAddToCollectionModel> one(s.makeAddToCollectionPicker(false));
+    ASSERT_EQ(one->pickerRows().size(), 1u);
+    EXPECT_TRUE(one->pickerRows()[0].marked);  // d1 alone is in "Reading"
+    one->pick("c1");
+    EXPECT_EQ(calls.back(), "addToCollection:d1:c1");
+    s.closeTopCover();  // Escape closes it
+    EXPECT_FALSE(s.hasAddToCollectionDoc());
+
+    world.model().setSelectedDocumentIDs({"d2", "d3"});
+    std::unique_ptr<LibraryAddToCollectionModel> selection(s.makeAddToCollectionPicker(true));
+    world.model().setSelectedDocumentIDs({"d2"});  // the sheet keeps the selection it was made for
+    EXPECT_FALSE(selection->pickerRows()[0].marked);
+    selection->pick("c1");
+    EXPECT_EQ(calls.back(), "addSelectionToCollection:c1");
+
+    // The account sheet's requests close it; its hand-off runs whenever it goes.
+    s.setShowAccount(true);
+    s.requestSignInFromAccountSheet();
+    EXPECT_TRUE(s.pendingSignIn());
+    EXPECT_FALSE(s.showAccount());
+    EXPECT_EQ(calls.back(), "accountSheetDismissed");
+    s.setShowAccount(true);
+    s.requestAddAccountFromAccountSheet();
+    EXPECT_TRUE(s.pendingAddAccount());
+    s.setAccountSignInNotice(SignInFailureNotice::network);
+    EXPECT_EQ(s.accountSignInNoticeText(), "network");
+
+    // The census is counted only for a signed-in session's real library.
+    std::unique_ptr<LibrarySyncDetailsModel> signedOut(s.makeSyncDetails());
+    EXPECT_FALSE(signedOut->hasSource());
+    world.signIn();
+    ZozuduSession::shared().setProvider(std::make_shared<FakeZozuduProvider>());
+    std::unique_ptr<LibrarySyncDetailsModel> signedIn(s.makeSyncDetails());
+    EXPECT_TRUE(signedIn->hasSource());
+    world.model().setIsSyntheticFixture(true);
+    std::unique_ptr<LibrarySyncDetailsModel> fixture(s.makeSyncDetails());
+    EXPECT_FALSE(fixture->hasSource());
+    ZozuduSession::shared().setProvider(nullptr);
+}
+
 NoteSource source(std::string documentId, std::optional<std::string> fileId) {
     NoteSource s;
     s.documentId = std::move(documentId);
@@ -265,3 +427,5 @@ TEST(LibraryScreenModel, ThemeExportSharesTheFileAfterTheCoverCloses) {
 
 }  // namespace
 }  // namespace quillar::test
+
+#include "LibraryScreenModelTests.moc"

@@ -40,6 +40,17 @@ public:
         calls.push_back("presentReader:" + p.fileId + ":" + QuillarAnalytics::rawValue(via));
     }
     void scheduleLibraryHints() override { calls.push_back("launchHints"); }
+    void performWhatsNewAction(WhatsNewAction action) override {
+        calls.push_back("whatsNew:" + std::to_string(static_cast<int>(action)));
+    }
+    void showCrossPaper() override { calls.push_back("showCrossPaper"); }
+    void accountSheetDismissed() override { calls.push_back("accountSheetDismissed"); }
+    void addDocumentToCollection(const RemoteDocument& d, const RemoteCollection& c) override {
+        calls.push_back("addToCollection:" + d.id + ":" + c.id);
+    }
+    void addSelectionToCollection(const RemoteCollection& c) override {
+        calls.push_back("addSelectionToCollection:" + c.id);
+    }
     void openSamplePaper() override { calls.push_back("openSamplePaper"); }
     void refreshStrandedCounts(Done done) override {
         calls.push_back("strandedCounts");
@@ -54,6 +65,20 @@ public:
     void crossPaperCatalogDidChange() override { calls.push_back("crossPaperCatalog"); }
     void startNotesFolderWork(LibraryModel&) override { calls.push_back("notesFolder"); }
     void checkOwedInkDeletions() override { calls.push_back("owedInkDeletions"); }
+    void warmUpOverlayProvider() override { calls.push_back("warmUp"); }
+    void syncReadingStates(Done done) override {
+        calls.push_back("syncReadingStates");
+        done();
+    }
+    void flushReadingStateUpload(Done done) override {
+        calls.push_back("flushReadingStates");
+        done();
+    }
+    void resumeOwedUploads(Done done) override {
+        calls.push_back("resumeOwedUploads");
+        done();
+    }
+    void sweepOwedInk() override { calls.push_back("sweepOwedInk"); }
     void refreshBackupStatus(Done done) override {
         calls.push_back("backupStatus");
         done();

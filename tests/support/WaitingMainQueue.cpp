@@ -1,5 +1,7 @@
 #include "tests/support/WaitingMainQueue.h"
 
+#include <algorithm>
+
 namespace quillar::test {
 
 void WaitingMainQueue::post(std::function<void()> work) {
@@ -10,10 +12,38 @@ void WaitingMainQueue::post(std::function<void()> work) {
     posted_.notify_all();
 }
 
-std::shared_ptr<ScheduledWork> WaitingMainQueue::postAfter(Duration, std::function<void()> work) {
+std::shared_ptr<ScheduledWork> WaitingMainQueue::postAfter(Duration delay, std::function<void()> work) {
+    auto handle = std::make_shared<ScheduledWork>();
     std::lock_guard lock(mutex_);
-    timers_.push_back(std::move(work));
-    return std::make_shared<ScheduledWork>();
+    timers_.push_back({elapsed_ + delay, sequence_++, handle, std::move(work)});
+    return handle;
+}
+
+void WaitingMainQueue::advanceTimers(Duration d) {
+    Duration target;
+    {
+        std::lock_guard lock(mutex_);
+        target = elapsed_ + d;
+    }
+    for (;;) {
+        runPending();
+        Timer next;
+        {
+            std::lock_guard lock(mutex_);
+            auto due = std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
+                return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+            });
+            if (due == timers_.end() || due->due > target) {
+                elapsed_ = target;
+                break;
+            }
+            next = std::move(*due);
+            timers_.erase(due);
+            elapsed_ = next.due;
+        }
+        if (!next.handle->isCancelled()) next.work();
+    }
+    runPending();
 }
 
 void WaitingMainQueue::runPending() {

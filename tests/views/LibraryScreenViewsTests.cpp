@@ -187,5 +187,129 @@ TEST(LibraryScreenViews, BulkBarAndMoreMenu) {
     }
 }
 
+void press(QQuickWindow& window, Qt::Key key, int times = 1) {
+    for (int i = 0; i < times; ++i) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &down);
+        QCoreApplication::sendEvent(&window, &up);
+    }
+}
+
+// The name of the library control (or field) holding the keyboard focus: the nearest "library." name up the tree.
+QString focusedControl(QQuickWindow& window) {
+    for (auto* item = window.activeFocusItem(); item; item = item->parentItem())
+        if (item->objectName().startsWith("library.") || item->objectName() == "library-search")
+            return item->objectName();
+    return {};
+}
+
+// Tab from the first control around the bar once: the names in the order they took the focus.
+QStringList tabRound(Loaded& view, const char* first) {
+    auto* start = view.item(first);
+    if (!start) return {};
+    start->forceActiveFocus(Qt::TabFocusReason);
+    QStringList reached{focusedControl(*view.window)};
+    for (int i = 0; i < 20; ++i) {
+        press(*view.window, Qt::Key_Tab);
+        const auto name = focusedControl(*view.window);
+        if (name == reached.front()) break;
+        if (!reached.contains(name)) reached.append(name);
+    }
+    return reached;
+}
+
+bool isOpen(QObject* popup) { return popup && popup->property("opened").toBool(); }
+
+TEST(LibraryScreenViews, TabReachesEveryToolbarControlAndTheMenusWorkByKeys) {
+    ScreenScene scene;
+    Loaded view("LibraryToolbar.qml", {{"screen", QVariant::fromValue(scene.screen.get())}}, 900, 60);
+    ASSERT_TRUE(view.object) << view.problems.join('\n').toStdString();
+    const auto reached = tabRound(view, "library.control.sidebarToggle");
+    for (const auto& name : {"library.control.sidebarToggle", "library-search", "library.control.notesSearch",
+                             "library.control.sortMenu", "library.control.moreMenu"})
+        EXPECT_TRUE(reached.contains(name)) << name << " not in " << reached.join(", ").toStdString();
+
+    // Space opens the more menu; the arrows move through it, Return chooses; Right opens the sync submenu.
+    auto* more = findObject(view.object.get(), "library.moreMenu");
+    view.item("library.control.moreMenu")->forceActiveFocus(Qt::TabFocusReason);
+    press(*view.window, Qt::Key_Space);
+    ASSERT_TRUE(isOpen(more));
+    press(*view.window, Qt::Key_Down);
+    press(*view.window, Qt::Key_Return);
+    EXPECT_FALSE(isOpen(more));
+    EXPECT_TRUE(scene.screen->showFigureBatch());  // the first item on the desktop
+    scene.screen->closeTopCover();
+
+    view.item("library.control.moreMenu")->forceActiveFocus(Qt::TabFocusReason);
+    press(*view.window, Qt::Key_Space);
+    ASSERT_TRUE(isOpen(more));
+    press(*view.window, Qt::Key_Down, 30);  // down to the last item, the sync submenu
+    press(*view.window, Qt::Key_Right);
+    auto* sync = findObject(more, "library.syncMenu");
+    ASSERT_TRUE(isOpen(sync));
+    press(*view.window, Qt::Key_Down, 30);  // its last item: the sync details
+    press(*view.window, Qt::Key_Return);
+    EXPECT_TRUE(scene.screen->showSyncDetails());
+    scene.screen->closeTopCover();
+
+    // The sort menu too.
+    view.item("library.control.sortMenu")->forceActiveFocus(Qt::TabFocusReason);
+    press(*view.window, Qt::Key_Space);
+    auto* sort = findObject(view.object.get(), "library.sortMenu");
+    ASSERT_TRUE(isOpen(sort));
+    press(*view.window, Qt::Key_Escape);
+    EXPECT_FALSE(isOpen(sort));
+    EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
+TEST(LibraryScreenViews, TabReachesEveryBulkBarControl) {
+    ScreenScene scene;
+    scene.screen->model()->setSelectedDocumentIDs({"d1"});
+    scene.screen->beginSelecting();
+    Loaded view("LibraryBulkBar.qml", {{"screen", QVariant::fromValue(scene.screen.get())}}, 900, 60);
+    ASSERT_TRUE(view.object) << view.problems.join('\n').toStdString();
+    QStringList enabled;
+    for (const auto& list : {scene.screen->bulkSelectionButtons(), scene.screen->bulkActionButtons()})
+        for (const auto& control : list) {
+            const auto map = control.toMap();
+            if (map["enabled"].toBool()) enabled.append("library.control." + map["id"].toString());
+        }
+    ASSERT_FALSE(enabled.isEmpty());
+    const auto reached = tabRound(view, enabled.front().toUtf8().constData());
+    for (const auto& name : enabled) EXPECT_TRUE(reached.contains(name)) << name.toStdString();
+
+    // Space runs the focused control: Clear empties the selection.
+    view.item("library.control.clear")->forceActiveFocus(Qt::TabFocusReason);
+    press(*view.window, Qt::Key_Space);
+    EXPECT_TRUE(scene.screen->model()->selectedDocumentIDs().empty());
+    EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
+TEST(LibraryScreenViews, TheMoreMenuAloneOpensAndRunsItsItemsByKeys) {
+    ScreenScene scene;
+    QmlTestEngine engine;
+    QtWarningCapture capture;
+    QStringList problems;
+    QQuickWindow window;
+    window.resize(600, 500);
+    std::unique_ptr<QObject> menu(
+        engine.create(qmlUrl("library", "LibraryMoreMenu.qml"),
+                      {{"screen", QVariant::fromValue(scene.screen.get())},
+                       {"parent", QVariant::fromValue(window.contentItem())}},
+                      problems));
+    ASSERT_TRUE(menu) << problems.join('\n').toStdString();
+    showAndSettle(window);
+    QMetaObject::invokeMethod(menu.get(), "open");
+    ASSERT_TRUE(isOpen(menu.get()));
+    press(window, Qt::Key_Down, 30);  // past the last item to the sync submenu
+    press(window, Qt::Key_Up);        // back to Themes
+    press(window, Qt::Key_Return);
+    EXPECT_TRUE(scene.screen->showThemes());
+    EXPECT_FALSE(isOpen(menu.get()));
+    menu.reset();
+    EXPECT_TRUE((problems + capture.messages() + engine.takeWarnings()).isEmpty());
+}
+
 }  // namespace
 }  // namespace quillar::test

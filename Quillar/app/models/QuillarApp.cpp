@@ -85,8 +85,7 @@ QUrl QuillarApp::urlFromLaunchArgument(const QString& argument, const QString& w
 }
 
 ApplicationState QuillarApp::phaseOf(bool applicationActive, bool windowShown) {
-    if (!windowShown) return ApplicationState::background;
-    return applicationActive ? ApplicationState::active : ApplicationState::inactive;
+    return applicationStateOf(applicationActive, windowShown);
 }
 
 QuillarApp& QuillarApp::shared() {

@@ -11,6 +11,11 @@ std::function<ApplicationState()> installedReader;
 
 }  // namespace
 
+ApplicationState applicationStateOf(bool applicationActive, bool windowShown) {
+    if (!windowShown) return ApplicationState::background;
+    return applicationActive ? ApplicationState::active : ApplicationState::inactive;
+}
+
 std::optional<ApplicationState> ApplicationStateSource::current() {
     std::function<ApplicationState()> reader;
     {

@@ -8,6 +8,10 @@ namespace quillar {
 
 enum class ApplicationState { active, inactive, background };
 
+// A window's phase: a minimised or hidden window is in the background; a shown one is active while the
+// application has the focus, else inactive.
+ApplicationState applicationStateOf(bool applicationActive, bool windowShown);
+
 class ApplicationStateSource {
 public:
     // The current state; none when nothing was installed.

@@ -1,10 +1,14 @@
 #pragma once
 // Where the user stands in the first-run journey: onboarding completed, and the current terms of use accepted.
-// Both persist in the standard user defaults.
+// Both persist in the standard user defaults. Onboarding also leaves two follow-ups for the library, kept for this
+// run only: why a sign-in on the welcome page failed, and whether the sample paper is to open after it.
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
+#include <utility>
 
 #include "Quillar/foundation/interface/models/QmlSingleton.h"
+#include "Quillar/telemetry/QuillarAnalytics.h"
 
 class QQmlEngine;
 class QJSEngine;
@@ -39,6 +43,20 @@ public:
     // Reads the flags again from the user defaults (tests that change them underneath).
     void reload();
 
+    // The follow-ups, each read once by the library and reset there.
+    const std::optional<QuillarAnalytics::FailureReason>& signInFailureAtWelcome() const {
+        return signInFailureAtWelcome_;
+    }
+    void setSignInFailureAtWelcome(std::optional<QuillarAnalytics::FailureReason> reason) {
+        signInFailureAtWelcome_ = reason;
+    }
+    std::optional<QuillarAnalytics::FailureReason> takeSignInFailureAtWelcome() {
+        return std::exchange(signInFailureAtWelcome_, std::nullopt);
+    }
+    bool opensSampleAfterWelcome() const { return opensSampleAfterWelcome_; }
+    void setOpensSampleAfterWelcome(bool opens) { opensSampleAfterWelcome_ = opens; }
+    bool takeOpensSampleAfterWelcome() { return std::exchange(opensSampleAfterWelcome_, false); }
+
 signals:
     void changed();
 
@@ -47,6 +65,8 @@ private:
     OnboardingStore();
     bool completed_ = false;
     bool termsAccepted_ = false;
+    std::optional<QuillarAnalytics::FailureReason> signInFailureAtWelcome_;
+    bool opensSampleAfterWelcome_ = false;
 };
 
 }  // namespace quillar

@@ -20,4 +20,9 @@ void WhatsNewPresenter::markSeen() {
     emit changed();
 }
 
+void WhatsNewPresenter::setRequestedAction(std::optional<WhatsNewCard::Action> action) {
+    requestedAction_ = action;
+    emit requestedActionChanged();
+}
+
 }  // namespace quillar

@@ -366,6 +366,9 @@ public:
     void resetToNotFetched();
     // For the account now active: the catalogue emptied as not fetched, then that account's stored catalogue shown.
     void resetForNewAccount();
+    // The session ended: the running refresh is cancelled and the catalogue, selection and transfers emptied,
+    // with the status "not fetched".
+    void resetForSignOut();
 
     // Where a downloaded PDF is: the attachment key naming the stored copy, the catalogue's hash, the file.
     struct PDFDownloadResult {

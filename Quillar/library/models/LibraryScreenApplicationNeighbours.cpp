@@ -29,4 +29,12 @@ void LibraryScreenApplicationNeighbours::refreshBackupStatus(Done done) {
 
 bool LibraryScreenApplicationNeighbours::watchFolderConfigured() { return services_.watchFolder->isConfigured(); }
 
+std::optional<QuillarAnalytics::FailureReason> LibraryScreenApplicationNeighbours::takeSignInFailureAtWelcome() {
+    return services_.onboarding->takeSignInFailureAtWelcome();
+}
+
+bool LibraryScreenApplicationNeighbours::takeOpensSampleAfterWelcome() {
+    return services_.onboarding->takeOpensSampleAfterWelcome();
+}
+
 }  // namespace quillar

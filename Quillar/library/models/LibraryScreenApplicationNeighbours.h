@@ -1,6 +1,7 @@
 #pragma once
 // The library screen's neighbours as the application has them today: launch hints through the hint centre, the
-// backup's restore check, and whether a watch folder is chosen. Everything not built yet keeps the inert default.
+// backup's restore check, whether a watch folder is chosen, and onboarding's follow-ups. Everything not built yet
+// keeps the inert default.
 #include "Quillar/library/models/LibraryScreenNeighbours.h"
 
 namespace quillar {
@@ -25,6 +26,8 @@ public:
     // Looks for a backup to restore from; finishes when the look has ended.
     void refreshBackupStatus(Done done) override;
     bool watchFolderConfigured() override;
+    std::optional<QuillarAnalytics::FailureReason> takeSignInFailureAtWelcome() override;
+    bool takeOpensSampleAfterWelcome() override;
 
 private:
     Services services_;

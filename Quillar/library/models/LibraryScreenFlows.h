@@ -15,6 +15,7 @@
 
 #include "Quillar/citations/CitationCopier.h"
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
+#include "Quillar/help/WhatsNewCard.h"
 #include "Quillar/library/OpenPaper.h"
 #include "Quillar/library/catalog/PDFTransferFailure.h"
 #include "Quillar/library/catalog/RemoteCollection.h"
@@ -46,7 +47,7 @@ public:
         CitationCopier::Kind kind;
         bool operator==(const CiteMenuEntry&) const = default;
     };
-    enum class WhatsNewAction { acrossPapers, researchThemes, extractFigures, fileSyncSettings, desktopLink };
+    using WhatsNewAction = WhatsNewCard::Action;
 
     virtual ~LibraryScreenFlows() = default;
 

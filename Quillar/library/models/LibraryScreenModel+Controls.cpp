@@ -209,17 +209,20 @@ void LibraryScreenModel::runMenuAction(const std::string& id) {
 }
 
 // Covers whose content belongs to parts of the application not built yet show one placeholder sheet.
+const char* LibraryScreenModel::unavailableCoverKey() const {
+    if (showArchiveExport_) return "archive.export";
+    if (showFigureBatch_) return "extract.figures.index.title";
+    if (showSectionBatch_) return "extract.sections.index.title";
+    if (showCardBatch_) return "ai.cards.menu";
+    if (showThemes_) return "themes.none";
+    if (showAppSettings_) return "library.settings.title";
+    if (showDesktopLink_) return "library.desktop_link.title";
+    return nullptr;
+}
+
 QString LibraryScreenModel::unavailableCoverTitle() const {
-    const char* key = nullptr;
-    if (showArchiveExport_) key = "archive.export";
-    else if (showFigureBatch_) key = "extract.figures.index.title";
-    else if (showSectionBatch_) key = "extract.sections.index.title";
-    else if (showCardBatch_) key = "ai.cards.menu";
-    else if (showThemes_) key = "themes.none";
-    else if (showAppSettings_) key = "library.settings.title";
-    else if (showDesktopLink_) key = "library.desktop_link.title";
-    if (!key) return {};
-    return QString::fromStdString(L10nCatalog::localizedText(key));
+    const char* key = unavailableCoverKey();
+    return key ? QString::fromStdString(L10nCatalog::localizedText(key)) : QString();
 }
 
 void LibraryScreenModel::setSearchQuery(const QString& query) {
@@ -253,6 +256,7 @@ void LibraryScreenModel::closeTopCover() {
     if (showDesktopLink_) return setShowDesktopLink(false);
     if (showSyncDetails_) return setShowSyncDetails(false);
     if (showAccount_) return setShowAccount(false);
+    if (addToCollectionDoc_) return setAddToCollectionDoc(std::nullopt);
     if (showAddSelectedToCollection_) return setShowAddSelectedToCollection(false);
     if (themeShareRequest_) return setThemeShareRequest(std::nullopt);
 }

@@ -5,7 +5,7 @@
 #include "Platform/defaults/Defaults.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/foundation/preferences/Preferences.h"
-#include "Quillar/foundation/text/L10nCatalog.h"
+#include "Quillar/help/models/WhatsNewPresenter.h"
 #include "Quillar/library/import/PDFFileStore.h"
 #include "Quillar/library/models/LibraryChangeCheck.h"
 #include "Quillar/library/models/LibraryModel+SampleLibrary.h"
@@ -66,7 +66,7 @@ void LibraryScreenModel::handleAppear() {
         const auto pdf = PDFFileStore::pdfURL(*fileID);
         std::error_code error;
         if (CrashReporting::isRunning() && pdf && std::filesystem::exists(*pdf, error))
-            assign(interruptedAnalysisFileId_, fileID);
+            assign(interruptedAnalysisFileId_, fileID, &LibraryScreenModel::interruptedAnalysisFileIdChanged);
     }
     QuillarAnalytics::trackScreenViewed("library");
     refreshOpenDocumentsMirrors();
@@ -174,6 +174,18 @@ std::shared_ptr<TaskCompletion> LibraryScreenModel::loadCatalogAfterSignIn() {
     return done;
 }
 
+void LibraryScreenModel::setScenePhase(ApplicationState phase) {
+    if (scenePhase_ == phase) return;
+    const bool first = !scenePhase_;
+    scenePhase_ = phase;
+    emit scenePhaseChanged();
+    if (!first) handleScenePhase(phase);
+}
+
+void LibraryScreenModel::noteWindowPhase(bool applicationActive, bool windowShown) {
+    setScenePhase(applicationStateOf(applicationActive, windowShown));
+}
+
 void LibraryScreenModel::handleScenePhase(ApplicationState phase) {
     switch (phase) {
         case ApplicationState::background:
@@ -191,26 +203,6 @@ void LibraryScreenModel::handleScenePhase(ApplicationState phase) {
     }
 }
 
-namespace {
-
-// Empties the catalogue, selection and transfers of a session that ended.
-void resetModelForSignOut(LibraryModel& model) {
-    model.cancelCatalogRefresh();
-    model.cancelTransfers();
-    model.setSelectedDocumentIDs({});
-    model.setDocuments({});
-    model.setTrashedDocuments({});
-    model.setCollections({});
-    model.setGroups({});
-    model.setDocumentIDsByCollection({});
-    model.setLastSynced(std::nullopt);
-    model.setCatalogLibraryVersion(std::nullopt);
-    model.setCatalogOwner(std::nullopt);
-    model.setStatusMessage(L10nCatalog::localizedText("library.model.not_fetched"));
-}
-
-}  // namespace
-
 void LibraryScreenModel::handleSignInChange(bool signedIn) {
     setSidebarSignInNotice(std::nullopt);
     if (signedIn) {
@@ -219,8 +211,8 @@ void LibraryScreenModel::handleSignInChange(bool signedIn) {
     } else {
         didCheckCloudRestore_ = false;
         resetNavigation();
-        assign(isSelecting_, false);
-        resetModelForSignOut(*model_);
+        assign(isSelecting_, false, &LibraryScreenModel::isSelectingChanged);
+        model_->resetForSignOut();
         LibrarySampleLibrary::showSampleLibraryIfNeeded(*model_);
     }
     neighbours_->refreshStrandedCounts([] {});
@@ -231,8 +223,8 @@ void LibraryScreenModel::handleAccountChange(const std::optional<std::string>& o
     // A first sign-in is the sign-in handler's.
     if (!oldID || newID == oldID) return;
     resetNavigation();
-    assign(isSelecting_, false);
-    resetModelForSignOut(*model_);
+    assign(isSelecting_, false, &LibraryScreenModel::isSelectingChanged);
+    model_->resetForSignOut();
     neighbours_->refreshStrandedCounts([] {});
     if (session_->isSignedIn()) refreshCatalog();
 }
@@ -242,7 +234,9 @@ void LibraryScreenModel::handleLoadingChange(bool loading) {
 }
 
 void LibraryScreenModel::handleWhatsNewAction(std::optional<LibraryScreenFlows::WhatsNewAction> action) {
-    if (action) flows_->performWhatsNewAction(*action);
+    if (!action) return;
+    whatsNew_->setRequestedAction(std::nullopt);
+    flows_->performWhatsNewAction(*action);
 }
 
 }  // namespace quillar

@@ -98,7 +98,7 @@ void LibraryScreenModel::connectLocalPDFs() {
                         &LibraryModel::readingStatusFilterChanged, &LibraryModel::isSwitchingScopeChanged})
         connect(model_, signal, this, followShelfVisibility);
     connect(session_, &ZozuduSession::authStateChanged, this, followShelfVisibility);
-    connect(this, &LibraryScreenModel::stateChanged, this, followShelfVisibility);  // selecting
+    connect(this, &LibraryScreenModel::isSelectingChanged, this, followShelfVisibility);
 }
 
 bool LibraryScreenModel::showsLocalPDFShelf() const {

@@ -5,6 +5,7 @@
 
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
+#include "Quillar/help/models/WhatsNewPresenter.h"
 #include "Quillar/library/models/LibraryModel.h"
 #include "Quillar/library/models/LibraryScreenApplicationNeighbours.h"
 #include "Quillar/library/models/LibraryScreenRefresh.h"
@@ -37,6 +38,7 @@ LibraryScreenModel::LibraryScreenModel(Dependencies dependencies, QObject* paren
     openDocuments_ = dependencies_.openDocuments ? dependencies_.openDocuments : &OpenDocumentsSession::shared();
     notesLinks_ = dependencies_.notesLinks ? dependencies_.notesLinks : &NotesLinkInbox::shared();
     shelf_ = dependencies_.shelf ? dependencies_.shelf : &LocalPDFShelf::shared();
+    whatsNew_ = dependencies_.whatsNew ? dependencies_.whatsNew : &WhatsNewPresenter::shared();
     neighbours_ = dependencies_.neighbours ? dependencies_.neighbours : std::make_shared<LibraryScreenNeighbours>();
     flows_ = dependencies_.flows                ? dependencies_.flows
              : dependencies_.makeFlows ? dependencies_.makeFlows(*this)
@@ -60,6 +62,8 @@ void LibraryScreenModel::connectModifierChain() {
         count = model_->documents().size();
         neighbours_->crossPaperCatalogDidChange();
     });
+    connect(whatsNew_, &WhatsNewPresenter::requestedActionChanged, this,
+            [this] { handleWhatsNewAction(whatsNew_->requestedAction()); });
     connect(model_, &LibraryModel::searchQueryChanged, this, [this] { flows_->handleSearchQueryChange(); });
     for (auto signal : {&LibraryModel::collectionFilterChanged, &LibraryModel::scopeChanged})
         connect(model_, signal, this, [this] { flows_->collectionFilterOrScopeChanged(); });
@@ -83,16 +87,65 @@ void LibraryScreenModel::connectModifierChain() {
     connect(session_, &ZozuduSession::accountsChanged, this, followAccount);
     connect(session_, &ZozuduSession::authStateChanged, this, followAccount);
     connect(notesLinks_, &NotesLinkInbox::pendingChanged, this, [this] { handleNotesLink(); });
-    for (auto signal : {&LibraryModel::isBulkWorkingChanged, &LibraryModel::isSyntheticFixtureChanged,
-                        &LibraryModel::isPrefetchingChanged, &LibraryModel::isLoadingChanged,
-                        &LibraryModel::isSwitchingScopeChanged, &LibraryModel::selectedDocumentIDsChanged,
-                        &LibraryModel::documentsChanged, &LibraryModel::collectionFilterChanged,
-                        &LibraryModel::collectionsChanged, &LibraryModel::localCacheEpochChanged,
-                        &LibraryModel::sortOrderChanged, &LibraryModel::lastSyncedChanged,
-                        &LibraryModel::statusMessageChanged, &LibraryModel::searchQueryChanged})
-        connect(model_, signal, this, &LibraryScreenModel::controlsChanged);
-    connect(session_, &ZozuduSession::authStateChanged, this, &LibraryScreenModel::controlsChanged);
-    connect(this, &LibraryScreenModel::stateChanged, this, &LibraryScreenModel::controlsChanged);
+    connectControlSignals();
+}
+
+// Each control list is sent again when one of its inputs changes: the screen's fields, the model's state (the
+// catalogue view's inputs stand for the filtered documents) and the session's sign-in.
+void LibraryScreenModel::connectControlSignals() {
+    using S = LibraryScreenModel;
+    using M = LibraryModel;
+    const std::vector<void (M::*)()> catalogueView{
+        &M::documentsChanged,          &M::trashedDocumentsChanged,     &M::collectionsChanged,
+        &M::groupsChanged,             &M::documentIDsByCollectionChanged, &M::scopeChanged,
+        &M::collectionFilterChanged,   &M::selectedTagsChanged,         &M::searchQueryChanged,
+        &M::sortOrderChanged,          &M::readingStatusFilterChanged,  &M::readingStateEpochChanged,
+        &M::localCacheEpochChanged,    &M::isSyntheticFixtureChanged,   &M::webDAVReadyChanged};
+    auto relay = [this](const std::vector<void (M::*)()>& sources, std::initializer_list<Signal> targets) {
+        for (auto source : sources)
+            for (auto target : targets) connect(model_, source, this, target);
+    };
+    auto relayOwn = [this](std::initializer_list<Signal> sources, std::initializer_list<Signal> targets) {
+        for (auto source : sources)
+            for (auto target : targets) connect(this, source, this, target);
+    };
+    relay(catalogueView, {&S::sortMenuChanged, &S::bulkSelectionButtonsChanged, &S::bulkActionButtonsChanged,
+                          &S::moreMenuChanged, &S::syncMenuItemsChanged, &S::visibleTitlesChanged});
+    relay({&M::isBulkWorkingChanged}, {&S::toolbarLeadingChanged, &S::toolbarTrailingChanged,
+                                       &S::bulkSelectionButtonsChanged, &S::bulkActionButtonsChanged,
+                                       &S::moreMenuChanged});
+    relay({&M::isPrefetchingChanged}, {&S::bulkSelectionButtonsChanged, &S::bulkActionButtonsChanged,
+                                       &S::syncMenuItemsChanged});
+    relay({&M::selectedDocumentIDsChanged}, {&S::bulkSelectionButtonsChanged, &S::bulkActionButtonsChanged});
+    relay({&M::isSwitchingScopeChanged}, {&S::showsBulkBarChanged, &S::moreMenuChanged});
+    relay({&M::isLoadingChanged, &M::lastSyncedChanged}, {&S::syncMenuItemsChanged});
+    relay({&M::statusMessageChanged}, {&S::syncMenuItemsChanged, &S::statusMessageChanged});
+    relay({&M::searchQueryChanged}, {&S::searchQueryChanged});
+    connect(session_, &ZozuduSession::authStateChanged, this, &S::syncMenuChanged);
+    connect(session_, &ZozuduSession::authStateChanged, this, &S::syncMenuItemsChanged);
+    relayOwn({&S::sizeClassChanged, &S::isSelectingChanged, &S::openDocumentsIsEmptyChanged,
+              &S::openDocumentsCountChanged, &S::pathChanged},
+             {&S::toolbarLeadingChanged, &S::toolbarTrailingChanged});
+    relayOwn({&S::isSelectingChanged}, {&S::showsBulkBarChanged});
+    relayOwn({&S::isUploadingPDFChanged}, {&S::moreMenuChanged});
+    // The settings may have chosen a watch folder.
+    relayOwn({&S::showAppSettingsChanged}, {&S::syncMenuItemsChanged});
+}
+
+void LibraryScreenModel::fieldChanged(Signal changed) {
+    emit(this->*changed)();
+    noteCoverChange();
+}
+
+void LibraryScreenModel::noteCoverChange() {
+    if (const bool covered = isCovered(); covered != sentIsCovered_) {
+        sentIsCovered_ = covered;
+        emit isCoveredChanged();
+    }
+    if (const char* key = unavailableCoverKey(); key != sentUnavailableCoverKey_) {
+        sentUnavailableCoverKey_ = key;
+        emit unavailableCoverTitleChanged();
+    }
 }
 
 // ---- state with handlers
@@ -100,31 +153,31 @@ void LibraryScreenModel::connectModifierChain() {
 void LibraryScreenModel::setShowAppSettings(bool v) {
     if (showAppSettings_ == v) return;
     showAppSettings_ = v;
-    emit stateChanged();
+    fieldChanged(&LibraryScreenModel::showAppSettingsChanged);
     if (!v) flows_->scanWatchFolderIfReady();  // closing the settings may have chosen a watch folder
 }
 
 void LibraryScreenModel::setThemeShareRequest(std::optional<ShareSheetRequest> request) {
     themeShareRequest_ = std::move(request);
-    emit stateChanged();
+    fieldChanged(&LibraryScreenModel::themeShareRequestChanged);
 }
 
-void LibraryScreenModel::setImportPurpose(LibraryImportPurpose purpose) { assign(importPurpose_, std::move(purpose)); }
+void LibraryScreenModel::setImportPurpose(LibraryImportPurpose purpose) { assign(importPurpose_, std::move(purpose), &LibraryScreenModel::importPurposeChanged); }
 
-void LibraryScreenModel::presentImporter() { assign(showImporter_, true); }
+void LibraryScreenModel::presentImporter() { assign(showImporter_, true, &LibraryScreenModel::showImporterChanged); }
 
-void LibraryScreenModel::setImportError(std::optional<std::string> error) { assign(importError_, std::move(error)); }
+void LibraryScreenModel::setImportError(std::optional<std::string> error) { assign(importError_, std::move(error), &LibraryScreenModel::importErrorChanged); }
 
 void LibraryScreenModel::setIsUploadingPDF(bool v) {
     if (isUploadingPDF_ == v) return;
     isUploadingPDF_ = v;
-    emit stateChanged();
+    fieldChanged(&LibraryScreenModel::isUploadingPDFChanged);
     if (!v) flows_->processIncomingPDFs();
 }
 
 void LibraryScreenModel::setAddConfirm(std::optional<AddPDFConfirmPayload> payload) {
     addConfirm_ = std::move(payload);
-    emit stateChanged();
+    fieldChanged(&LibraryScreenModel::addConfirmChanged);
     std::optional<std::string> id;
     if (addConfirm_) id = addConfirm_->identity();
     if (id == observedAddConfirmID_) return;
@@ -134,28 +187,28 @@ void LibraryScreenModel::setAddConfirm(std::optional<AddPDFConfirmPayload> paylo
 }
 
 void LibraryScreenModel::setPendingLocalPDFRemoval(std::optional<PendingLocalPDFRemoval> removal) {
-    assign(pendingLocalPDFRemoval_, std::move(removal));
+    assign(pendingLocalPDFRemoval_, std::move(removal), &LibraryScreenModel::pendingLocalPDFRemovalChanged);
 }
 
 void LibraryScreenModel::setAddToCollectionDoc(std::optional<RemoteDocument> document) {
-    assign(addToCollectionDoc_, std::move(document));
+    assign(addToCollectionDoc_, std::move(document), &LibraryScreenModel::addToCollectionDocChanged);
 }
 
 void LibraryScreenModel::setWebDAVSetup(std::optional<WebDAVSetupRequest> request) {
-    assign(webDAVSetup_, std::move(request));
+    assign(webDAVSetup_, std::move(request), &LibraryScreenModel::webDAVSetupChanged);
 }
 
 void LibraryScreenModel::setSidebarSignInNotice(std::optional<SignInFailureNotice> notice) {
-    assign(sidebarSignInNotice_, notice);
+    assign(sidebarSignInNotice_, notice, &LibraryScreenModel::sidebarSignInNoticeChanged);
 }
 
 void LibraryScreenModel::beginSelecting(const std::optional<RemoteDocument>& document) {
     if (document) model_->setSelectedDocumentIDs({document->id});
-    assign(isSelecting_, true);
+    assign(isSelecting_, true, &LibraryScreenModel::isSelectingChanged);
 }
 
 void LibraryScreenModel::endSelecting() {
-    assign(isSelecting_, false);
+    assign(isSelecting_, false, &LibraryScreenModel::isSelectingChanged);
     model_->setSelectedDocumentIDs({});
 }
 
@@ -165,7 +218,7 @@ void LibraryScreenModel::setPath(LibraryNavigationPath path) {
     if (path_ == path) return;
     const auto oldCount = path_.count();
     path_ = std::move(path);
-    emit stateChanged();
+    fieldChanged(&LibraryScreenModel::pathChanged);
     updateLocalPDFDropTarget();
     if (path_.count() != oldCount) flows_->pathDepthChanged(oldCount, path_.count());
 }
@@ -192,10 +245,13 @@ bool LibraryScreenModel::isCovered() const {
 
 void LibraryScreenModel::refreshOpenDocumentsMirrors() {
     const int count = static_cast<int>(openDocuments_->papers().size());
-    if (count == openDocumentsCount_ && openDocumentsIsEmpty_ == (count == 0)) return;
+    // Both mirrors hold their new values before either signal goes out.
+    const bool countChanged = count != openDocumentsCount_;
+    const bool emptinessChanged = (count == 0) != openDocumentsIsEmpty_;
     openDocumentsCount_ = count;
     openDocumentsIsEmpty_ = count == 0;
-    emit stateChanged();
+    if (countChanged) emit openDocumentsCountChanged();
+    if (emptinessChanged) emit openDocumentsIsEmptyChanged();
 }
 
 void LibraryScreenModel::resetNavigation() {
@@ -207,7 +263,7 @@ void LibraryScreenModel::resetNavigation() {
 void LibraryScreenModel::setColumnVisibility(ColumnVisibility visibility) {
     if (columnVisibility_ == visibility) return;
     columnVisibility_ = visibility;
-    emit stateChanged();
+    fieldChanged(&LibraryScreenModel::columnVisibilityChanged);
     flows_->columnVisibilityChanged();
 }
 
@@ -219,14 +275,14 @@ void LibraryScreenModel::setSizeClass(SizeClass sizeClass) {
     if (sizeClass_ == sizeClass) return;
     const bool first = !sizeClass_;
     sizeClass_ = sizeClass;
-    emit stateChanged();
+    fieldChanged(&LibraryScreenModel::sizeClassChanged);
     // The window's first layout is no change of size class.
     if (!first) flows_->sizeClassChanged(sizeClass);
 }
 
 void LibraryScreenModel::setLayoutScale(double scale) {
     if (!(scale > 0)) return;
-    assign(layoutScale_, scale);
+    assign(layoutScale_, scale, &LibraryScreenModel::layoutScaleChanged);
 }
 
 int LibraryScreenModel::toolbarIconSide() const { return LibraryToolbarItems::toolbarIconSide(layoutScale_); }
@@ -235,7 +291,7 @@ int LibraryScreenModel::toolbarIconSide() const { return LibraryToolbarItems::to
 
 void LibraryScreenModel::handleImportResult(const std::vector<std::filesystem::path>& files) {
     const auto purpose = importPurpose_;
-    assign(showImporter_, false);
+    assign(showImporter_, false, &LibraryScreenModel::showImporterChanged);
     setImportPurpose(LibraryImportPurpose::addToZozudu());
     if (files.empty()) return;
     std::visit(

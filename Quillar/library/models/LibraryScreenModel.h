@@ -31,9 +31,11 @@
 #include "Quillar/library/import/LocalPDFDrop.h"
 #include "Quillar/library/import/LocalPDFShelfEntry.h"
 #include "Quillar/library/models/AddPDFConfirmSheetModel.h"
+#include "Quillar/library/models/LibraryAddToCollectionModel.h"
 #include "Quillar/library/models/LibraryScreenFlows.h"
 #include "Quillar/library/models/LibraryScreenNeighbours.h"
 #include "Quillar/library/models/LocalPDFDropTargetModel.h"
+#include "Quillar/library/models/LibrarySyncDetailsModel.h"
 #include "Quillar/library/screen/AddPDFConfirmPayload.h"
 #include "Quillar/library/screen/ColumnVisibility.h"
 #include "Quillar/library/screen/LibraryAlert.h"
@@ -58,57 +60,60 @@ class OpenDocumentsSession;
 class ZozuduSession;
 class NotesLinkInbox;
 class LocalPDFShelf;
+class WhatsNewPresenter;
 
 class LibraryScreenModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(LibraryModel* model READ model CONSTANT)
-    Q_PROPERTY(bool showAccount READ showAccount WRITE setShowAccount NOTIFY stateChanged)
-    Q_PROPERTY(bool isSearchPresented READ isSearchPresented WRITE setIsSearchPresented NOTIFY stateChanged)
-    Q_PROPERTY(bool showAppSettings READ showAppSettings WRITE setShowAppSettings NOTIFY stateChanged)
-    Q_PROPERTY(bool showArchiveExport READ showArchiveExport WRITE setShowArchiveExport NOTIFY stateChanged)
-    Q_PROPERTY(bool showSyncDetails READ showSyncDetails WRITE setShowSyncDetails NOTIFY stateChanged)
-    Q_PROPERTY(bool showSectionBatch READ showSectionBatch WRITE setShowSectionBatch NOTIFY stateChanged)
-    Q_PROPERTY(bool showCardBatch READ showCardBatch WRITE setShowCardBatch NOTIFY stateChanged)
-    Q_PROPERTY(bool showThemes READ showThemes WRITE setShowThemes NOTIFY stateChanged)
-    Q_PROPERTY(bool showFigureBatch READ showFigureBatch WRITE setShowFigureBatch NOTIFY stateChanged)
-    Q_PROPERTY(bool showDesktopLink READ showDesktopLink WRITE setShowDesktopLink NOTIFY stateChanged)
+    Q_PROPERTY(bool showAccount READ showAccount WRITE setShowAccount NOTIFY showAccountChanged)
+    Q_PROPERTY(bool isSearchPresented READ isSearchPresented WRITE setIsSearchPresented NOTIFY isSearchPresentedChanged)
+    Q_PROPERTY(bool showAppSettings READ showAppSettings WRITE setShowAppSettings NOTIFY showAppSettingsChanged)
+    Q_PROPERTY(bool showArchiveExport READ showArchiveExport WRITE setShowArchiveExport NOTIFY showArchiveExportChanged)
+    Q_PROPERTY(bool showSyncDetails READ showSyncDetails WRITE setShowSyncDetails NOTIFY showSyncDetailsChanged)
+    Q_PROPERTY(bool showSectionBatch READ showSectionBatch WRITE setShowSectionBatch NOTIFY showSectionBatchChanged)
+    Q_PROPERTY(bool showCardBatch READ showCardBatch WRITE setShowCardBatch NOTIFY showCardBatchChanged)
+    Q_PROPERTY(bool showThemes READ showThemes WRITE setShowThemes NOTIFY showThemesChanged)
+    Q_PROPERTY(bool showFigureBatch READ showFigureBatch WRITE setShowFigureBatch NOTIFY showFigureBatchChanged)
+    Q_PROPERTY(bool showDesktopLink READ showDesktopLink WRITE setShowDesktopLink NOTIFY showDesktopLinkChanged)
     Q_PROPERTY(bool showAddSelectedToCollection READ showAddSelectedToCollection
-                   WRITE setShowAddSelectedToCollection NOTIFY stateChanged)
-    Q_PROPERTY(bool pendingBulkTrash READ pendingBulkTrash WRITE setPendingBulkTrash NOTIFY stateChanged)
-    Q_PROPERTY(bool hasThemeShareRequest READ hasThemeShareRequest NOTIFY stateChanged)
-    Q_PROPERTY(bool showImporter READ showImporter NOTIFY stateChanged)
-    Q_PROPERTY(bool importerPicksFolder READ importerPicksFolder NOTIFY stateChanged)
-    Q_PROPERTY(bool importerAllowsSeveral READ importerAllowsSeveral NOTIFY stateChanged)
-    Q_PROPERTY(QString importError READ importErrorText NOTIFY stateChanged)
-    Q_PROPERTY(bool isSelecting READ isSelecting NOTIFY stateChanged)
-    Q_PROPERTY(bool isUploadingPDF READ isUploadingPDF NOTIFY stateChanged)
+                   WRITE setShowAddSelectedToCollection NOTIFY showAddSelectedToCollectionChanged)
+    Q_PROPERTY(bool pendingBulkTrash READ pendingBulkTrash WRITE setPendingBulkTrash NOTIFY pendingBulkTrashChanged)
+    Q_PROPERTY(bool hasThemeShareRequest READ hasThemeShareRequest NOTIFY themeShareRequestChanged)
+    Q_PROPERTY(bool showImporter READ showImporter NOTIFY showImporterChanged)
+    Q_PROPERTY(bool importerPicksFolder READ importerPicksFolder NOTIFY importPurposeChanged)
+    Q_PROPERTY(bool importerAllowsSeveral READ importerAllowsSeveral NOTIFY importPurposeChanged)
+    Q_PROPERTY(QString importError READ importErrorText NOTIFY importErrorChanged)
+    Q_PROPERTY(bool isSelecting READ isSelecting NOTIFY isSelectingChanged)
+    Q_PROPERTY(bool isUploadingPDF READ isUploadingPDF NOTIFY isUploadingPDFChanged)
     // The add confirmation's sheet while a payload is up; null otherwise.
     Q_PROPERTY(quillar::AddPDFConfirmSheetModel* addConfirmSheet READ addConfirmSheet NOTIFY addConfirmSheetChanged)
-    Q_PROPERTY(bool openDocumentsIsEmpty READ openDocumentsIsEmpty NOTIFY stateChanged)
-    Q_PROPERTY(int openDocumentsCount READ openDocumentsCount NOTIFY stateChanged)
-    Q_PROPERTY(int crossPaperFocusRequest READ crossPaperFocusRequest NOTIFY stateChanged)
-    Q_PROPERTY(int columnVisibility READ columnVisibilityValue NOTIFY stateChanged)
-    Q_PROPERTY(bool isCompact READ isCompact NOTIFY stateChanged)
-    Q_PROPERTY(int pathCount READ pathCount NOTIFY stateChanged)
-    Q_PROPERTY(bool showsReader READ showsReader NOTIFY stateChanged)
-    Q_PROPERTY(bool showsDocumentsRoute READ showsDocumentsRoute NOTIFY stateChanged)
-    Q_PROPERTY(bool isInFront READ isInFront NOTIFY stateChanged)
-    Q_PROPERTY(bool isCovered READ isCovered NOTIFY stateChanged)
-    Q_PROPERTY(double layoutScale READ layoutScale WRITE setLayoutScale NOTIFY stateChanged)
-    Q_PROPERTY(int toolbarIconSide READ toolbarIconSide NOTIFY stateChanged)
-    Q_PROPERTY(QVariantList toolbarLeading READ toolbarLeading NOTIFY controlsChanged)
-    Q_PROPERTY(QVariantList toolbarTrailing READ toolbarTrailing NOTIFY controlsChanged)
-    Q_PROPERTY(QVariantList sortMenu READ sortMenu NOTIFY controlsChanged)
-    Q_PROPERTY(QVariantList bulkSelectionButtons READ bulkSelectionButtons NOTIFY controlsChanged)
-    Q_PROPERTY(QVariantList bulkActionButtons READ bulkActionButtons NOTIFY controlsChanged)
-    Q_PROPERTY(bool showsBulkBar READ showsBulkBar NOTIFY controlsChanged)
-    Q_PROPERTY(QVariantList moreMenu READ moreMenu NOTIFY controlsChanged)
-    Q_PROPERTY(QVariantMap syncMenu READ syncMenu NOTIFY controlsChanged)
-    Q_PROPERTY(QVariantList syncMenuItems READ syncMenuItems NOTIFY controlsChanged)
-    Q_PROPERTY(QString searchQuery READ searchQueryText NOTIFY controlsChanged)
-    Q_PROPERTY(QString statusMessage READ statusMessageText NOTIFY controlsChanged)
-    Q_PROPERTY(QString unavailableCoverTitle READ unavailableCoverTitle NOTIFY stateChanged)
+    Q_PROPERTY(bool openDocumentsIsEmpty READ openDocumentsIsEmpty NOTIFY openDocumentsIsEmptyChanged)
+    Q_PROPERTY(int openDocumentsCount READ openDocumentsCount NOTIFY openDocumentsCountChanged)
+    Q_PROPERTY(int crossPaperFocusRequest READ crossPaperFocusRequest NOTIFY crossPaperFocusRequestChanged)
+    Q_PROPERTY(int columnVisibility READ columnVisibilityValue NOTIFY columnVisibilityChanged)
+    Q_PROPERTY(bool isCompact READ isCompact NOTIFY sizeClassChanged)
+    Q_PROPERTY(int pathCount READ pathCount NOTIFY pathChanged)
+    Q_PROPERTY(bool showsReader READ showsReader NOTIFY pathChanged)
+    Q_PROPERTY(bool showsDocumentsRoute READ showsDocumentsRoute NOTIFY pathChanged)
+    Q_PROPERTY(bool isInFront READ isInFront NOTIFY pathChanged)
+    Q_PROPERTY(bool isCovered READ isCovered NOTIFY isCoveredChanged)
+    Q_PROPERTY(double layoutScale READ layoutScale WRITE setLayoutScale NOTIFY layoutScaleChanged)
+    Q_PROPERTY(int toolbarIconSide READ toolbarIconSide NOTIFY layoutScaleChanged)
+    Q_PROPERTY(QVariantList toolbarLeading READ toolbarLeading NOTIFY toolbarLeadingChanged)
+    Q_PROPERTY(QVariantList toolbarTrailing READ toolbarTrailing NOTIFY toolbarTrailingChanged)
+    Q_PROPERTY(QVariantList sortMenu READ sortMenu NOTIFY sortMenuChanged)
+    Q_PROPERTY(QVariantList bulkSelectionButtons READ bulkSelectionButtons NOTIFY bulkSelectionButtonsChanged)
+    Q_PROPERTY(QVariantList bulkActionButtons READ bulkActionButtons NOTIFY bulkActionButtonsChanged)
+    Q_PROPERTY(bool showsBulkBar READ showsBulkBar NOTIFY showsBulkBarChanged)
+    Q_PROPERTY(QVariantList moreMenu READ moreMenu NOTIFY moreMenuChanged)
+    Q_PROPERTY(QVariantMap syncMenu READ syncMenu NOTIFY syncMenuChanged)
+    Q_PROPERTY(QVariantList syncMenuItems READ syncMenuItems NOTIFY syncMenuItemsChanged)
+    Q_PROPERTY(QString searchQuery READ searchQueryText NOTIFY searchQueryChanged)
+    Q_PROPERTY(QString statusMessage READ statusMessageText NOTIFY statusMessageChanged)
+    Q_PROPERTY(QString unavailableCoverTitle READ unavailableCoverTitle NOTIFY unavailableCoverTitleChanged)
+    Q_PROPERTY(bool hasAddToCollectionDoc READ hasAddToCollectionDoc NOTIFY addToCollectionDocChanged)
+    Q_PROPERTY(QString accountSignInNotice READ accountSignInNoticeText NOTIFY accountSignInNoticeChanged)
     // The drop target over the screen's content: PDFs dropped there open locally; off while two or more routes are
     // on the navigation path.
     Q_PROPERTY(quillar::LocalPDFDropTargetModel* localPDFDropTarget READ localPDFDropTarget CONSTANT)
@@ -122,6 +127,7 @@ public:
         ZozuduSession* session = nullptr;          // the shared session when none
         OpenDocumentsSession* openDocuments = nullptr;  // the shared session when none
         NotesLinkInbox* notesLinks = nullptr;      // the shared inbox when none
+        WhatsNewPresenter* whatsNew = nullptr;     // the shared presenter when none
         std::shared_ptr<LibraryScreenNeighbours> neighbours;  // inert when none
         std::shared_ptr<LibraryScreenFlows> flows;            // else made by makeFlows, else LibraryFlows
         std::function<std::shared_ptr<LibraryScreenFlows>(LibraryScreenModel&)> makeFlows;  // over the new screen
@@ -142,29 +148,37 @@ public:
 
     // ---- state
     bool showAccount() const { return showAccount_; }
-    void setShowAccount(bool v) { assign(showAccount_, v); }
+    // Closing the account sheet, however it closes, runs its hand-off.
+    void setShowAccount(bool v);
     bool isSearchPresented() const { return isSearchPresented_; }
-    void setIsSearchPresented(bool v) { assign(isSearchPresented_, v); }
+    void setIsSearchPresented(bool v) { assign(isSearchPresented_, v, &LibraryScreenModel::isSearchPresentedChanged); }
     bool showAppSettings() const { return showAppSettings_; }
     void setShowAppSettings(bool v);
+    // The page the settings open on; flows set another before opening them.
+    SettingsCategory appSettingsCategory() const { return appSettingsCategory_; }
+    void setAppSettingsCategory(SettingsCategory category) {
+        assign(appSettingsCategory_, category, &LibraryScreenModel::appSettingsCategoryChanged);
+    }
     bool showArchiveExport() const { return showArchiveExport_; }
-    void setShowArchiveExport(bool v) { assign(showArchiveExport_, v); }
+    void setShowArchiveExport(bool v) { assign(showArchiveExport_, v, &LibraryScreenModel::showArchiveExportChanged); }
     bool showSyncDetails() const { return showSyncDetails_; }
-    void setShowSyncDetails(bool v) { assign(showSyncDetails_, v); }
+    void setShowSyncDetails(bool v) { assign(showSyncDetails_, v, &LibraryScreenModel::showSyncDetailsChanged); }
     bool showSectionBatch() const { return showSectionBatch_; }
-    void setShowSectionBatch(bool v) { assign(showSectionBatch_, v); }
+    void setShowSectionBatch(bool v) { assign(showSectionBatch_, v, &LibraryScreenModel::showSectionBatchChanged); }
     bool showCardBatch() const { return showCardBatch_; }
-    void setShowCardBatch(bool v) { assign(showCardBatch_, v); }
+    void setShowCardBatch(bool v) { assign(showCardBatch_, v, &LibraryScreenModel::showCardBatchChanged); }
     bool showThemes() const { return showThemes_; }
-    void setShowThemes(bool v) { assign(showThemes_, v); }
+    void setShowThemes(bool v) { assign(showThemes_, v, &LibraryScreenModel::showThemesChanged); }
     bool showFigureBatch() const { return showFigureBatch_; }
-    void setShowFigureBatch(bool v) { assign(showFigureBatch_, v); }
+    void setShowFigureBatch(bool v) { assign(showFigureBatch_, v, &LibraryScreenModel::showFigureBatchChanged); }
     bool showDesktopLink() const { return showDesktopLink_; }
-    void setShowDesktopLink(bool v) { assign(showDesktopLink_, v); }
+    void setShowDesktopLink(bool v) { assign(showDesktopLink_, v, &LibraryScreenModel::showDesktopLinkChanged); }
     bool showAddSelectedToCollection() const { return showAddSelectedToCollection_; }
-    void setShowAddSelectedToCollection(bool v) { assign(showAddSelectedToCollection_, v); }
+    void setShowAddSelectedToCollection(bool v) {
+        assign(showAddSelectedToCollection_, v, &LibraryScreenModel::showAddSelectedToCollectionChanged);
+    }
     bool pendingBulkTrash() const { return pendingBulkTrash_; }
-    void setPendingBulkTrash(bool v) { assign(pendingBulkTrash_, v); }
+    void setPendingBulkTrash(bool v) { assign(pendingBulkTrash_, v, &LibraryScreenModel::pendingBulkTrashChanged); }
     const std::optional<ShareSheetRequest>& themeShareRequest() const { return themeShareRequest_; }
     void setThemeShareRequest(std::optional<ShareSheetRequest> request);
     bool hasThemeShareRequest() const { return themeShareRequest_.has_value(); }
@@ -193,7 +207,7 @@ public:
     // The result of the last removal of stored PDFs, until its alert is dismissed.
     const std::optional<std::string>& localPDFRemovedMessage() const { return localPDFRemovedMessage_; }
     void setLocalPDFRemovedMessage(std::optional<std::string> message) {
-        assign(localPDFRemovedMessage_, std::move(message));
+        assign(localPDFRemovedMessage_, std::move(message), &LibraryScreenModel::localPDFRemovedMessageChanged);
     }
     const std::optional<RemoteDocument>& addToCollectionDoc() const { return addToCollectionDoc_; }
     void setAddToCollectionDoc(std::optional<RemoteDocument> document);
@@ -204,16 +218,28 @@ public:
     void setWebDAVSetupFollowUp(std::optional<WebDAVSetupFollowUp> followUp) {
         webDAVSetupFollowUp_ = std::move(followUp);
     }
-    // The page the settings open on; flows set another before opening them.
-    SettingsCategory appSettingsCategory() const { return appSettingsCategory_; }
-    void setAppSettingsCategory(SettingsCategory category) { assign(appSettingsCategory_, category); }
     // The library's sidebar or the cross-paper search in the first column.
     LibraryPlace libraryPlace() const { return libraryPlace_; }
-    void setLibraryPlace(LibraryPlace place) { assign(libraryPlace_, place); }
+    void setLibraryPlace(LibraryPlace place) { assign(libraryPlace_, place, &LibraryScreenModel::libraryPlaceChanged); }
     // Raised by one for each request that the cross-paper search focus its field.
     int crossPaperFocusRequest() const { return crossPaperFocusRequest_; }
-    void requestCrossPaperFocus() { assign(crossPaperFocusRequest_, crossPaperFocusRequest_ + 1); }
+    void requestCrossPaperFocus() {
+        assign(crossPaperFocusRequest_, crossPaperFocusRequest_ + 1, &LibraryScreenModel::crossPaperFocusRequestChanged);
+    }
+    bool hasAddToCollectionDoc() const { return addToCollectionDoc_.has_value(); }
     bool didCheckCloudRestore() const { return didCheckCloudRestore_; }
+    // The account sheet's requests, each closing the sheet; its hand-off runs once it is gone.
+    bool pendingSignIn() const { return pendingSignIn_; }
+    void setPendingSignIn(bool v) { assign(pendingSignIn_, v, &LibraryScreenModel::pendingSignInChanged); }
+    bool pendingAddAccount() const { return pendingAddAccount_; }
+    void setPendingAddAccount(bool v) {
+        assign(pendingAddAccount_, v, &LibraryScreenModel::pendingAddAccountChanged);
+    }
+    const std::optional<SignInFailureNotice>& accountSignInNotice() const { return accountSignInNotice_; }
+    void setAccountSignInNotice(std::optional<SignInFailureNotice> notice) {
+        assign(accountSignInNotice_, notice, &LibraryScreenModel::accountSignInNoticeChanged);
+    }
+    QString accountSignInNoticeText() const;
     const std::optional<SignInFailureNotice>& sidebarSignInNotice() const { return sidebarSignInNotice_; }
     void setSidebarSignInNotice(std::optional<SignInFailureNotice> notice);
     const std::optional<std::string>& interruptedAnalysisFileId() const { return interruptedAnalysisFileId_; }
@@ -307,6 +333,17 @@ public:
     QVariantList moreMenu() const;
     QVariantMap syncMenu() const;
     QVariantList syncMenuItems() const;
+    // ---- the sheets of the cover table
+    Q_INVOKABLE void requestSignInFromAccountSheet();
+    Q_INVOKABLE void requestAddAccountFromAccountSheet();
+    Q_INVOKABLE void clearAddToCollectionDoc() { setAddToCollectionDoc(std::nullopt); }
+    // The picker for the selection as it is now, or for the document of `addToCollectionDoc`; owned by the caller
+    // (the view's engine).
+    Q_INVOKABLE quillar::LibraryAddToCollectionModel* makeAddToCollectionPicker(bool forSelection);
+    // The sync details over the model, counting the census through the session's provider while signed in to a
+    // real library; owned by the caller.
+    Q_INVOKABLE quillar::LibrarySyncDetailsModel* makeSyncDetails();
+
     // The title of the cover whose content is not built yet, empty when none is up.
     QString unavailableCoverTitle() const;
     Q_INVOKABLE void closeTopCover();
@@ -326,9 +363,16 @@ public:
     std::shared_ptr<TaskCompletion> startUpTask();
     void hintsTask();
     void handleScenePhase(ApplicationState phase);
+    // The window's scene phase: the first one seen is the phase the screen starts in; each change after it
+    // runs the scene handler.
+    std::optional<ApplicationState> scenePhase() const { return scenePhase_; }
+    void setScenePhase(ApplicationState phase);
+    // The view's report of its window: whether the application has the focus and the window is shown.
+    Q_INVOKABLE void noteWindowPhase(bool applicationActive, bool windowShown);
     void handleSignInChange(bool signedIn);
     void handleLoadingChange(bool loading);
     void handleAccountChange(const std::optional<std::string>& oldID, const std::optional<std::string>& newID);
+    // A card's action: taken from the presenter (reset to none) and carried out by the flows.
     void handleWhatsNewAction(std::optional<LibraryScreenFlows::WhatsNewAction> action);
     std::shared_ptr<TaskCompletion> checkCloudRestore();
     std::shared_ptr<TaskCompletion> checkLibraryChanges(TimePoint now);
@@ -434,9 +478,30 @@ public:
     static constexpr auto coverCloseDelay = std::chrono::milliseconds(350);
 
 signals:
-    void stateChanged();
+    // One signal per field of the state; properties derived from a field share its signal.
+    void showAccountChanged();
+    void isSearchPresentedChanged();
+    void showAppSettingsChanged();
+    void appSettingsCategoryChanged();
+    void libraryPlaceChanged();
+    void crossPaperFocusRequestChanged();
+    void showArchiveExportChanged();
+    void showSyncDetailsChanged();
+    void showSectionBatchChanged();
+    void showCardBatchChanged();
+    void showThemesChanged();
+    void showFigureBatchChanged();
+    void showDesktopLinkChanged();
+    void showAddSelectedToCollectionChanged();
+    void pendingBulkTrashChanged();
+    void themeShareRequestChanged();
+    void showImporterChanged();
+    void importPurposeChanged();
+    void importErrorChanged();
+    void isSelectingChanged();
+    void isUploadingPDFChanged();
+    void addConfirmChanged();
     void showsLocalPDFShelfChanged();
-    void controlsChanged();
     void addConfirmSheetChanged();
     void showCreateCollectionChanged();
     void newCollectionNameChanged();
@@ -445,17 +510,57 @@ signals:
     void pendingTrashDocChanged();
     // The documents list's page window grew.
     void documentWindowChanged();
+    void pendingLocalPDFRemovalChanged();
+    void localPDFRemovedMessageChanged();
+    void addToCollectionDocChanged();
+    void webDAVSetupChanged();
+    void sidebarSignInNoticeChanged();
+    void pendingSignInChanged();
+    void pendingAddAccountChanged();
+    void accountSignInNoticeChanged();
+    void interruptedAnalysisFileIdChanged();
+    void openDocumentsIsEmptyChanged();
+    void openDocumentsCountChanged();
+    void columnVisibilityChanged();
+    void sizeClassChanged();
+    void pathChanged();
+    void layoutScaleChanged();
+    void scenePhaseChanged();
+    // Derived from several fields: sent when the derived value changes.
+    void isCoveredChanged();
+    void unavailableCoverTitleChanged();
+    // The controls, each when one of its inputs (screen, model or session) changes.
+    void toolbarLeadingChanged();
+    void toolbarTrailingChanged();
+    void sortMenuChanged();
+    void bulkSelectionButtonsChanged();
+    void bulkActionButtonsChanged();
+    void showsBulkBarChanged();
+    void moreMenuChanged();
+    void syncMenuChanged();
+    void syncMenuItemsChanged();
+    void searchQueryChanged();
+    void statusMessageChanged();
+    // The documents the list shows (visibleTitles) may differ.
+    void visibleTitlesChanged();
 
 private:
+    using Signal = void (LibraryScreenModel::*)();
+    // Stores a field's new value and sends its signal, then the derived signals; nothing when equal.
     template <class T>
-    void assign(T& field, T value) {
+    void assign(T& field, T value, Signal changed) {
         if (field == value) return;
         field = std::move(value);
-        emit stateChanged();
+        fieldChanged(changed);
     }
+    void fieldChanged(Signal changed);
+    // Sends isCoveredChanged / unavailableCoverTitleChanged when these differ from what was last sent.
+    void noteCoverChange();
+    const char* unavailableCoverKey() const;
     void connectModifierChain();
     void connectLocalPDFs();
     void updateLocalPDFDropTarget();
+    void connectControlSignals();
     std::shared_ptr<ZozuduProvider> provider() const;
     void runMenuAction(const std::string& id);
     // A new sheet for the payload now up (none for none); the old one goes once its own work has returned.
@@ -470,6 +575,7 @@ private:
     LocalPDFDropTargetModel* localPDFDropTarget_ = nullptr;
     bool observedResolvedAuthState_ = false;
     bool observedShowsLocalPDFShelf_ = false;
+    WhatsNewPresenter* whatsNew_ = nullptr;
     std::shared_ptr<LibraryScreenNeighbours> neighbours_;
     std::shared_ptr<LibraryScreenFlows> flows_;
     std::uint64_t openDocumentsObserver_ = 0;
@@ -480,6 +586,7 @@ private:
     bool showAccount_ = false;
     bool isSearchPresented_ = false;
     bool showAppSettings_ = false;
+    SettingsCategory appSettingsCategory_ = SettingsCategory::general;
     bool showArchiveExport_ = false;
     bool showSyncDetails_ = false;
     bool showSectionBatch_ = false;
@@ -490,11 +597,13 @@ private:
     bool showDesktopLink_ = false;
     std::optional<WebDAVSetupRequest> webDAVSetup_;
     std::optional<WebDAVSetupFollowUp> webDAVSetupFollowUp_;
-    SettingsCategory appSettingsCategory_ = SettingsCategory::general;
     LibraryPlace libraryPlace_ = LibraryPlace::library;
     int crossPaperFocusRequest_ = 0;
     bool didCheckCloudRestore_ = false;
     std::optional<SignInFailureNotice> sidebarSignInNotice_;
+    bool pendingSignIn_ = false;
+    bool pendingAddAccount_ = false;
+    std::optional<SignInFailureNotice> accountSignInNotice_;
     bool showImporter_ = false;
     LibraryImportPurpose importPurpose_ = LibraryImportPurpose::addToZozudu();
     QuillarAnalytics::PDFAddVia addPDFVia_ = QuillarAnalytics::PDFAddVia::addButton;
@@ -516,6 +625,7 @@ private:
     LibraryNavigationPath path_;
     std::optional<SizeClass> sizeClass_;
     double layoutScale_ = 1.0;
+    std::optional<ApplicationState> scenePhase_;
     std::shared_ptr<TaskCompletion> lastChangeCheck_;
     bool showCreateCollection_ = false;
     std::string newCollectionName_;
@@ -525,6 +635,8 @@ private:
     std::optional<RemoteDocument> pendingTrashDoc_;
     std::optional<PaperCardPaper> paperCardPaper_;
     QObject* documentList_ = nullptr;
+    bool sentIsCovered_ = false;
+    const char* sentUnavailableCoverKey_ = nullptr;
 };
 
 }  // namespace quillar

@@ -17,10 +17,18 @@ Item {
 
     property LibraryScreenModel screen: LibraryScreenModel {}
 
+    // The window's phase for the screen's scene handler: a hidden or minimised window is in the background.
+    readonly property bool windowShown: root.Window.window !== null && root.Window.window.visible
+                                        && root.Window.window.visibility !== Window.Minimized
+    readonly property bool applicationActive: Qt.application.state === Qt.ApplicationActive
+
     objectName: "library.screen"
     onWidthChanged: if (width > 0) root.screen.setWindowWidth(width)
+    onWindowShownChanged: root.screen.noteWindowPhase(root.applicationActive, root.windowShown)
+    onApplicationActiveChanged: root.screen.noteWindowPhase(root.applicationActive, root.windowShown)
     Component.onCompleted: {
         if (width > 0) root.screen.setWindowWidth(width)
+        root.screen.noteWindowPhase(root.applicationActive, root.windowShown)
         root.screen.handleAppear()
     }
 
@@ -124,6 +132,24 @@ Item {
     }
 
     // ---- covers of parts not built yet, and the theme share sheet
+    // ---- the covers of the screen's state, in the order of its table
+    QuillarFormSheetCover {
+        objectName: "library.accountCover"
+        anchors.fill: parent
+        presented: root.screen.showAccount
+        onDismissed: root.screen.showAccount = false
+        sheet: Component {
+            LibraryAccountSheet {
+                model: LibraryAccountSheetModel {
+                    signInNotice: root.screen.accountSignInNotice
+                    onSignInRequested: root.screen.requestSignInFromAccountSheet()
+                    onAddAccountRequested: root.screen.requestAddAccountFromAccountSheet()
+                }
+            }
+        }
+    }
+
+    // ---- covers of parts not built yet
     Popup {
         objectName: "library.unavailableCover"
         modal: true
@@ -147,6 +173,39 @@ Item {
                 Layout.alignment: Qt.AlignRight
                 text: QuillarText.localized("common.close")
                 onClicked: root.screen.closeTopCover()
+            }
+        }
+    }
+    QuillarFormSheetCover {
+        objectName: "library.addToCollectionCover"
+        anchors.fill: parent
+        presented: root.screen.hasAddToCollectionDoc
+        onDismissed: root.screen.clearAddToCollectionDoc()
+        sheet: Component {
+            LibraryAddToCollectionSheet {
+                picker: root.screen.makeAddToCollectionPicker(false)
+            }
+        }
+    }
+    QuillarFormSheetCover {
+        objectName: "library.addSelectedToCollectionCover"
+        anchors.fill: parent
+        presented: root.screen.showAddSelectedToCollection
+        onDismissed: root.screen.showAddSelectedToCollection = false
+        sheet: Component {
+            LibraryAddToCollectionSheet {
+                picker: root.screen.makeAddToCollectionPicker(true)
+            }
+        }
+    }
+    QuillarFormSheetCover {
+        objectName: "library.syncDetailsCover"
+        anchors.fill: parent
+        presented: root.screen.showSyncDetails
+        onDismissed: root.screen.showSyncDetails = false
+        sheet: Component {
+            LibrarySyncDetailsSheet {
+                details: root.screen.makeSyncDetails()
             }
         }
     }

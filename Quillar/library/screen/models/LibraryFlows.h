@@ -5,6 +5,7 @@
 // through the main queue holding a guarded pointer to the screen, so a screen gone in the meantime stops them.
 #include <QMetaObject>
 #include <QPointer>
+#include <chrono>
 #include <memory>
 #include <stop_token>
 
@@ -133,6 +134,9 @@ public:
     void documentWindowKeyMayHaveChanged() override;
     std::string listTitle() override;
     void scheduleLibraryHints() override;
+    // Carries the action out 0.6 s later, unless a reader is in front by then.
+    void performWhatsNewAction(WhatsNewAction action) override;
+    static constexpr auto whatsNewActionDelay = std::chrono::milliseconds(600);
 
     // ---- sidebar
     void openSamplePaper() override;

@@ -1,0 +1,23 @@
+// The catalogue model when the Zozudu session ends.
+#include "Quillar/foundation/text/L10nCatalog.h"
+#include "Quillar/library/models/LibraryModel.h"
+
+namespace quillar {
+
+void LibraryModel::resetForSignOut() {
+    cancelCatalogRefresh();
+    cancelTransfers();
+    setSelectedDocumentIDs({});
+    setDocuments({});
+    setTrashedDocuments({});
+    setCollections({});
+    setGroups({});
+    setDocumentIDsByCollection({});
+    setLastSynced(std::nullopt);
+    setCatalogLibraryVersion(std::nullopt);
+    setCatalogOwner(std::nullopt);
+    // Last: cancelling the transfers reports a cancel of its own.
+    setStatusMessage(L10nCatalog::localizedText("library.model.not_fetched"));
+}
+
+}  // namespace quillar
