@@ -245,7 +245,9 @@ TEST(LibraryScreenModel, WhatsNewActionsRunAfterTheCardsCloseUnlessAReaderIsInFr
         {Action::desktopLink, [](const auto& s) { return s.showDesktopLink(); }},
         {Action::acrossPapers,
          [](const auto&) {
-             return DiagnosticsLog::recentLines().back().find("showCrossPaper · not built yet") != std::string::npos;
+             // The cross-paper view is not built yet: its operation says so.
+             const auto lines = DiagnosticsLog::recentLines();
+             return !lines.empty() && lines.back().find("showCrossPaper · not built yet") != std::string::npos;
          }},
     };
     for (const auto& c : cases) {

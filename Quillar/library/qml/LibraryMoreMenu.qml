@@ -14,6 +14,8 @@ Menu {
     // The window passes its screen; alone (in a preview) the view makes one of its own.
     property LibraryScreenModel screen: LibraryScreenModel {}
 
+    property Menu syncSubmenu: null
+
     objectName: "library.moreMenu"
 
     // A separator, a line of text, or an item that runs the control.
@@ -24,15 +26,22 @@ Menu {
             return textLine.createObject(menu.contentItem, { descriptor: descriptor })
         return action.createObject(menu.contentItem, { descriptor: descriptor })
     }
+    // The items go; the sync submenu is made once and only taken out.
     function fill(menu, descriptors) {
-        while (menu.count > 0)
-            menu.takeItem(0).destroy()
+        while (menu.count > 0) {
+            if (menu.itemAt(0).subMenu)
+                menu.takeMenu(0)
+            else
+                menu.takeItem(0).destroy()
+        }
         for (const d of descriptors)
             menu.addItem(root.make(menu, d))
     }
     function rebuild() {
         root.fill(root, root.screen.moreMenu)
-        root.addMenu(syncMenu.createObject(root.contentItem))
+        if (!root.syncSubmenu)
+            root.syncSubmenu = syncMenu.createObject(root.contentItem)
+        root.addMenu(root.syncSubmenu)
     }
     onAboutToShow: root.rebuild()
 

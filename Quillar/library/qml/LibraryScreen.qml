@@ -17,10 +17,11 @@ Item {
 
     property LibraryScreenModel screen: LibraryScreenModel {}
 
-    // The window's phase for the screen's scene handler: a hidden or minimised window is in the background.
-    readonly property bool windowShown: root.Window.window !== null && root.Window.window.visible
-                                        && root.Window.window.visibility !== Window.Minimized
-    readonly property bool applicationActive: Qt.application.state === Qt.ApplicationActive
+    // The window's phase for the screen's scene handler: a hidden or minimised window is in the background, a
+    // shown one active while it has the focus.
+    readonly property bool windowShown: root.Window.visibility !== Window.Hidden
+                                        && root.Window.visibility !== Window.Minimized
+    readonly property bool applicationActive: root.Window.active
 
     objectName: "library.screen"
     onWidthChanged: if (width > 0) root.screen.setWindowWidth(width)
