@@ -182,7 +182,11 @@ TEST(LibraryScreenLifecycle, TheReaderWarmsUpOnce80msAfterTheFirstStartUp) {
     auto again = std::make_shared<RecordingScreenNeighbours>();
     auto rebuilt = world.makeScreen(again);
     auto done = rebuilt->startUpTask();
-    ASSERT_TRUE(world.queue->runUntil([&] { return done->isFinished(); }));
+    auto& m = *rebuilt->model();
+    // Its sample papers are drawn on a worker: the screen stays until they are.
+    ASSERT_TRUE(world.queue->runUntil([&] {
+        return done->isFinished() && (!m.demoPapersDrawing || m.demoPapersDrawing->completion->isFinished());
+    }));
     world.queue->advanceTimers(1s);
     EXPECT_FALSE(again->called("warmUp"));
 }

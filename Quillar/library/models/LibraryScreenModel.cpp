@@ -162,11 +162,15 @@ void LibraryScreenModel::setThemeShareRequest(std::optional<ShareSheetRequest> r
     fieldChanged(&LibraryScreenModel::themeShareRequestChanged);
 }
 
-void LibraryScreenModel::setImportPurpose(LibraryImportPurpose purpose) { assign(importPurpose_, std::move(purpose), &LibraryScreenModel::importPurposeChanged); }
+void LibraryScreenModel::setImportPurpose(LibraryImportPurpose purpose) {
+    assign(importPurpose_, std::move(purpose), &LibraryScreenModel::importPurposeChanged);
+}
 
 void LibraryScreenModel::presentImporter() { assign(showImporter_, true, &LibraryScreenModel::showImporterChanged); }
 
-void LibraryScreenModel::setImportError(std::optional<std::string> error) { assign(importError_, std::move(error), &LibraryScreenModel::importErrorChanged); }
+void LibraryScreenModel::setImportError(std::optional<std::string> error) {
+    assign(importError_, std::move(error), &LibraryScreenModel::importErrorChanged);
+}
 
 void LibraryScreenModel::setIsUploadingPDF(bool v) {
     if (isUploadingPDF_ == v) return;
