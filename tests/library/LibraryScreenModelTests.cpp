@@ -209,7 +209,7 @@ TEST(LibraryScreenModel, EachFieldSendsItsOwnSignalAndTheDerivedOnesFollow) {
     EXPECT_EQ(log.take(), Names{"layoutScaleChanged"});
     s.beginSelecting();
     EXPECT_EQ(log.take(), (Names{"isSelectingChanged", "toolbarLeadingChanged", "toolbarTrailingChanged",
-                                 "showsBulkBarChanged"}));
+                                 "showsBulkBarChanged", "showsLocalPDFShelfChanged"}));
     s.setImportPurpose(LibraryImportPurpose::openLocally());
     EXPECT_EQ(log.take(), Names{"importPurposeChanged"});
     s.presentImporter();
