@@ -243,12 +243,7 @@ TEST(LibraryScreenModel, WhatsNewActionsRunAfterTheCardsCloseUnlessAReaderIsInFr
         {Action::fileSyncSettings,
          [](const auto& s) { return s.showAppSettings() && s.appSettingsCategory() == SettingsCategory::sync; }},
         {Action::desktopLink, [](const auto& s) { return s.showDesktopLink(); }},
-        {Action::acrossPapers,
-         [](const auto&) {
-             // The cross-paper view is not built yet: its operation says so.
-             const auto lines = DiagnosticsLog::recentLines();
-             return !lines.empty() && lines.back().find("showCrossPaper · not built yet") != std::string::npos;
-         }},
+        {Action::acrossPapers, [](const auto& s) { return s.libraryPlace() == LibraryPlace::crossPaper; }},
     };
     for (const auto& c : cases) {
         ScreenWorld world(true);
