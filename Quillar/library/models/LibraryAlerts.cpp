@@ -57,8 +57,10 @@ void LibraryAlerts::setScreen(LibraryScreenModel* screen) {
 void LibraryAlerts::follow() {
     if (!screen_) return;
     using S = LibraryScreenModel;
-    for (auto signal : {&S::stateChanged, &S::showCreateCollectionChanged, &S::downloadedPaperOfferChanged,
-                        &S::pendingTrashDocChanged})
+    for (auto signal : {&S::importErrorChanged, &S::interruptedAnalysisFileIdChanged,
+                        &S::localPDFRemovedMessageChanged, &S::pendingBulkTrashChanged,
+                        &S::pendingLocalPDFRemovalChanged, &S::showCreateCollectionChanged,
+                        &S::downloadedPaperOfferChanged, &S::pendingTrashDocChanged})
         connections_.push_back(connect(screen_, signal, this, &LibraryAlerts::update));
     connections_.push_back(connect(screen_, &S::newCollectionNameChanged, this, [this] {
         emit fieldTextChanged();

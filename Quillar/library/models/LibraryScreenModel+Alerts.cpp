@@ -19,7 +19,7 @@ std::string text(const char* key) { return L10nCatalog::localizedText(key); }
 }  // namespace
 
 void LibraryScreenModel::setInterruptedAnalysisFileId(std::optional<std::string> id) {
-    assign(interruptedAnalysisFileId_, std::move(id));
+    assign(interruptedAnalysisFileId_, std::move(id), &LibraryScreenModel::interruptedAnalysisFileIdChanged);
 }
 
 void LibraryScreenModel::setDownloadedPaperOffer(std::optional<OpenPaper> paper) {

@@ -95,9 +95,9 @@ void LibrarySidebarModel::follow() {
     connections_.push_back(connect(&session, &ZozuduSession::authStateChanged, this, rowsChanged));
     connections_.push_back(connect(&session, &ZozuduSession::accountsChanged, this, rowsChanged));
     using S = LibraryScreenModel;
-    for (auto signal : {&S::stateChanged, &S::isSigningInFromSidebarChanged})
+    for (auto signal : {&S::libraryPlaceChanged, &S::sidebarSignInNoticeChanged, &S::isSigningInFromSidebarChanged})
         connections_.push_back(connect(screen_, signal, this, rowsChanged));
-    connections_.push_back(connect(screen_, &S::stateChanged, this, &LibrarySidebarModel::placeChanged));
+    connections_.push_back(connect(screen_, &S::libraryPlaceChanged, this, &LibrarySidebarModel::placeChanged));
 }
 
 bool LibrarySidebarModel::isSignedIn() const { return screen_ && screen_->session().isSignedIn(); }
