@@ -61,7 +61,7 @@ void LibraryDocumentListModel::connectScreen() {
                         &LibraryModel::openingDocumentIDChanged, &LibraryModel::queuedDocumentIDsChanged,
                         &LibraryModel::webDAVReadyChanged, &LibraryModel::isBulkWorkingChanged})
         connections_.push_back(connect(model, signal, this, again));
-    connections_.push_back(connect(screen_, &LibraryScreenModel::stateChanged, this, again));
+    connections_.push_back(connect(screen_, &LibraryScreenModel::isSelectingChanged, this, again));
     connections_.push_back(connect(screen_, &LibraryScreenModel::documentWindowChanged, this, again));
     connections_.push_back(
         connect(&AppLanguageStore::shared(), &AppLanguageStore::appliedRootLanguageCodeChanged, this, again));

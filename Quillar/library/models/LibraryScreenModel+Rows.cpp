@@ -236,7 +236,7 @@ void LibraryScreenModel::choosePDFAttachment(const RemoteFile& file, const Remot
 }
 
 void LibraryScreenModel::setPaperCardPaper(std::optional<PaperCardPaper> paper) {
-    assign(paperCardPaper_, std::move(paper));
+    assign(paperCardPaper_, std::move(paper), &LibraryScreenModel::paperCardPaperChanged);
 }
 
 }  // namespace quillar

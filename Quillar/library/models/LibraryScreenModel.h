@@ -510,6 +510,7 @@ signals:
     void pendingTrashDocChanged();
     // The documents list's page window grew.
     void documentWindowChanged();
+    void paperCardPaperChanged();
     void pendingLocalPDFRemovalChanged();
     void localPDFRemovedMessageChanged();
     void addToCollectionDocChanged();
