@@ -13,7 +13,7 @@ void LibraryDocumentListColumnModel::setScreen(LibraryScreenModel* screen) {
     connections_.clear();
     screen_ = screen;
     if (screen) {
-        connections_.append(connect(screen, &LibraryScreenModel::stateChanged, this, &LibraryDocumentListColumnModel::changed));
+        connections_.append(connect(screen, &LibraryScreenModel::isSelectingChanged, this, &LibraryDocumentListColumnModel::changed));
         for (auto signal : {&LibraryModel::selectedDocumentIDsChanged, &LibraryModel::collectionFilterChanged,
                             &LibraryModel::collectionsChanged, &LibraryModel::documentsChanged,
                             &LibraryModel::isSwitchingScopeChanged})

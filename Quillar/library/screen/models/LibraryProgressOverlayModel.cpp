@@ -19,7 +19,7 @@ void LibraryProgressOverlayModel::setScreen(LibraryScreenModel* screen) {
     modelConnections_.clear();
     screen_ = screen;
     if (screen) {
-        screenConnection_ = connect(screen, &LibraryScreenModel::stateChanged, this, &LibraryProgressOverlayModel::changed);
+        screenConnection_ = connect(screen, &LibraryScreenModel::isUploadingPDFChanged, this, &LibraryProgressOverlayModel::changed);
         auto* model = screen->model();
         for (auto signal : {&LibraryModel::isBulkWorkingChanged, &LibraryModel::bulkCompletedChanged,
                             &LibraryModel::bulkTotalChanged, &LibraryModel::pdfUploadPhaseChanged})

@@ -134,7 +134,7 @@ Page {
             model: root.screen.visibleTitles()
             Connections {
                 target: root.screen
-                function onControlsChanged() { list.model = root.screen.visibleTitles() }
+                function onVisibleTitlesChanged() { list.model = root.screen.visibleTitles() }
             }
             delegate: ItemDelegate {
                 id: row
