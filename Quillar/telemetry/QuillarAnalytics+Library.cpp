@@ -38,6 +38,10 @@ void QuillarAnalytics::trackThemeSourceOpened(bool found) {
     trackSignal("Theme.sourceOpened", {{"found", found ? "1" : "0"}});
 }
 
-void QuillarAnalytics::trackScreenViewed(const std::string& screen) { trackSignal("Screen.viewed", {{"name", screen}}); }
+void QuillarAnalytics::trackScreenViewed(const std::string& screen, std::optional<ReaderVia> via) {
+    AnalyticsParameters parameters{{"name", screen}};
+    if (via) parameters["via"] = rawValue(*via);
+    trackSignal("Screen.viewed", std::move(parameters));
+}
 
 }  // namespace quillar

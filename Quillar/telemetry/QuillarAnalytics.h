@@ -130,8 +130,8 @@ public:
     static void trackExportCompleted(const std::string& kind);
     // "Theme.sourceOpened" with "found" ("1"/"0").
     static void trackThemeSourceOpened(bool found);
-    // "Screen.viewed" with "name".
-    static void trackScreenViewed(const std::string& screen);
+    // "Screen.viewed" with "name" and, when given, "via" (the route the reader was opened by).
+    static void trackScreenViewed(const std::string& screen, std::optional<ReaderVia> via = std::nullopt);
 
     // ---- once-per-run signals and open failures
     // Claims a key in the process-wide once-set (its own lock; any thread): true only for the first claim. A key is

@@ -80,6 +80,7 @@ DefaultReaderLayoutMode Preferences::defaultReaderLayout() {
 void Preferences::setDefaultReaderLayout(DefaultReaderLayoutMode mode) {
     setMirroredEnumeration(Keys::defaultReaderLayout, mode);
 }
+bool Preferences::darkenPDFPages() { return presentConverts(Keys::darkenPDFPages, false); }
 
 ShelfCardActivationMode Preferences::shelfCardActivation() {
     return text(Keys::shelfCardActivation) == "bothPanes" ? ShelfCardActivationMode::bothPanes

@@ -36,6 +36,7 @@ public:
         static constexpr const char* readerSidebarVisible = "lexomir.readerSidebarVisible";
         static constexpr const char* readingModeSplitPDF = "lexomir.readingModeSplitPDF";
         static constexpr const char* defaultReaderLayout = "lexomir.defaultReaderLayout";
+        static constexpr const char* darkenPDFPages = "lexomir.darkenPDFPages";
         static constexpr const char* shelfCardActivation = "lexomir.shelfCardActivation";
         static constexpr const char* defaultOpenMode = "lexomir.defaultOpenMode";
         static constexpr const char* lastOpenModePrefix = "lexomir.lastOpenMode.";
@@ -83,6 +84,8 @@ public:
     static void setReadingModeSplitPDF(bool split);
     static DefaultReaderLayoutMode defaultReaderLayout();
     static void setDefaultReaderLayout(DefaultReaderLayoutMode mode);
+    // Pages drawn darkened in the soft-dark rendering; off unless stored.
+    static bool darkenPDFPages();
     static ShelfCardActivationMode shelfCardActivation();
     static void setShelfCardActivation(ShelfCardActivationMode mode);
 

@@ -21,6 +21,7 @@
 #include "Quillar/library/catalog/RemoteCollection.h"
 #include "Quillar/library/catalog/RemoteDocument.h"
 #include "Quillar/library/screen/AddPDFConfirmPayload.h"
+#include "Quillar/library/panels/OpenDocumentTarget.h"
 #include "Quillar/library/screen/LibraryNavigationPath.h"
 #include "Quillar/library/screen/PendingLocalPDFRemoval.h"
 #include "Quillar/papers/CrossPaperPlace.h"
@@ -58,6 +59,9 @@ public:
     virtual void showDocumentsIfCompact() { notBuiltYet("showDocumentsIfCompact"); }
     virtual void returnToReader() { notBuiltYet("returnToReader"); }
     virtual void readerWorkspaceAppeared() { notBuiltYet("readerWorkspaceAppeared"); }
+    // The reader's back gesture starts (the sidebar slides in) and is abandoned (it hides again).
+    virtual void prepareReturnToLibrary() { notBuiltYet("prepareReturnToLibrary"); }
+    virtual void cancelReturnToLibrary() { notBuiltYet("cancelReturnToLibrary"); }
 
     // ---- opening papers
     virtual void presentReader(const OpenPaper&, QuillarAnalytics::ReaderVia) { notBuiltYet("presentReader"); }
@@ -68,6 +72,12 @@ public:
         done();
     }
     virtual QuillarAnalytics::ReaderVia libraryOpenVia() const { return QuillarAnalytics::ReaderVia::library; }
+    // From the reader on screen: opens the document into its panes without navigating; `done` once it is placed
+    // or has failed.
+    virtual void openDocumentInPane(const RemoteDocument&, OpenDocumentTarget, QuillarAnalytics::ReaderVia, Done done) {
+        notBuiltYet("openDocumentInPane");
+        done();
+    }
 
     // ---- open failures and their follow-ups
     // A library paper could not be opened: the WebDAV set-up when it needs one, else the download failure.

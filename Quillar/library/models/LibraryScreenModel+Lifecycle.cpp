@@ -54,6 +54,8 @@ void LibraryScreenModel::resetProcessFlagsForTesting() {
     handwritingRunStarted = false;
 }
 
+void LibraryScreenModel::suppressReaderWarmUp() { warmUpStarted = true; }
+
 void LibraryScreenModel::handleAppear() {
     std::thread([neighbours = neighbours_] { neighbours->indexStructure(); }).detach();
     if (!handwritingRunStarted && neighbours_->handwritingIndexerAvailable() && Preferences::handwritingSearchEnabled()) {

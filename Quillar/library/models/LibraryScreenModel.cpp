@@ -218,10 +218,11 @@ void LibraryScreenModel::endSelecting() {
 
 // ---- navigation
 
-void LibraryScreenModel::setPath(LibraryNavigationPath path) {
+void LibraryScreenModel::setPath(LibraryNavigationPath path, NavigationAnimation animation) {
     if (path_ == path) return;
     const auto oldCount = path_.count();
     path_ = std::move(path);
+    pathAnimation_ = animation;
     fieldChanged(&LibraryScreenModel::pathChanged);
     updateLocalPDFDropTarget();
     if (path_.count() != oldCount) flows_->pathDepthChanged(oldCount, path_.count());
@@ -264,9 +265,10 @@ void LibraryScreenModel::resetNavigation() {
     refreshOpenDocumentsMirrors();
 }
 
-void LibraryScreenModel::setColumnVisibility(ColumnVisibility visibility) {
+void LibraryScreenModel::setColumnVisibility(ColumnVisibility visibility, NavigationAnimation animation) {
     if (columnVisibility_ == visibility) return;
     columnVisibility_ = visibility;
+    columnVisibilityAnimation_ = animation;
     fieldChanged(&LibraryScreenModel::columnVisibilityChanged);
     flows_->columnVisibilityChanged();
 }

@@ -252,7 +252,9 @@ public:
 
     // ---- navigation
     const LibraryNavigationPath& path() const { return path_; }
-    void setPath(LibraryNavigationPath path);
+    void setPath(LibraryNavigationPath path, NavigationAnimation animation = NavigationAnimation::animated);
+    // Whether the last change of the path, and of the columns, is to be animated.
+    NavigationAnimation pathAnimation() const { return pathAnimation_; }
     int pathCount() const { return path_.count(); }
     bool showsReader() const { return path_.contains(LibraryRoute::reader); }
     bool showsDocumentsRoute() const { return path_.contains(LibraryRoute::documents); }
@@ -267,7 +269,25 @@ public:
     bool openDocumentsIsEmpty() const { return openDocumentsIsEmpty_; }
     int openDocumentsCount() const { return openDocumentsCount_; }
     ColumnVisibility columnVisibility() const { return columnVisibility_; }
-    void setColumnVisibility(ColumnVisibility visibility);
+    void setColumnVisibility(ColumnVisibility visibility,
+                             NavigationAnimation animation = NavigationAnimation::animated);
+    NavigationAnimation columnVisibilityAnimation() const { return columnVisibilityAnimation_; }
+    // The reader route's bookkeeping: the sidebar to restore when the reader is left (all or detailOnly), the
+    // lock lifted while the reader animates back, the collapse before a push, and the uptimes of the last append
+    // and of the last appearance of the reader workspace.
+    ColumnVisibility librarySidebarVisibility() const { return librarySidebarVisibility_; }
+    void setLibrarySidebarVisibility(ColumnVisibility v) { librarySidebarVisibility_ = v; }
+    bool suppressReaderSidebarLock() const { return suppressReaderSidebarLock_; }
+    void setSuppressReaderSidebarLock(bool v) { suppressReaderSidebarLock_ = v; }
+    bool isCollapsingSidebarForPush() const { return isCollapsingSidebarForPush_; }
+    void setIsCollapsingSidebarForPush(bool v) { isCollapsingSidebarForPush_ = v; }
+    std::optional<double> readerRouteAppendedAtUptime() const { return readerRouteAppendedAtUptime_; }
+    void setReaderRouteAppendedAtUptime(std::optional<double> v) { readerRouteAppendedAtUptime_ = v; }
+    std::optional<double> readerWorkspaceAppearedAtUptime() const { return readerWorkspaceAppearedAtUptime_; }
+    void setReaderWorkspaceAppearedAtUptime(std::optional<double> v) { readerWorkspaceAppearedAtUptime_ = v; }
+    // A paper downloaded while the reader showed another one, offered for opening.
+    const std::optional<OpenPaper>& downloadedPaperOffer() const { return downloadedPaperOffer_; }
+    void setDownloadedPaperOffer(std::optional<OpenPaper> paper) { assign(downloadedPaperOffer_, std::move(paper)); }
     int columnVisibilityValue() const { return static_cast<int>(columnVisibility_); }
     Q_INVOKABLE void toggleLibraryColumn();
     std::optional<SizeClass> sizeClass() const { return sizeClass_; }
@@ -381,6 +401,8 @@ public:
     std::shared_ptr<TaskCompletion> loadCatalogAfterSignIn();
     void openSampleAfterWelcome();
     static void resetProcessFlagsForTesting();
+    // A paper open has begun: the PDF view's warm-up of the first appearance no longer starts.
+    static void suppressReaderWarmUp();
 
     // ---- note sources and theme export
     void openThemeSource(const NoteSource& source, const std::optional<std::string>& quote);
@@ -624,6 +646,14 @@ private:
     bool openDocumentsIsEmpty_ = true;
     int openDocumentsCount_ = 0;
     LibraryNavigationPath path_;
+    NavigationAnimation pathAnimation_ = NavigationAnimation::animated;
+    NavigationAnimation columnVisibilityAnimation_ = NavigationAnimation::animated;
+    ColumnVisibility librarySidebarVisibility_ = ColumnVisibility::all;
+    bool suppressReaderSidebarLock_ = false;
+    bool isCollapsingSidebarForPush_ = false;
+    std::optional<double> readerRouteAppendedAtUptime_;
+    std::optional<double> readerWorkspaceAppearedAtUptime_;
+    std::optional<OpenPaper> downloadedPaperOffer_;
     std::optional<SizeClass> sizeClass_;
     double layoutScale_ = 1.0;
     std::optional<ApplicationState> scenePhase_;

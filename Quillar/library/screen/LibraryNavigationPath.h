@@ -18,6 +18,9 @@ struct LibraryNavigationPath {
     bool operator==(const LibraryNavigationPath&) const = default;
 };
 
+// Whether a change of the path or the columns is animated.
+enum class NavigationAnimation { animated, none };
+
 // Below 600 points a window lays the library out in one column.
 enum class SizeClass { compact, regular };
 inline SizeClass sizeClassForWidth(double width) { return width < 600 ? SizeClass::compact : SizeClass::regular; }

@@ -6,7 +6,12 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <chrono>
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 
 #include "Quillar/foundation/concurrency/Clock.h"
@@ -18,6 +23,7 @@
 
 #include "Quillar/library/catalog/LibraryDocumentWindow.h"
 #include "Quillar/library/models/LibraryScreenFlows.h"
+#include "Quillar/library/screen/RememberedPair.h"
 
 namespace quillar {
 
@@ -25,12 +31,16 @@ class CopyNotice;
 class CrossPaperModel;
 class HintCenter;
 class IncomingPDFStore;
+class LibraryModel;
 class LibraryScreenModel;
 class LinkedFiles;
 class LocalPDFShelf;
 class WebDAVFileSync;
+class PairMemoryStore;
 class PaperRenameServiceAPI;
+class ReaderScreenHost;
 class ScheduledWork;
+class SystemUptime;
 class WatchFolderStore;
 class ZozuduProvider;
 
@@ -49,6 +59,13 @@ public:
     using DiscardAddedItem = std::function<QCoro::Task<>(LibraryModel&, std::string itemID,
                                                          std::optional<std::string> groupID,
                                                          std::shared_ptr<ZozuduProvider>)>;
+
+    using Via = QuillarAnalytics::ReaderVia;
+    // Fetches a document's PDF for reading and answers the paper; with `marksRow` the list shows the document as
+    // opening meanwhile.
+    using PaperFetch = std::function<QCoro::Task<OpenPaper>(LibraryModel& model, RemoteDocument document,
+                                                            std::shared_ptr<ZozuduProvider> provider, bool marksRow,
+                                                            std::stop_token stop)>;
 
     // What the flows call beyond the screen; each is the application's shared one (or an inert stand-in) when none.
     struct Services {
@@ -71,6 +88,13 @@ public:
         std::shared_ptr<CitationCopier> citations;  // the installed copier when none
         // Whether the user has chosen a notes folder; none: no notes folder (the notes folder is not built yet).
         std::function<bool()> notesFolderChosen;
+        // ---- navigation and opening
+        std::shared_ptr<ReaderScreenHost> readerHost;  // ReaderScreenHost::shared()
+        std::shared_ptr<PairMemoryStore> pairMemory;   // PairMemoryStore::shared()
+        std::shared_ptr<SystemUptime> uptime;          // SystemUptime::sharedPointer()
+        PaperFetch fetchPaper;                         // the library model's fetch
+        // Runs best-effort work away from the main thread (the soft-dark prewarm); a thread of its own.
+        std::function<void(std::function<void()>)> runOnWorker;
     };
 
     explicit LibraryFlows(LibraryScreenModel& screen);
@@ -124,6 +148,37 @@ public:
     // ---- cross-paper search (LibraryFlows+CrossPaper.cpp)
     void showCrossPaper() override;
     void openCrossPaperPlace(const CrossPaperPlace& place, Done done) override;
+    // ---- navigation and the reader route
+    void sizeClassChanged(SizeClass) override;
+    void pathDepthChanged(int oldCount, int newCount) override;
+    void columnVisibilityChanged() override;
+    void showDocumentsIfCompact() override;
+    void returnToReader() override;
+    void readerWorkspaceAppeared() override;
+    void prepareReturnToLibrary() override;
+    void cancelReturnToLibrary() override;
+    // A reader route appended at least 2 s ago whose workspace has not appeared since.
+    bool isPhantomReaderRoute() const;
+    void clearPhantomReaderRoute();
+    // Collapses the sidebar when it shows (0.3 s), then appends the reader route.
+    void pushReaderRoute();
+
+    // ---- opening papers
+    void presentReader(const OpenPaper& paper, Via via) override;
+    void openDocument(const RemoteDocument& document, Via via) override;
+    void openDocumentAndWait(const RemoteDocument& document, Via via, Done done) override;
+    void openDocumentInPane(const RemoteDocument& document, OpenDocumentTarget target, Via via, Done done) override;
+    Via libraryOpenVia() const override;
+    // A stored copy of the document's PDF that is not out of date; an unsafe file id has none.
+    static bool hasCurrentLocalCopy(const RemoteDocument& document);
+    // The open failure once per paper, and the download failure once per document when no copy is stored.
+    static void reportOpenFailure(const std::exception_ptr& error, const RemoteDocument& document, Via via);
+
+    // ---- remembered pairs
+    // The partner to bring back beside the paper, when its memory allows; logs why not once a memory exists.
+    std::optional<RememberedPair> rememberedPair(const OpenPaper& paper, bool allowed);
+    // Opens the partner and shows both side by side at their pages (the paper is already open).
+    void openRememberedPair(const RememberedPair& pair, const OpenPaper& paper);
 
     // ---- search, hints, what's new, samples (+Search.cpp, +Hints.cpp)
     void handleSearchQueryChange() override;
@@ -182,6 +237,34 @@ private:
     // The watch-folder step of every answer: only while the confirmation still shows this payload.
     bool holdsConfirmation(const AddPDFConfirmPayload& payload) const;
     void finishWatchAnswer(const AddPDFConfirmPayload& payload);
+
+    // ---- navigation
+    void finishSidebarCollapse();
+    void appendReaderRoute();
+    void collapseShelf();
+    // Runs `work` on the main queue after `delay` while this screen and its flows live.
+    void later(Duration delay, std::function<void(LibraryFlows&)> work);
+    std::shared_ptr<ReaderScreenHost> readerHost() const;
+    std::shared_ptr<PairMemoryStore> pairMemory() const;
+    double uptime() const;
+
+    // ---- opening (the flows of a screen live as long as it; `self` is used only while the screen does)
+    static LibraryFlows* alive(const QPointer<LibraryScreenModel>& screen, LibraryFlows* self);
+    // The fetch flow of an open, as a transfer or a task; `done` finishes when it has ended.
+    static QCoro::Task<> openFetchedDocument(LibraryFlows* self, QPointer<LibraryScreenModel> screen,
+                                             RemoteDocument document, Via via, bool offersDownload,
+                                             std::stop_token stop, std::shared_ptr<TaskCompletion> done);
+    static QCoro::Task<> openFetchedDocumentInPane(LibraryFlows* self, QPointer<LibraryScreenModel> screen,
+                                                   RemoteDocument document, OpenDocumentTarget target, Via via,
+                                                   std::stop_token stop, std::shared_ptr<TaskCompletion> done);
+    QCoro::Task<OpenPaper> fetchPaper(const RemoteDocument& document, bool marksRow, std::stop_token stop);
+    // A fetched paper: offered when the reader shows another one meanwhile and `offers`, else presented.
+    void presentFetchedPaper(const OpenPaper& paper, Via via, bool offers);
+    void openFailed(const std::exception_ptr& error, const RemoteDocument& document, Via via);
+    // Starts an open's fetch flow: at once for a stored current copy (without the offer), else as the model's
+    // transfer (queued behind one in flight when `queues`, with `offers`); `done` once it has ended.
+    using FetchFlow = std::function<void(bool offers, std::stop_token stop, std::shared_ptr<TaskCompletion> done)>;
+    void startOpen(const RemoteDocument& document, bool queues, bool offers, FetchFlow flow, Done done);
 
     QPointer<LibraryScreenModel> screen_;
     Services services_;
