@@ -285,9 +285,6 @@ public:
     void setReaderRouteAppendedAtUptime(std::optional<double> v) { readerRouteAppendedAtUptime_ = v; }
     std::optional<double> readerWorkspaceAppearedAtUptime() const { return readerWorkspaceAppearedAtUptime_; }
     void setReaderWorkspaceAppearedAtUptime(std::optional<double> v) { readerWorkspaceAppearedAtUptime_ = v; }
-    // A paper downloaded while the reader showed another one, offered for opening.
-    const std::optional<OpenPaper>& downloadedPaperOffer() const { return downloadedPaperOffer_; }
-    void setDownloadedPaperOffer(std::optional<OpenPaper> paper) { assign(downloadedPaperOffer_, std::move(paper)); }
     int columnVisibilityValue() const { return static_cast<int>(columnVisibility_); }
     Q_INVOKABLE void toggleLibraryColumn();
     std::optional<SizeClass> sizeClass() const { return sizeClass_; }
@@ -662,7 +659,6 @@ private:
     std::string newCollectionName_;
     bool isSigningInFromSidebar_ = false;
     std::uint64_t scopeSwitchToken_ = 0;
-    std::optional<OpenPaper> downloadedPaperOffer_;
     std::optional<RemoteDocument> pendingTrashDoc_;
     std::optional<PaperCardPaper> paperCardPaper_;
     QObject* documentList_ = nullptr;
