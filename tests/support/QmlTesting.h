@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
+#include <Qt>
 #include <memory>
 #include <vector>
 
@@ -66,5 +67,7 @@ QQuickItem* findItem(QQuickItem* root, const QString& objectName);
 void showAndSettle(QQuickWindow& window);
 // A left-button click (press and release) at a point in window coordinates, delivered through the window.
 void clickAt(QQuickWindow& window, QPointF point);
+// A key press and release delivered through the window to the item with the focus, then the events they cause.
+void pressKey(QQuickWindow& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 }  // namespace quillar::test

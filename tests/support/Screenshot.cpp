@@ -1,10 +1,16 @@
 #include "tests/support/Screenshot.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+#include "Quillar/foundation/interface/models/SymbolIcons.h"
+#include "Quillar/settings/models/AppAppearanceStore.h"
+#include "tests/support/QmlTesting.h"
 
 namespace quillar::test {
 
@@ -22,6 +28,21 @@ std::filesystem::path saveScreenshot(QQuickWindow& window, const QString& name) 
     const std::filesystem::path file = screenshotFolder() / (name.toStdString() + ".png");
     if (!image.save(QString::fromStdString(file.string()), "PNG")) return {};
     return file;
+}
+
+void saveLightAndDarkScreenshots(QQuickWindow& window, const QString& name, const std::function<void()>& prepare) {
+    for (bool dark : {false, true}) {
+        AppAppearanceStore::shared().setPreference(dark ? AppAppearancePreference::dark : AppAppearancePreference::light);
+        SymbolIcons::useFallbackTheme(dark);
+        showAndSettle(window);
+        if (prepare) {
+            prepare();
+            showAndSettle(window);
+        }
+        EXPECT_FALSE(saveScreenshot(window, dark ? name + "-dark" : name).empty()) << name.toStdString();
+    }
+    AppAppearanceStore::shared().setPreference(AppAppearancePreference::light);
+    SymbolIcons::useFallbackTheme(false);
 }
 
 std::unique_ptr<QQuickWindow> hostInWindow(QQuickItem& item, int width, int height) {

@@ -9,6 +9,7 @@
 
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/models/CatalogSyncProgress.h"
+#include "tests/support/HostedQml.h"
 #include "tests/support/QmlTesting.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TemporaryFolder.h"
@@ -16,25 +17,14 @@
 namespace quillar::test {
 namespace {
 
-struct LoadedView {
-    QmlTestEngine engine;
-    QtWarningCapture capture;
-    QStringList problems;
-    std::unique_ptr<QObject> object;
-    std::unique_ptr<QQuickWindow> window;
-
-    LoadedView(const QString& file, CatalogSyncProgress& progress, QVariantMap properties = {}) {
+struct LoadedView : HostedQml {
+    LoadedView(const QString& file, CatalogSyncProgress& progress, QVariantMap properties = {})
+        : HostedQml("library", file, withProgress(std::move(properties), progress), {520, 200}) {}
+    static QVariantMap withProgress(QVariantMap properties, CatalogSyncProgress& progress) {
         properties.insert("progress", QVariant::fromValue(&progress));
-        object = engine.create(qmlUrl("library", file), properties, problems);
-        if (auto* item = qobject_cast<QQuickItem*>(object.get())) {
-            window = hostInWindow(*item, 520, 200);
-            showAndSettle(*window);
-        }
+        return properties;
     }
-    ~LoadedView() { object.reset(); }
-    QString text(const char* name) { return findObject(object.get(), name)->property("text").toString(); }
-    bool visible(const char* name) { return findObject(object.get(), name)->property("visible").toBool(); }
-    QStringList warnings() { return problems + capture.messages() + engine.takeWarnings(); }
+    bool visible(const char* name) { return find(name)->property("visible").toBool(); }
 };
 
 QString localized(const char* key) { return QString::fromStdString(L10nCatalog::localizedText(key)); }

@@ -13,6 +13,7 @@
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/settings/models/KeyCommandCenter.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
+#include "tests/support/HostedQml.h"
 #include "tests/support/QmlTesting.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TemporaryFolder.h"
@@ -20,26 +21,9 @@
 namespace quillar::test {
 namespace {
 
-struct View {
-    QmlTestEngine engine;
-    QtWarningCapture capture;
-    QStringList problems;
-    std::unique_ptr<QObject> object;
-    std::unique_ptr<QQuickWindow> window;
-
-    View(const QString& file, LibraryScreenModel& screen, int width, int height) {
-        object = engine.create(qmlUrl("library", file), {{"screen", QVariant::fromValue(&screen)}}, problems);
-        if (auto* item = qobject_cast<QQuickItem*>(object.get())) {
-            window = hostInWindow(*item, width, height);
-            showAndSettle(*window);
-        }
-    }
-    ~View() {
-        object.reset();
-        window.reset();
-    }
-    QQuickItem* item(const char* name) { return qobject_cast<QQuickItem*>(findObject(object.get(), name)); }
-    QStringList warnings() { return problems + capture.messages() + engine.takeWarnings(); }
+struct View : HostedQml {
+    View(const QString& file, LibraryScreenModel& screen, int width, int height)
+        : HostedQml("library", file, {{"screen", QVariant::fromValue(&screen)}}, {width, height}) {}
 };
 
 RemoteDocument paper(std::string id, std::string title) {

@@ -19,6 +19,7 @@
 #include "Quillar/reading/ReadingStateStore.h"
 #include "Quillar/settings/models/AppAppearanceStore.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
+#include "tests/support/HostedQml.h"
 #include "tests/support/QmlTesting.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TemporaryFolder.h"
@@ -33,54 +34,10 @@ struct OpeningFlows final : LibraryScreenFlows {
     }
 };
 
-struct Hosted {
-    QmlTestEngine engine;
-    QtWarningCapture capture;
-    QStringList problems;
-    std::unique_ptr<QObject> object;
-    std::unique_ptr<QQuickWindow> window;
-
-    Hosted(const QString& file, const QVariantMap& properties, QSize size) {
-        SymbolIcons::useFallbackTheme(false);
-        object = engine.create(qmlUrl("library", file), properties, problems);
-        if (auto* item = qobject_cast<QQuickItem*>(object.get())) {
-            window = hostInWindow(*item, size.width(), size.height());
-            showAndSettle(*window);
-        }
-    }
-    ~Hosted() {
-        object.reset();
-        window.reset();
-    }
-    QQuickItem* item(const QString& name) { return findItem(window->contentItem(), name); }
-    QObject* named(const QString& name) { return findObject(object.get(), name); }
-    QPointF centre(const QString& name) {
-        QQuickItem* found = item(name);
-        return found ? found->mapToScene(QPointF(found->width() / 2, found->height() / 2)) : QPointF(-1, -1);
-    }
-    void screenshots(const QString& name, const std::function<void()>& prepare = {}) {
-        for (bool dark : {false, true}) {
-            AppAppearanceStore::shared().setPreference(dark ? AppAppearancePreference::dark
-                                                            : AppAppearancePreference::light);
-            SymbolIcons::useFallbackTheme(dark);
-            showAndSettle(*window);
-            if (prepare) prepare();
-            showAndSettle(*window);
-            EXPECT_FALSE(saveScreenshot(*window, dark ? name + "-dark" : name).empty());
-        }
-        AppAppearanceStore::shared().setPreference(AppAppearancePreference::light);
-        SymbolIcons::useFallbackTheme(false);
-    }
-    QStringList warnings() { return problems + capture.messages() + engine.takeWarnings(); }
+struct Hosted : HostedQml {
+    Hosted(const QString& file, const QVariantMap& properties, QSize size)
+        : HostedQml("library", file, properties, size) {}
 };
-
-void pressKey(QQuickWindow& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QCoreApplication::sendEvent(&window, &press);
-    QCoreApplication::sendEvent(&window, &release);
-    QCoreApplication::processEvents();
-}
 
 void rightClickAt(QQuickWindow& window, QPointF point) {
     QMouseEvent press(QEvent::MouseButtonPress, point, window.mapToGlobal(point), Qt::RightButton, Qt::RightButton,
@@ -186,10 +143,10 @@ TEST(LibraryDocumentListView, RightClickOpensTheRowMenu) {
         const auto point = view.centre("library.row.title.d1");
         rightClickAt(*view.window, point);
         showAndSettle(*view.window);
-        ASSERT_TRUE(view.named("library.rowMenu")->property("visible").toBool()) << point.x() << "," << point.y();
+        ASSERT_TRUE(view.find("library.rowMenu")->property("visible").toBool()) << point.x() << "," << point.y();
     });
-    EXPECT_TRUE(view.named("library.rowMenu.removeLocalPDF"));  // its PDF is on this device
-    EXPECT_TRUE(view.named("library.rowMenu.markUnread"));
+    EXPECT_TRUE(view.find("library.rowMenu.removeLocalPDF"));  // its PDF is on this device
+    EXPECT_TRUE(view.find("library.rowMenu.markUnread"));
     EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
 }
 
@@ -217,12 +174,12 @@ TEST(LibraryDocumentListView, DownReturnOpensAndTheMenuKeyOpensTheMenu) {
 
     pressKey(*view.window, Qt::Key_Menu);
     showAndSettle(*view.window);
-    QObject* menu = view.named("library.rowMenu");
+    QObject* menu = view.find("library.rowMenu");
     ASSERT_TRUE(menu);
     EXPECT_TRUE(menu->property("visible").toBool());
     // The menu holds every swipe action of the row.
     for (const char* entry : {"library.rowMenu.moveToTrash", "library.rowMenu.addToCollection"})
-        EXPECT_TRUE(view.named(entry)) << entry;
+        EXPECT_TRUE(view.find(entry)) << entry;
     pressKey(*view.window, Qt::Key_Escape);
     EXPECT_FALSE(menu->property("visible").toBool());
 

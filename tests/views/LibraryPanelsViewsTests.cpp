@@ -17,6 +17,7 @@
 #include "Quillar/library/models/OpenDocumentsShelfModel.h"
 #include "Quillar/settings/models/AppAppearanceStore.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
+#include "tests/support/HostedQml.h"
 #include "tests/support/QmlTesting.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TemporaryFolder.h"
@@ -35,49 +36,10 @@ public slots:
 };
 
 // One view of the library module hosted in its own window.
-struct HostedView {
-    QmlTestEngine engine;
-    QtWarningCapture capture;
-    QStringList problems;
-    std::unique_ptr<QObject> object;
-    std::unique_ptr<QQuickWindow> window;
-
-    HostedView(const QString& file, const QVariantMap& properties, QSize size) {
-        SymbolIcons::useFallbackTheme(false);
-        object = engine.create(qmlUrl("library", file), properties, problems);
-        if (auto* item = qobject_cast<QQuickItem*>(object.get())) {
-            window = hostInWindow(*item, size.width(), size.height());
-            showAndSettle(*window);
-        }
-    }
-    ~HostedView() { object.reset(); }
-    QQuickItem* item(const QString& name) { return findItem(window->contentItem(), name); }
-    QPointF centre(const QString& name) {
-        QQuickItem* found = item(name);
-        return found ? found->mapToScene(QPointF(found->width() / 2, found->height() / 2)) : QPointF(-1, -1);
-    }
-    // Light and dark renders named <name>.png and <name>-dark.png.
-    void screenshots(const QString& name) {
-        for (bool dark : {false, true}) {
-            AppAppearanceStore::shared().setPreference(dark ? AppAppearancePreference::dark
-                                                            : AppAppearancePreference::light);
-            SymbolIcons::useFallbackTheme(dark);
-            showAndSettle(*window);
-            EXPECT_FALSE(saveScreenshot(*window, dark ? name + "-dark" : name).empty());
-        }
-        AppAppearanceStore::shared().setPreference(AppAppearancePreference::light);
-        SymbolIcons::useFallbackTheme(false);
-    }
-    QStringList warnings() { return problems + capture.messages() + engine.takeWarnings(); }
+struct HostedView : HostedQml {
+    HostedView(const QString& file, const QVariantMap& properties, QSize size)
+        : HostedQml("library", file, properties, size) {}
 };
-
-void pressKey(QQuickWindow& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QCoreApplication::sendEvent(&window, &press);
-    QCoreApplication::sendEvent(&window, &release);
-    QCoreApplication::processEvents();
-}
 
 struct ShelfScene {
     IsolatedAppFolders folders;

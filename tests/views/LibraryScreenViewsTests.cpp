@@ -14,6 +14,7 @@
 #include "Quillar/library/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
+#include "tests/support/HostedQml.h"
 #include "tests/support/QmlTesting.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TemporaryFolder.h"
@@ -21,26 +22,9 @@
 namespace quillar::test {
 namespace {
 
-struct Loaded {
-    QmlTestEngine engine;
-    QtWarningCapture capture;
-    QStringList problems;
-    std::unique_ptr<QObject> object;
-    std::unique_ptr<QQuickWindow> window;
-
-    Loaded(const QString& file, QVariantMap properties, int width, int height) {
-        object = engine.create(qmlUrl("library", file), properties, problems);
-        if (auto* item = qobject_cast<QQuickItem*>(object.get())) {
-            window = hostInWindow(*item, width, height);
-            showAndSettle(*window);
-        }
-    }
-    ~Loaded() {
-        object.reset();
-        window.reset();
-    }
-    QQuickItem* item(const char* name) { return qobject_cast<QQuickItem*>(findObject(object.get(), name)); }
-    QStringList warnings() { return problems + capture.messages() + engine.takeWarnings(); }
+struct Loaded : HostedQml {
+    Loaded(const QString& file, const QVariantMap& properties, int width, int height)
+        : HostedQml("library", file, properties, {width, height}) {}
 };
 
 TEST(PaperSearchField, KeepsFocusAndPresentationInStepAndClears) {

@@ -12,57 +12,16 @@
 #include "Quillar/library/catalog/LibraryCollectionFilter.h"
 #include "Quillar/settings/models/AppAppearanceStore.h"
 #include "tests/library/LibrarySidebarTestSupport.h"
+#include "tests/support/HostedQml.h"
 #include "tests/support/QmlTesting.h"
 #include "tests/support/Screenshot.h"
 
 namespace quillar::test {
 namespace {
 
-struct SidebarView {
-    QmlTestEngine engine;
-    QtWarningCapture capture;
-    QStringList problems;
-    std::unique_ptr<QObject> object;
-    std::unique_ptr<QQuickWindow> window;
-
-    SidebarView(const QString& file, LibraryScreenModel& screen, QSize size) {
-        SymbolIcons::useFallbackTheme(false);
-        object = engine.create(qmlUrl("library", file), {{"screen", QVariant::fromValue(&screen)}}, problems);
-        if (auto* item = qobject_cast<QQuickItem*>(object.get())) {
-            window = hostInWindow(*item, size.width(), size.height());
-            showAndSettle(*window);
-        }
-    }
-    ~SidebarView() {
-        object.reset();
-        window.reset();
-    }
-    QObject* find(const QString& name) { return findObject(object.get(), name); }
-    // An item inside a popup, which lives in the window's overlay.
-    QObject* findInPopup(const QString& popupName, const QString& name) {
-        auto* popup = find(popupName);
-        auto* content = popup ? popup->property("contentItem").value<QQuickItem*>() : nullptr;
-        return content && content->parentItem() ? findObject(content->parentItem(), name) : nullptr;
-    }
-    void screenshots(const QString& name) {
-        for (bool dark : {false, true}) {
-            AppAppearanceStore::shared().setPreference(dark ? AppAppearancePreference::dark
-                                                            : AppAppearancePreference::light);
-            SymbolIcons::useFallbackTheme(dark);
-            showAndSettle(*window);
-            EXPECT_FALSE(saveScreenshot(*window, dark ? name + "-dark" : name).empty());
-        }
-        AppAppearanceStore::shared().setPreference(AppAppearancePreference::light);
-        SymbolIcons::useFallbackTheme(false);
-    }
-    void key(int key) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(window.get(), &press);
-        QCoreApplication::sendEvent(window.get(), &release);
-        QCoreApplication::processEvents();
-    }
-    QStringList warnings() { return problems + capture.messages() + engine.takeWarnings(); }
+struct SidebarView : HostedQml {
+    SidebarView(const QString& file, LibraryScreenModel& screen, QSize size)
+        : HostedQml("library", file, {{"screen", QVariant::fromValue(&screen)}}, size) {}
 };
 
 RemoteDocument tagged(std::string id, std::vector<std::string> tags) {

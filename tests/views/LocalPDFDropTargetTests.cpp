@@ -8,6 +8,7 @@
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/models/LocalPDFDropTargetModel.h"
 #include "tests/library/LocalPDFTestSupport.h"
+#include "tests/support/HostedQml.h"
 #include "tests/support/QmlTesting.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TemporaryFolder.h"
@@ -101,22 +102,9 @@ TEST(LocalPDFDropTargetModel, AManuscriptAloneGoesToTheDocumentHandler) {
     EXPECT_EQ(received, markdown);
 }
 
-struct HighlightScreen {
-    QmlTestEngine engine;
-    QtWarningCapture capture;
-    QStringList problems;
-    std::unique_ptr<QObject> object;
-    std::unique_ptr<QQuickWindow> window;
-
-    explicit HighlightScreen(LocalPDFDropTargetModel& model) {
-        object = engine.create(qmlUrl("library", "LocalPDFDropTarget.qml"), {{"model", QVariant::fromValue(&model)}}, problems);
-        if (auto* item = qobject_cast<QQuickItem*>(object.get())) {
-            window = hostInWindow(*item, 640, 420);
-            showAndSettle(*window);
-        }
-    }
-    ~HighlightScreen() { object.reset(); }
-    QString text(const char* name) { return findObject(object.get(), name)->property("text").toString(); }
+struct HighlightScreen : HostedQml {
+    explicit HighlightScreen(LocalPDFDropTargetModel& model)
+        : HostedQml("library", "LocalPDFDropTarget.qml", {{"model", QVariant::fromValue(&model)}}, {640, 420}) {}
 };
 
 TEST(LocalPDFDropTargetViews, HighlightsForPDFsAndForAManuscript) {

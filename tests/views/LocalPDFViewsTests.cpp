@@ -19,6 +19,7 @@
 #include "Quillar/library/screen/models/LibraryFlows.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
 #include "tests/library/LocalPDFTestSupport.h"
+#include "tests/support/HostedQml.h"
 #include "tests/support/QmlTesting.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TemporaryFolder.h"
@@ -175,25 +176,9 @@ struct ShelfScene {
     }
 };
 
-struct Hosted {
-    QmlTestEngine engine;
-    QtWarningCapture capture;
-    QStringList problems;
-    std::unique_ptr<QObject> object;
-    std::unique_ptr<QQuickWindow> window;
-
-    Hosted(const QString& file, const QVariantMap& properties, int width, int height) {
-        object = engine.create(qmlUrl("library", file), properties, problems);
-        if (auto* item = qobject_cast<QQuickItem*>(object.get())) {
-            window = hostInWindow(*item, width, height);
-            showAndSettle(*window);
-        }
-    }
-    ~Hosted() {
-        object.reset();
-        window.reset();
-    }
-    QObject* find(const char* name) { return findObject(object.get(), name); }
+struct Hosted : HostedQml {
+    Hosted(const QString& file, const QVariantMap& properties, int width, int height)
+        : HostedQml("library", file, properties, {width, height}) {}
     int rows() {
         int count = 0;
         for (auto* item : object->findChildren<QQuickItem*>()) count += item->objectName() == "localPDFShelf.row";
@@ -202,7 +187,6 @@ struct Hosted {
                 count += item->objectName() == "localPDFShelf.row";
         return count;
     }
-    QStringList warnings() { return problems + capture.messages() + engine.takeWarnings(); }
 };
 
 TEST(LocalPDFShelfSectionViews, EmptyFiveCollapsedAndExpanded) {
