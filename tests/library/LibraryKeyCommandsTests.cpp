@@ -122,9 +122,11 @@ TEST(LibraryKeyCommands, WhatEachActionDoesInTheLibrary) {
     KeyWorld world;
     auto& s = *world.screen;
 
+    s.setLibraryPlace(LibraryPlace::crossPaper);  // the search key leaves the cross-paper search for the library
     world.perform(KeyAction::searchLibrary);
     EXPECT_EQ(world.flows->calls, std::vector<std::string>{"showDocumentsIfCompact"});
     EXPECT_TRUE(s.isSearchPresented());
+    EXPECT_EQ(s.libraryPlace(), LibraryPlace::library);
 
     world.perform(KeyAction::openSettings);
     EXPECT_TRUE(s.showAppSettings());

@@ -91,24 +91,29 @@ TEST(LibraryListColumn, AFinishedSearchIsReportedOncePerQuery) {
     ColumnWorld world;
     world.model().setDocuments({tagged("a", {}, {"Transformers"}), tagged("b", {}), tagged("c", {})});
 
+    // The field's presentation is the screen's state: opening and closing it reach the flows from there.
+    auto& s = *world.screen;
+    s.setIsSearchPresented(true);
     world.model().setSearchQuery("transformers");  // matches by keyword? the hit count is what the list shows now
     const auto hits = QuillarAnalytics::countBucket(static_cast<std::int64_t>(world.model().visibleDocuments()->size()));
     world.flows().reportFinishedSearch();      // submitted
-    world.flows().searchPresentationChanged(false);  // then closed: no second report
+    s.setIsSearchPresented(false);             // then closed: no second report
     ASSERT_EQ(world.searches().size(), 1u);
     EXPECT_EQ(world.searches()[0], (AnalyticsParameters{
                                        {"area", "library_field"}, {"field", "tag"}, {"words", "1"}, {"hits", hits}}));
 
     world.model().setSearchQuery("graph neural networks");
-    world.flows().searchPresentationChanged(true);  // opening reports nothing
-    world.flows().searchPresentationChanged(false);
+    s.setIsSearchPresented(true);  // opening reports nothing
+    EXPECT_EQ(world.searches().size(), 1u);
+    s.setIsSearchPresented(false);
     ASSERT_EQ(world.searches().size(), 2u);
     EXPECT_EQ(world.searches()[1].at("field"), "text");
     EXPECT_EQ(world.searches()[1].at("words"), "2-3");
     EXPECT_EQ(world.searches()[1].at("hits"), "0");
 
     world.model().setSearchQuery("  \n ");  // blank: nothing pending
-    world.flows().searchPresentationChanged(false);
+    s.setIsSearchPresented(true);
+    s.setIsSearchPresented(false);
     world.flows().reportFinishedSearch();
     EXPECT_EQ(world.searches().size(), 2u);
 

@@ -244,6 +244,33 @@ TEST(LibraryOpeningFlows, AFailedOpenIsReportedOncePerPaperAndDownloadOncePerDoc
     }
 }
 
+TEST(LibraryOpeningFlows, AFailedOpenIsShownToTheUserAndReportedOnce) {
+    // A personal paper missing from Zozudu storage: without file-sync settings the failure alert, with them the
+    // WebDAV set-up; either way the failure is reported once.
+    for (bool hasSettings : {false, true}) {
+        FlowsWorld world;
+        if (hasSettings) world.fileSync->setSettings({});
+        const auto paper = libraryPaper(hasSettings ? "D-shown-setup" : "D-shown-alert", "F", md5A);
+        world.flows->openDocument(paper, Via::shelf);
+        world.queue->runPending();
+        world.fetch.fail(0, failure(LibraryOpenError::fileNotInZozuduStorage()));
+        world.queue->runPending();
+        if (hasSettings) {
+            ASSERT_TRUE(world.screen->webDAVSetup());
+            EXPECT_EQ(world.screen->webDAVSetup()->reason, WebDAVSetupRequest::Reason::setUp);
+            EXPECT_EQ(world.screen->webDAVSetup()->via, Via::shelf);
+            EXPECT_FALSE(world.model().pdfTransferFailure());
+            EXPECT_EQ(world.telemetry.analytics->events("WebDAV.hinted").size(), 1u);
+        } else {
+            EXPECT_FALSE(world.screen->webDAVSetup());
+            ASSERT_TRUE(world.model().pdfTransferFailure());
+            EXPECT_EQ(world.model().pdfTransferFailure()->kind, PDFTransferFailureKind::download);
+        }
+        EXPECT_EQ(world.telemetry.analytics->events("Paper.openFailed").size(), 1u) << hasSettings;
+        EXPECT_EQ(world.telemetry.analytics->events("Download.failed").size(), 1u) << hasSettings;
+    }
+}
+
 TEST(LibraryOpeningFlows, ACancelledOpenEndsSilently) {
     FlowsWorld world;
     bool done = false;

@@ -23,6 +23,7 @@
 #include "Quillar/library/screen/models/LibraryFlows.h"
 #include "Quillar/reader/PairMemoryStore.h"
 #include "Quillar/reader/ReaderScreenHost.h"
+#include "Quillar/sync/WebDAVFileSync.h"
 #include "Quillar/telemetry/PaperOpenTiming.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
 #include "tests/library/CatalogTestSupport.h"
@@ -139,6 +140,7 @@ struct FlowsWorld : CatalogWorld {
     std::shared_ptr<RecordingScreenNeighbours> neighbours = std::make_shared<RecordingScreenNeighbours>();
     std::shared_ptr<RecordingReaderHost> host = std::make_shared<RecordingReaderHost>();
     std::shared_ptr<FakePairMemory> pairs = std::make_shared<FakePairMemory>();
+    std::shared_ptr<WebDAVFileSync> fileSync = std::make_shared<WebDAVFileSync>();  // no settings loaded
     FakePaperFetch fetch;
     InstalledRecordingTelemetry telemetry;
     OpenDocumentsSession openDocuments{uptime, [] { return ShelfCardActivationMode::activePane; }};
@@ -159,6 +161,7 @@ struct FlowsWorld : CatalogWorld {
             LibraryFlows::Services services;
             services.readerHost = host;
             services.pairMemory = pairs;
+            services.fileSync = fileSync;
             services.uptime = uptime;
             services.fetchPaper = fetch.function();
             services.runOnWorker = [](std::function<void()> work) { work(); };

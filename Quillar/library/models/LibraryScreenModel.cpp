@@ -65,6 +65,8 @@ void LibraryScreenModel::connectModifierChain() {
     connect(whatsNew_, &WhatsNewPresenter::requestedActionChanged, this,
             [this] { handleWhatsNewAction(whatsNew_->requestedAction()); });
     connect(model_, &LibraryModel::searchQueryChanged, this, [this] { flows_->handleSearchQueryChange(); });
+    connect(this, &LibraryScreenModel::isSearchPresentedChanged, this,
+            [this] { flows_->searchPresentationChanged(isSearchPresented_); });
     for (auto signal : {&LibraryModel::collectionFilterChanged, &LibraryModel::scopeChanged})
         connect(model_, signal, this, [this] { flows_->collectionFilterOrScopeChanged(); });
     for (auto signal : {&LibraryModel::scopeChanged, &LibraryModel::collectionFilterChanged,

@@ -10,6 +10,7 @@ void LibraryFlows::performKeyAction(KeyAction action) {
     if (!s) return;
     switch (action) {
     case KeyAction::searchLibrary:
+        s->setLibraryPlace(LibraryPlace::library);
         showDocumentsIfCompact();
         focusLibrarySearch();
         return;

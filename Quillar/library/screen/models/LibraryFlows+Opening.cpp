@@ -196,7 +196,8 @@ QCoro::Task<> LibraryFlows::openFetchedDocumentInPane(LibraryFlows* self, QPoint
 
 void LibraryFlows::openFailed(const std::exception_ptr& error, const RemoteDocument& document, Via via) {
     if (isCancellation(error)) return;
-    // OPEN-FAILURE PRESENTATION: presentOpenFailure(error, document, via) of the failure flows goes here.
+    // Shown first (the WebDAV set-up or the failure alert), then reported; the presentation itself reports nothing.
+    presentOpenFailure(error, document, via);
     reportOpenFailure(error, document, via);
 }
 
