@@ -1,6 +1,5 @@
 // Opening the paper a note or theme passage came from, notes links from outside, and the themes sheet's export.
 #include <filesystem>
-
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/foundation/text/TextTrimming.h"
@@ -10,6 +9,7 @@
 #include "Quillar/library/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/notes/models/NotesLinkInbox.h"
+#include "Quillar/papers/CrossPaperModel.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
 
 namespace quillar {
@@ -85,7 +85,7 @@ std::shared_ptr<TaskCompletion> LibraryScreenModel::openNoteSource(const NoteSou
             const auto& [meta, pdf] = *stored;
             OpenPaper paper;
             paper.fileId = fileID;
-            paper.title = neighbours_->crossPaperTitle(fileID, L10nCatalog::localizedText("library.untitled"));
+            paper.title = CrossPaperModel::shared()->title(fileID, L10nCatalog::localizedText("library.untitled"));
             paper.pdfURL = pdf;
             paper.zozuduItemKey = documentID;
             paper.zozuduFilehash = meta.apiFilehash;

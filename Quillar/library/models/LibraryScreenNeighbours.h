@@ -42,8 +42,6 @@ public:
     virtual void runHandwritingIndexer() {}
     virtual void warmUpOverlayProvider() {}
     virtual void crossPaperCatalogDidChange() {}
-    // The title the cross-paper analysis keeps for a stored paper, else `fallback`.
-    virtual std::string crossPaperTitle(const std::string&, const std::string& fallback) { return fallback; }
     virtual void startNotesFolderWork(LibraryModel&) {}
     virtual void syncReadingStates(Done done) { done(); }
     virtual void flushReadingStateUpload(Done done) { done(); }
