@@ -125,16 +125,25 @@ TEST(LibraryNavigationFlows, ShowingDocumentsInARegularOrUnknownWindowDoesNothin
 }
 
 TEST(LibraryNavigationFlows, RevealingTheSidebarOverALiveReaderIsForcedBack) {
-    FlowsWorld world;
-    auto& s = *world.screen;
-    pushReader(world);
-    world.flows->readerWorkspaceAppeared();
-    world.advance(5);
-    s.setColumnVisibility(ColumnVisibility::all);
-    EXPECT_EQ(s.columnVisibility(), ColumnVisibility::detailOnly);
-    EXPECT_EQ(s.columnVisibilityAnimation(), NavigationAnimation::none);
-    EXPECT_EQ(s.pathCount(), 2);
-    EXPECT_EQ(FlowsWorld::lines("nav"), (std::vector<std::string>{forcedBack}));
+    // The workspace appears after the push, or (as the window's view does) while the path change is delivered,
+    // with time passing before that delivery ends.
+    for (bool appearsWithThePath : {false, true}) {
+        FlowsWorld world;
+        auto& s = *world.screen;
+        QObject::connect(&s, &LibraryScreenModel::pathChanged, &s, [&] {
+            if (!appearsWithThePath || !s.showsReader()) return;
+            world.flows->readerWorkspaceAppeared();
+            world.clock->advance(std::chrono::milliseconds(5));
+        });
+        pushReader(world);
+        if (!appearsWithThePath) world.flows->readerWorkspaceAppeared();
+        world.advance(5);
+        s.setColumnVisibility(ColumnVisibility::all);
+        EXPECT_EQ(s.columnVisibility(), ColumnVisibility::detailOnly) << appearsWithThePath;
+        EXPECT_EQ(s.columnVisibilityAnimation(), NavigationAnimation::none);
+        EXPECT_EQ(s.pathCount(), 2) << appearsWithThePath;
+        EXPECT_EQ(FlowsWorld::lines("nav"), (std::vector<std::string>{forcedBack})) << appearsWithThePath;
+    }
 }
 
 TEST(LibraryNavigationFlows, ARevealOverARouteWhoseReaderNeverAppearedClearsIt) {

@@ -130,6 +130,68 @@ void shoot(ScreenScene& scene, const char* name, int width, int height, bool dar
     QGuiApplication::setPalette(light);
 }
 
+TEST(LibraryScreenViews, ThePushedReaderStandInTellsTheFlowsItAppeared) {
+    ScreenScene scene;
+    auto& s = *scene.screen;
+    Loaded view("LibraryScreen.qml", {{"screen", QVariant::fromValue(&s)}}, 900, 560);
+    ASSERT_TRUE(view.object) << view.problems.join('\n').toStdString();
+    s.setColumnVisibility(ColumnVisibility::detailOnly);  // the sidebar is hidden: the route goes on at once
+    OpenPaper opened;
+    opened.fileId = "d1-file";
+    opened.title = "Attention in sparse transformers";
+    opened.pdfURL = scene.folders.root() / "d1.pdf";
+    s.flows().presentReader(opened, QuillarAnalytics::ReaderVia::library);
+    showAndSettle(*view.window);
+    ASSERT_TRUE(view.item("library.reader"));
+    ASSERT_TRUE(s.readerRouteAppendedAtUptime());
+    // Seen after the push, so the route can never be taken for one whose workspace never appeared.
+    ASSERT_TRUE(s.readerWorkspaceAppearedAtUptime());
+    EXPECT_GE(*s.readerWorkspaceAppearedAtUptime(), *s.readerRouteAppendedAtUptime());
+    EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
+TEST(LibraryScreenViews, TheWebDAVSetUpCoverSaysWhyAndRunsTheFollowUpOnceClosed) {
+    using Reason = WebDAVSetupRequest::Reason;
+    ScreenScene scene;
+    auto& s = *scene.screen;
+    Loaded view("LibraryScreen.qml", {{"screen", QVariant::fromValue(&s)}}, 900, 560);
+    ASSERT_TRUE(view.object) << view.problems.join('\n').toStdString();
+    auto* cover = view.item("library.webDAVSetupCover");
+    ASSERT_TRUE(cover);
+    EXPECT_FALSE(cover->isVisible());
+
+    for (auto reason : {Reason::setUp, Reason::password, Reason::library}) {
+        s.setWebDAVSetup(WebDAVSetupRequest{"r", paper("d1", "Attention"), std::nullopt, reason});
+        showAndSettle(*view.window);
+        EXPECT_TRUE(cover->isVisible());
+        EXPECT_TRUE(s.isCovered());
+        EXPECT_FALSE(view.text("library.webDAVSetup.reason").trimmed().isEmpty()) << static_cast<int>(reason);
+        if (reason == Reason::setUp) view.screenshots("library-webdav-setup");
+        // Closed by hand: the request goes and nothing follows.
+        clickAt(*view.window, view.centre("library.webDAVSetup.close"));
+        EXPECT_FALSE(s.webDAVSetup());
+        EXPECT_FALSE(cover->isVisible());
+        EXPECT_FALSE(s.showAppSettings());
+    }
+
+    // The set-up finishing with the settings to follow: once its cover has gone, the file-sync settings open.
+    s.setWebDAVSetup(WebDAVSetupRequest{"r2", std::nullopt, std::nullopt, Reason::library});
+    showAndSettle(*view.window);
+    s.flows().finishWebDAVSetup(WebDAVSetupFollowUp{WebDAVSetupFollowUp::Settings{}});
+    EXPECT_FALSE(cover->isVisible());
+    EXPECT_TRUE(s.showAppSettings());
+    EXPECT_EQ(s.appSettingsCategory(), SettingsCategory::sync);
+    s.setShowAppSettings(false);
+
+    // Escape closes it as the top cover.
+    s.setWebDAVSetup(WebDAVSetupRequest{"r3", std::nullopt, std::nullopt, Reason::library});
+    showAndSettle(*view.window);
+    s.closeTopCover();
+    EXPECT_FALSE(cover->isVisible());
+    EXPECT_FALSE(s.webDAVSetup());
+    EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
 TEST(LibraryScreenViews, RegularAndCompactWindows) {
     ScreenScene scene;
     for (bool dark : {false, true}) {

@@ -247,6 +247,7 @@ QStringList LibraryScreenModel::openPaperTitles() const {
 }
 
 void LibraryScreenModel::closeTopCover() {
+    if (webDAVSetup_) return setWebDAVSetup(std::nullopt);  // its cover lies over the others
     if (showArchiveExport_) return setShowArchiveExport(false);
     if (showFigureBatch_) return setShowFigureBatch(false);
     if (showSectionBatch_) return setShowSectionBatch(false);

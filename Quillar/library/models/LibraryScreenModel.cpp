@@ -204,6 +204,23 @@ void LibraryScreenModel::setWebDAVSetup(std::optional<WebDAVSetupRequest> reques
     assign(webDAVSetup_, std::move(request), &LibraryScreenModel::webDAVSetupChanged);
 }
 
+QString LibraryScreenModel::webDAVSetupReasonText() const {
+    if (!webDAVSetup_) return {};
+    using Reason = WebDAVSetupRequest::Reason;
+    const char* key = "webdav.setup.reason.library";
+    switch (webDAVSetup_->reason) {
+        case Reason::setUp: key = "webdav.setup.reason.set_up"; break;
+        case Reason::password: key = "webdav.setup.reason.password"; break;
+        case Reason::library: break;
+    }
+    return QString::fromStdString(L10nCatalog::localizedText(key));
+}
+
+void LibraryScreenModel::webDAVSetupDismissed() {
+    setWebDAVSetup(std::nullopt);
+    flows_->webDAVSetupClosed();
+}
+
 void LibraryScreenModel::setSidebarSignInNotice(std::optional<SignInFailureNotice> notice) {
     assign(sidebarSignInNotice_, notice, &LibraryScreenModel::sidebarSignInNoticeChanged);
 }

@@ -113,6 +113,9 @@ class LibraryScreenModel : public QObject {
     Q_PROPERTY(QString statusMessage READ statusMessageText NOTIFY statusMessageChanged)
     Q_PROPERTY(QString unavailableCoverTitle READ unavailableCoverTitle NOTIFY unavailableCoverTitleChanged)
     Q_PROPERTY(bool hasAddToCollectionDoc READ hasAddToCollectionDoc NOTIFY addToCollectionDocChanged)
+    // The WebDAV set-up cover is up while a request is set; the text says why it was asked for.
+    Q_PROPERTY(bool hasWebDAVSetup READ hasWebDAVSetup NOTIFY webDAVSetupChanged)
+    Q_PROPERTY(QString webDAVSetupReasonText READ webDAVSetupReasonText NOTIFY webDAVSetupChanged)
     Q_PROPERTY(QString accountSignInNotice READ accountSignInNoticeText NOTIFY accountSignInNoticeChanged)
     // The drop target over the screen's content: PDFs dropped there open locally; off while two or more routes are
     // on the navigation path.
@@ -213,6 +216,10 @@ public:
     void setAddToCollectionDoc(std::optional<RemoteDocument> document);
     const std::optional<WebDAVSetupRequest>& webDAVSetup() const { return webDAVSetup_; }
     void setWebDAVSetup(std::optional<WebDAVSetupRequest> request);
+    bool hasWebDAVSetup() const { return webDAVSetup_.has_value(); }
+    QString webDAVSetupReasonText() const;
+    // The set-up cover has gone, however it was closed: the request is cleared and its follow-up runs.
+    Q_INVOKABLE void webDAVSetupDismissed();
     // What follows the WebDAV set-up once its sheet has closed.
     const std::optional<WebDAVSetupFollowUp>& webDAVSetupFollowUp() const { return webDAVSetupFollowUp_; }
     void setWebDAVSetupFollowUp(std::optional<WebDAVSetupFollowUp> followUp) {
@@ -262,6 +269,8 @@ public:
     // A cover, sheet, confirmation or importer is up: the screen's key commands wait.
     bool isCovered() const;
     Q_INVOKABLE void popRoute();
+    // The reader's workspace is on screen for the route last pushed (so that route is no phantom).
+    Q_INVOKABLE void readerWorkspaceAppeared() { flows_->readerWorkspaceAppeared(); }
     Q_INVOKABLE void pushDocumentsRoute();
     // Empty path, every paper closed, the mirrors read again.
     void resetNavigation();

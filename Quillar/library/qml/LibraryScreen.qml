@@ -65,6 +65,8 @@ Item {
         id: readerStandIn
         Page {
             objectName: "library.reader"
+            // The workspace for the route just pushed is on screen: the route is a real one, not a phantom.
+            Component.onCompleted: root.screen.readerWorkspaceAppeared()
             header: ToolBar {
                 RowLayout {
                     anchors.fill: parent
@@ -210,6 +212,55 @@ Item {
             }
         }
     }
+    // ---- the WebDAV set-up, over the covers of the table. Setting up the server belongs to file sync, not built
+    // yet: the sheet says why it was asked for. However it closes, the screen runs the set-up's follow-up.
+    QuillarFormSheetCover {
+        objectName: "library.webDAVSetupCover"
+        anchors.fill: parent
+        presented: root.screen.hasWebDAVSetup
+        onDismissed: root.screen.webDAVSetupDismissed()
+        sheet: Component {
+            ColumnLayout {
+                id: webDAVSetupSheet
+                signal dismissRequested()
+                objectName: "library.webDAVSetupSheet"
+                spacing: 12
+                Label {
+                    Layout.fillWidth: true
+                    Layout.margins: 20
+                    Layout.bottomMargin: 0
+                    text: QuillarText.localized("webdav.setup.title")
+                    font.bold: true
+                    font.pointSize: 15
+                }
+                Label {
+                    objectName: "library.webDAVSetup.reason"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 20
+                    Layout.rightMargin: 20
+                    wrapMode: Text.Wrap
+                    text: root.screen.webDAVSetupReasonText
+                }
+                Label {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 20
+                    Layout.rightMargin: 20
+                    wrapMode: Text.Wrap
+                    opacity: 0.7
+                    text: QuillarText.localized("library.cover.not_available")
+                }
+                Item { Layout.fillHeight: true }
+                Button {
+                    objectName: "library.webDAVSetup.close"
+                    Layout.alignment: Qt.AlignRight
+                    Layout.margins: 20
+                    text: QuillarText.localized("common.close")
+                    onClicked: webDAVSetupSheet.dismissRequested()
+                }
+            }
+        }
+    }
+
     // ---- the copy notice at the bottom edge, then the alerts and confirmations
     CopyNoticeOverlay {
         anchors.left: parent.left

@@ -211,8 +211,10 @@ void LibraryFlows::appendReaderRoute() {
     auto path = s->path();
     if (path.routes.empty()) path.routes.push_back(LibraryRoute::documents);
     path.routes.push_back(LibraryRoute::reader);
-    s->setPath(std::move(path));
+    // Stamped before the path changes: the workspace can appear while the change is still being delivered, and
+    // an appearance stamped before its own route would make that route look like a phantom.
     s->setReaderRouteAppendedAtUptime(uptime());
+    s->setPath(std::move(path));
     readerHost()->routeAppended(s->pathCount());
 }
 
