@@ -30,11 +30,21 @@ using S = LibraryStorageState;
 
 std::string text(const std::string& key) { return L10nCatalog::localizedText(key); }
 
-// The flows the rows call: opening papers, recorded.
+// The flows the rows call: opening papers and copying citations, recorded; citations can be copied unless told.
 struct RecordingRowFlows final : LibraryScreenFlows {
     std::vector<std::string> opened;
+    std::vector<std::string> copied;
+    bool citations = true;
     void openDocument(const RemoteDocument& d, QuillarAnalytics::ReaderVia via) override {
         opened.push_back(d.id + ":" + QuillarAnalytics::rawValue(via));
+    }
+    std::vector<CiteMenuEntry> citeMenu(const RemoteDocument&) override {
+        if (!citations) return {};
+        return {{"cite.menu.bibtex", "text.quote", CitationCopier::Kind::bibtex},
+                {"cite.menu.key", "key", CitationCopier::Kind::key}};
+    }
+    void copyCitation(CitationCopier::Kind kind, const RemoteDocument& d) override {
+        copied.push_back(d.id + (kind == CitationCopier::Kind::key ? ":key" : ":bibtex"));
     }
 };
 
@@ -369,6 +379,12 @@ TEST(LibraryRowActions, SwipeAndMenuEntriesByWhereTheRowIs) {
     EXPECT_EQ(menu[3].symbol, "envelope.badge");
     EXPECT_TRUE(menu.back().destructive);
 
+    // Without a citation copier the menus leave the citation entries out.
+    world.flows->citations = false;
+    EXPECT_TRUE(s.rowContextMenu(sample).empty());
+    EXPECT_EQ(ids(s.rowContextMenu(remote)), (Ids{"select", "divider", "addToCollection", "markUnread", "moveToTrash"}));
+    world.flows->citations = true;
+
     world.model().setIsSyntheticFixture(true);
     EXPECT_FALSE(s.rowContextMenu(remote)[0].enabled);  // Select alone has a disabled rule
 
@@ -389,6 +405,9 @@ TEST(LibraryRowActions, ActionsSetThePendingValuesOrCallTheModel) {
     EXPECT_EQ(s.pendingLocalPDFRemoval()->identity(), "single-D1");
     s.performRowAction(LibraryRowAction::markRead, d);
     EXPECT_EQ(ReadingStateStore::state("D1")->status(), LibraryReadingStatus::read);
+    s.performRowAction(LibraryRowAction::citeBibTeX, d);
+    s.performRowAction(LibraryRowAction::citeKey, d);
+    EXPECT_EQ(world.flows->copied, (std::vector<std::string>{"D1:bibtex", "D1:key"}));
     s.performRowAction(LibraryRowAction::select, d);
     EXPECT_TRUE(s.isSelecting());
     EXPECT_EQ(world.model().selectedDocumentIDs(), std::set<std::string>{"D1"});

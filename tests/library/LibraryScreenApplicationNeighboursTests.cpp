@@ -1,10 +1,9 @@
-// The library screen's application neighbours answer from the watch folder, the backup and the hint centre, and the
+// The library screen's application neighbours answer from the watch folder, the backup and onboarding, and the
 // screen QML makes uses them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "Quillar/help/models/HintCenter.h"
 #include "Quillar/help/models/OnboardingStore.h"
 #include "Quillar/library/models/LibraryScreenApplicationNeighbours.h"
 #include "Quillar/library/models/LibraryScreenModel.h"
@@ -25,7 +24,7 @@ struct CountingBackup final : CloudKitBackupAPI {
     }
 };
 
-TEST(LibraryScreenApplicationNeighbours, AnswerFromTheWatchFolderBackupAndHints) {
+TEST(LibraryScreenApplicationNeighbours, AnswerFromTheWatchFolderAndBackup) {
     test::IsolatedAppFolders folders;
     WatchFolderStore watchFolder;
     auto backup = std::make_shared<CountingBackup>();
@@ -46,9 +45,6 @@ TEST(LibraryScreenApplicationNeighbours, AnswerFromTheWatchFolderBackupAndHints)
     EXPECT_TRUE(finished);
     EXPECT_EQ(backup->looks, 1);
     EXPECT_FALSE(controller.isCheckingForRestore());
-
-    neighbours.registerLaunchHints();
-    EXPECT_TRUE(HintCenter::shared().hasNotedLaunch());
     controller.resetForTesting();
 }
 

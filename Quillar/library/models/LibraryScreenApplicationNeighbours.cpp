@@ -1,6 +1,5 @@
 #include "Quillar/library/models/LibraryScreenApplicationNeighbours.h"
 
-#include "Quillar/help/models/HintCenter.h"
 #include "Quillar/help/models/OnboardingStore.h"
 #include "Quillar/library/models/WatchFolderStore.h"
 #include "Quillar/sync/models/CloudKitBackupController.h"
@@ -13,13 +12,7 @@ LibraryScreenApplicationNeighbours::LibraryScreenApplicationNeighbours()
 LibraryScreenApplicationNeighbours::LibraryScreenApplicationNeighbours(Services services) : services_(services) {
     if (!services_.watchFolder) services_.watchFolder = &WatchFolderStore::shared();
     if (!services_.backup) services_.backup = &CloudKitBackupController::shared();
-    if (!services_.hints) services_.hints = &HintCenter::shared();
     if (!services_.onboarding) services_.onboarding = &OnboardingStore::shared();
-}
-
-void LibraryScreenApplicationNeighbours::registerLaunchHints() {
-    services_.hints->noteLaunch(*services_.onboarding);
-    services_.hints->installActivityRecognizers();
 }
 
 void LibraryScreenApplicationNeighbours::refreshBackupStatus(Done done) {

@@ -1,13 +1,11 @@
 #pragma once
-// The library screen's neighbours as the application has them today: launch hints through the hint centre, the
-// backup's restore check, whether a watch folder is chosen, and onboarding's follow-ups. Everything not built yet
-// keeps the inert default.
+// The library screen's neighbours as the application has them today: the backup's restore check, whether a watch
+// folder is chosen, and onboarding's follow-ups. Everything not built yet keeps the inert default.
 #include "Quillar/library/models/LibraryScreenNeighbours.h"
 
 namespace quillar {
 
 class CloudKitBackupController;
-class HintCenter;
 class OnboardingStore;
 class WatchFolderStore;
 
@@ -16,13 +14,11 @@ public:
     struct Services {
         WatchFolderStore* watchFolder = nullptr;     // the shared ones when none
         CloudKitBackupController* backup = nullptr;
-        HintCenter* hints = nullptr;
         OnboardingStore* onboarding = nullptr;
     };
     LibraryScreenApplicationNeighbours();
     explicit LibraryScreenApplicationNeighbours(Services services);
 
-    void registerLaunchHints() override;
     // Looks for a backup to restore from; finishes when the look has ended.
     void refreshBackupStatus(Done done) override;
     bool watchFolderConfigured() override;

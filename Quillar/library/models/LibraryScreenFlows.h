@@ -31,8 +31,6 @@
 
 class QObject;
 
-class QObject;
-
 namespace quillar {
 
 class AddPDFConfirmSheetModel;
@@ -181,6 +179,8 @@ public:
     // The documents column's title.
     virtual std::string listTitle() { return {}; }
     virtual void scheduleLibraryHints() { notBuiltYet("scheduleLibraryHints"); }
+    // The model's search query changed to `query`: a search that still finds nothing a moment later offers help.
+    virtual void scheduleQuietHelp(const std::string& /*query*/) { notBuiltYet("scheduleQuietHelp"); }
     virtual void performWhatsNewAction(WhatsNewAction) { notBuiltYet("performWhatsNewAction"); }
     virtual void openSamplePaper() { notBuiltYet("openSamplePaper"); }
 

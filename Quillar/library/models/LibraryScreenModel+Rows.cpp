@@ -160,6 +160,7 @@ std::vector<LibraryRowActionEntry> LibraryScreenModel::rowSwipeActions(const Rem
 
 std::vector<LibraryRowActionEntry> LibraryScreenModel::rowContextMenu(const RemoteDocument& document) {
     auto facts = rowActionFacts(document);
+    if (!facts.isSelecting) facts.offersCitations = !flows_->citeMenu(document).empty();
     // The two lookups below only matter for the full menu of a library paper.
     if (!facts.isSelecting && !facts.isSample && !facts.inTrash) {
         facts.offersPaperCards = offersPaperCards(document);
@@ -176,11 +177,8 @@ void LibraryScreenModel::performRowAction(LibraryRowAction action, const RemoteD
     case LibraryRowAction::addToCollection: setAddToCollectionDoc(document); break;
     case LibraryRowAction::markRead:
     case LibraryRowAction::markUnread: model_->toggleReadMark(document); break;
-    case LibraryRowAction::citeBibTeX:
-    case LibraryRowAction::citeKey:
-        // Copying citations belongs to the screen's citation menu; until it exists the entry only says so.
-        DiagnosticsLog::append("library", "citeMenu · not built yet");
-        break;
+    case LibraryRowAction::citeBibTeX: flows_->copyCitation(CitationCopier::Kind::bibtex, document); break;
+    case LibraryRowAction::citeKey: flows_->copyCitation(CitationCopier::Kind::key, document); break;
     case LibraryRowAction::paperCards:
         if (auto key = paperCardKey(document)) openPaperCard(document, *key);
         break;

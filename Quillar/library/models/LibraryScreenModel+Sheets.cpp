@@ -1,5 +1,5 @@
-// The account, add-to-collection and sync details sheets of the library screen's covers: what the screen hands
-// them and what their answers do on the screen.
+// The account, settings, add-to-collection and sync details sheets of the library screen's covers: what the screen
+// hands them and what their answers do on the screen.
 #include "Quillar/library/models/LibraryModel.h"
 #include "Quillar/library/models/LibraryScreenModel.h"
 #include "Quillar/zozudu/ZozuduProvider.h"
@@ -20,6 +20,13 @@ void LibraryScreenModel::requestAddAccountFromAccountSheet() {
     setPendingAddAccount(true);
     setShowAccount(false);
 }
+
+void LibraryScreenModel::requestArchiveExportFromSettings() {
+    setPendingArchiveExport(true);
+    setShowAppSettings(false);
+}
+
+void LibraryScreenModel::restoreCompletedFromSettings() { setShowAppSettings(false); }
 
 void LibraryScreenModel::setShowAccount(bool v) {
     if (showAccount_ == v) return;

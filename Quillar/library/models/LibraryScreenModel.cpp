@@ -64,7 +64,10 @@ void LibraryScreenModel::connectModifierChain() {
     });
     connect(whatsNew_, &WhatsNewPresenter::requestedActionChanged, this,
             [this] { handleWhatsNewAction(whatsNew_->requestedAction()); });
-    connect(model_, &LibraryModel::searchQueryChanged, this, [this] { flows_->handleSearchQueryChange(); });
+    connect(model_, &LibraryModel::searchQueryChanged, this, [this] {
+        flows_->handleSearchQueryChange();
+        flows_->scheduleQuietHelp(model_->searchQuery());
+    });
     connect(this, &LibraryScreenModel::isSearchPresentedChanged, this,
             [this] { flows_->searchPresentationChanged(isSearchPresented_); });
     for (auto signal : {&LibraryModel::collectionFilterChanged, &LibraryModel::scopeChanged})
@@ -156,7 +159,9 @@ void LibraryScreenModel::setShowAppSettings(bool v) {
     if (showAppSettings_ == v) return;
     showAppSettings_ = v;
     fieldChanged(&LibraryScreenModel::showAppSettingsChanged);
-    if (!v) flows_->scanWatchFolderIfReady();  // closing the settings may have chosen a watch folder
+    if (v) return;
+    flows_->scanWatchFolderIfReady();  // closing the settings may have chosen a watch folder
+    flows_->appSettingsDismissed();
 }
 
 void LibraryScreenModel::setThemeShareRequest(std::optional<ShareSheetRequest> request) {

@@ -156,7 +156,13 @@ public:
     bool isSearchPresented() const { return isSearchPresented_; }
     void setIsSearchPresented(bool v) { assign(isSearchPresented_, v, &LibraryScreenModel::isSearchPresentedChanged); }
     bool showAppSettings() const { return showAppSettings_; }
+    // Closing the settings, however they close, runs their dismissal.
     void setShowAppSettings(bool v);
+    // The settings asked for the archive export: it opens once the settings have closed.
+    bool pendingArchiveExport() const { return pendingArchiveExport_; }
+    void setPendingArchiveExport(bool v) {
+        assign(pendingArchiveExport_, v, &LibraryScreenModel::pendingArchiveExportChanged);
+    }
     // The page the settings open on; flows set another before opening them.
     SettingsCategory appSettingsCategory() const { return appSettingsCategory_; }
     void setAppSettingsCategory(SettingsCategory category) {
@@ -362,6 +368,9 @@ public:
     // ---- the sheets of the cover table
     Q_INVOKABLE void requestSignInFromAccountSheet();
     Q_INVOKABLE void requestAddAccountFromAccountSheet();
+    // The settings sheet's answers: the archive export (after the settings close), and a finished restore.
+    Q_INVOKABLE void requestArchiveExportFromSettings();
+    Q_INVOKABLE void restoreCompletedFromSettings();
     Q_INVOKABLE void clearAddToCollectionDoc() { setAddToCollectionDoc(std::nullopt); }
     // The picker for the selection as it is now, or for the document of `addToCollectionDoc`; owned by the caller
     // (the view's engine).
@@ -511,6 +520,7 @@ signals:
     void isSearchPresentedChanged();
     void showAppSettingsChanged();
     void appSettingsCategoryChanged();
+    void pendingArchiveExportChanged();
     void libraryPlaceChanged();
     void crossPaperFocusRequestChanged();
     void showArchiveExportChanged();
@@ -616,6 +626,7 @@ private:
     bool isSearchPresented_ = false;
     bool showAppSettings_ = false;
     SettingsCategory appSettingsCategory_ = SettingsCategory::general;
+    bool pendingArchiveExport_ = false;
     bool showArchiveExport_ = false;
     bool showSyncDetails_ = false;
     bool showSectionBatch_ = false;

@@ -35,8 +35,6 @@ public:
     virtual void refreshStrandedCounts(Done done) { done(); }
 
     // ---- services of other subsystems
-    // The hint centre's bookkeeping at launch (launch count, activity recognisers).
-    virtual void registerLaunchHints() {}
     virtual void indexStructure() {}
     virtual bool handwritingIndexerAvailable() { return false; }
     virtual void runHandwritingIndexer() {}

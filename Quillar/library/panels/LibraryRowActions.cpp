@@ -78,7 +78,10 @@ std::vector<LibraryRowActionEntry> LibraryRowActions::swipeActions(const Facts& 
 
 std::vector<LibraryRowActionEntry> LibraryRowActions::contextMenu(const Facts& facts) {
     if (facts.isSelecting) return {};
-    if (facts.isSample) return {entry(LibraryRowAction::citeBibTeX), entry(LibraryRowAction::citeKey)};
+    if (facts.isSample) {
+        if (!facts.offersCitations) return {};
+        return {entry(LibraryRowAction::citeBibTeX), entry(LibraryRowAction::citeKey)};
+    }
     std::vector<LibraryRowActionEntry> entries;
     auto select = entry(LibraryRowAction::select);
     select.enabled = !facts.selectDisabled;
@@ -91,8 +94,10 @@ std::vector<LibraryRowActionEntry> LibraryRowActions::contextMenu(const Facts& f
     }
     entries.push_back(entry(LibraryRowAction::addToCollection));
     entries.push_back(entry(facts.isRead ? LibraryRowAction::markUnread : LibraryRowAction::markRead));
-    entries.push_back(entry(LibraryRowAction::citeBibTeX));
-    entries.push_back(entry(LibraryRowAction::citeKey));
+    if (facts.offersCitations) {
+        entries.push_back(entry(LibraryRowAction::citeBibTeX));
+        entries.push_back(entry(LibraryRowAction::citeKey));
+    }
     if (facts.offersPaperCards) entries.push_back(entry(LibraryRowAction::paperCards));
     if (facts.offersOtherPDFs) entries.push_back(entry(LibraryRowAction::otherPDFs));
     if (facts.hasLocalPDF) entries.push_back(entry(LibraryRowAction::removeLocalPDF));

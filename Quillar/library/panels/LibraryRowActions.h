@@ -47,6 +47,7 @@ struct LibraryRowActions {
         bool selectDisabled = false;   // the synthetic fixture or bulk work
         bool offersPaperCards = false;
         bool offersOtherPDFs = false;
+        bool offersCitations = false;  // citations can be copied now
     };
 
     static std::vector<LibraryRowActionEntry> swipeActions(const Facts& facts);

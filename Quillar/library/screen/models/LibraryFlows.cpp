@@ -86,8 +86,4 @@ std::optional<RemoteDocument> LibraryFlows::storedDocument(const std::string& fi
                                     : LibraryCatalogSnapshot::storedDocument(fileID, itemID);
 }
 
-void LibraryFlows::scheduleLibraryHints() {
-    if (auto* s = screen()) s->neighbours().registerLaunchHints();
-}
-
 }  // namespace quillar

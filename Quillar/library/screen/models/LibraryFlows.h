@@ -16,6 +16,7 @@
 
 #include "Quillar/foundation/concurrency/Clock.h"
 #include "Quillar/foundation/concurrency/TaskCompletion.h"
+#include "Quillar/foundation/preferences/SignInFailureNotice.h"
 #include "Quillar/foundation/preferences/WatchFolderMode.h"
 #include "Quillar/library/import/WatchFolderPendingPDF.h"
 #include "Quillar/library/models/LibraryModel.h"
@@ -180,7 +181,7 @@ public:
     // Opens the partner and shows both side by side at their pages (the paper is already open).
     void openRememberedPair(const RememberedPair& pair, const OpenPaper& paper);
 
-    // ---- search, hints, what's new, samples (+Search.cpp, +Hints.cpp)
+    // ---- search and what's new (+Search.cpp, +WhatsNew.cpp)
     void handleSearchQueryChange() override;
     void reportFinishedSearch() override;
     void searchPresentationChanged(bool presented) override;
@@ -188,10 +189,34 @@ public:
     void collectionFilterOrScopeChanged() override;
     void documentWindowKeyMayHaveChanged() override;
     std::string listTitle() override;
-    void scheduleLibraryHints() override;
     // Carries the action out 0.6 s later, unless a reader is in front by then.
     void performWhatsNewAction(WhatsNewAction action) override;
     static constexpr auto whatsNewActionDelay = std::chrono::milliseconds(600);
+
+    // ---- hints (+Hints.cpp)
+    // From the second launch on: the row-menu hint for a library of 5 or more documents, and the shortcuts hint.
+    void scheduleLibraryHints() override;
+    // A search that still has this query and shows no document 1.5 s later offers the cross-paper search.
+    void scheduleQuietHelp(const std::string& query) override;
+    static constexpr auto rowMenuHintDelay = std::chrono::seconds(6);
+    static constexpr auto shortcutsHintDelay = std::chrono::seconds(8);
+    static constexpr auto quietHelpDelay = std::chrono::milliseconds(1500);
+
+    // ---- a row's citation menu (+Citations.cpp)
+    std::vector<CiteMenuEntry> citeMenu(const RemoteDocument& document) override;
+    void copyCitation(CitationCopier::Kind kind, const RemoteDocument& document) override;
+    static constexpr auto citationNoticeDuration = std::chrono::seconds(4);
+    static constexpr auto notesFolderHintDelay = std::chrono::seconds(2);
+
+    // ---- accounts and the sheets (+Sheets.cpp)
+    void signIn(QObject* window, const std::string& origin, SignInDone done) override;
+    // Clears the notice; a sign-in or add-account asked for from the sheet runs once the sheet has gone.
+    void accountSheetDismissed() override;
+    void appSettingsDismissed() override;
+    void addDocumentToCollection(const RemoteDocument& document, const RemoteCollection& collection) override;
+    void addSelectionToCollection(const RemoteCollection& collection) override;
+    // The wait for the account sheet to go before the sign-in, and before it comes back with a notice.
+    static constexpr auto accountSheetHandOffDelay = std::chrono::milliseconds(350);
 
     // ---- sidebar
     void openSamplePaper() override;
@@ -237,6 +262,12 @@ private:
     // The watch-folder step of every answer: only while the confirmation still shows this payload.
     bool holdsConfirmation(const AddPDFConfirmPayload& payload) const;
     void finishWatchAnswer(const AddPDFConfirmPayload& payload);
+
+    // ---- the account sheet's hand-off
+    void signInAfterAccountSheet();
+    void accountSignInEnded(std::optional<QuillarAnalytics::FailureReason> outcome);
+    void reopenAccountSheet(SignInFailureNotice notice);
+    void reloadForSignedInAccount();
 
     // ---- navigation
     void finishSidebarCollapse();
