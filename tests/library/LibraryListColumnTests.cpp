@@ -7,6 +7,7 @@
 #include "Quillar/library/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/library/screen/LibrarySearchReport.h"
+#include "Quillar/library/screen/models/LibraryDocumentListColumnModel.h"
 #include "Quillar/library/screen/models/LibraryFlows.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
 #include "tests/library/CatalogTestSupport.h"
@@ -198,6 +199,43 @@ TEST(LibraryListColumn, PullToRefreshEndsAtOnceWhenNoRefreshCanRun) {
     world.model().setIsSyntheticFixture(true);
     world.flows().pullToRefresh([&] { ++ended; });  // the fixture library
     EXPECT_EQ(ended, 2);
+}
+
+// Flows whose catalogue refresh runs until the test ends it.
+struct PullFlows final : LibraryScreenFlows {
+    std::vector<Done> refreshes;
+    void pullToRefresh(Done done) override { refreshes.push_back(std::move(done)); }
+};
+
+TEST(LibraryListColumn, PullingPastTheDistanceRefreshesOncePerPull) {
+    CatalogWorld world;
+    OpenDocumentsSession openDocuments;
+    auto flows = std::make_shared<PullFlows>();
+    LibraryScreenModel::Dependencies dependencies;
+    dependencies.openDocuments = &openDocuments;
+    dependencies.flows = flows;
+    LibraryScreenModel screen(dependencies);
+    LibraryDocumentListColumnModel column;
+    column.setScreen(&screen);
+
+    for (double overshoot : {-10.0, -64.0, -64.5, -90.0, -40.0, -80.0}) column.noteListOvershoot(overshoot);
+    ASSERT_EQ(flows->refreshes.size(), 1u) << "one drag down and up again is one pull";
+    EXPECT_TRUE(column.isRefreshing());
+    flows->refreshes[0]();
+    EXPECT_FALSE(column.isRefreshing());
+    column.noteListOvershoot(-100);  // the same drag, after its refresh ended
+    EXPECT_EQ(flows->refreshes.size(), 1u);
+
+    column.noteListOvershoot(0);  // back at the top: the next pull counts
+    column.noteListOvershoot(-70);
+    EXPECT_EQ(flows->refreshes.size(), 2u);
+    column.noteListOvershoot(0);  // a pull while that refresh runs adds none
+    column.noteListOvershoot(-70);
+    EXPECT_EQ(flows->refreshes.size(), 2u);
+    flows->refreshes[1]();
+    column.noteListOvershoot(0);
+    column.noteListOvershoot(200);  // past the bottom is no pull
+    EXPECT_EQ(flows->refreshes.size(), 2u);
 }
 
 }  // namespace

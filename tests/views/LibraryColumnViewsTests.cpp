@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <filesystem>
+#include <fstream>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/library/models/LibraryModel.h"
 #include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/models/LocalPDFShelf.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/settings/models/KeyCommandCenter.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
@@ -127,6 +131,93 @@ TEST(LibraryColumnViews, AShortcutReachesTheScreenUnlessCovered) {
     auto* field = view.item("library-search");
     ASSERT_TRUE(field);
     EXPECT_TRUE(field->hasActiveFocus());
+    EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
+// Flows whose catalogue refresh runs until the test ends it; everything else is left undone.
+struct PullFlows final : LibraryScreenFlows {
+    std::vector<Done> refreshes;
+    void pullToRefresh(Done done) override { refreshes.push_back(std::move(done)); }
+};
+
+TEST(LibraryColumnViews, PullingTheDocumentsDownPastTheirTopRefreshesOnce) {
+    Scene scene;
+    auto flows = std::make_shared<PullFlows>();
+    LibraryScreenModel::Dependencies dependencies;
+    dependencies.openDocuments = &scene.openDocuments;
+    dependencies.flows = flows;
+    LibraryScreenModel screen(dependencies);
+    screen.model()->setDocuments(scene.screen->model()->documents());
+    View view("LibraryScreen.qml", screen, 900, 560);
+    ASSERT_TRUE(view.object) << view.problems.join('\n').toStdString();
+    // The rows' list as a drag moves it: pulled down by `by` points past its top, 0 for at rest.
+    auto* rows = view.item("library.documentList.rows");
+    ASSERT_TRUE(rows);
+    const double top = rows->property("originY").toDouble();
+    const auto pull = [&](double by) { rows->setProperty("contentY", top - by); };
+    pull(30);  // a short pull
+    pull(0);
+    EXPECT_TRUE(flows->refreshes.empty());
+    for (double by : {40, 70, 110, 90}) pull(by);  // well past the pull distance, in one drag
+    ASSERT_EQ(flows->refreshes.size(), 1u);
+    auto* spinner = view.item("library.pullRefresh");
+    ASSERT_TRUE(spinner);
+    EXPECT_TRUE(spinner->isVisible());
+    flows->refreshes[0]();
+    EXPECT_FALSE(spinner->isVisible());
+    EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
+TEST(LibraryColumnViews, TheLocalPDFShelfSitsAboveTheDocuments) {
+    Scene scene;
+    auto& shelf = LocalPDFShelf::shared();
+    const TimePoint at(std::chrono::seconds(1700000000));
+    const auto stored = AccountDataRoot::activeRoot() / "files" / "f1.pdf";  // the shelf lists stored papers only
+    std::filesystem::create_directories(stored.parent_path());
+    std::ofstream(stored) << "%PDF-1.4\n";
+    shelf.publish({{"f1", "Skimming and Scanning in Scientific Reading", at, at}});
+    View view("LibraryDocumentListColumn.qml", *scene.screen, 560, 520);
+    ASSERT_TRUE(view.object) << view.problems.join('\n').toStdString();
+    ASSERT_TRUE(scene.screen->showsLocalPDFShelf());
+    auto* section = view.item("localPDFShelf.section");
+    auto* documents = view.item("library.documentsSection");
+    ASSERT_TRUE(section && documents);
+    EXPECT_TRUE(section->isVisible());
+    EXPECT_EQ(view.text("localPDFShelf.row.title"), "Skimming and Scanning in Scientific Reading");
+    EXPECT_LE(section->mapToScene({0, section->height()}).y(), documents->mapToScene({0, 0}).y());
+    view.screenshots("library-column-local-shelf");
+
+    scene.screen->beginSelecting();  // not while selecting
+    EXPECT_FALSE(scene.screen->showsLocalPDFShelf());
+    EXPECT_FALSE(view.find("library.localPDFShelf")->property("item").value<QObject*>());
+    scene.screen->endSelecting();
+    shelf.publish({});
+    EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
+TEST(LibraryColumnViews, EndingSelectionFadesTheBulkBarOut) {
+    Scene scene;
+    View view("LibraryDocumentListColumn.qml", *scene.screen, 560, 520);
+    ASSERT_TRUE(view.object) << view.problems.join('\n').toStdString();
+    scene.screen->model()->setSelectedDocumentIDs({"d1"});
+    scene.screen->beginSelecting();
+    auto* bar = view.item("library.bulkBar");
+    auto* fade = view.find("library.bulkBarFade");
+    ASSERT_TRUE(bar && fade);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->opacity(), 1.0);  // it comes at once
+
+    scene.screen->endSelecting();
+    EXPECT_TRUE(bar->isVisible()) << "still fading";
+    EXPECT_FALSE(bar->isEnabled());
+    EXPECT_TRUE(fade->property("running").toBool());
+    EXPECT_EQ(fade->property("duration").toInt(), 200);
+    QMetaObject::invokeMethod(fade, "complete");
+    EXPECT_FALSE(bar->isVisible());
+
+    scene.screen->beginSelecting();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->opacity(), 1.0);
     EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
 }
 

@@ -24,6 +24,9 @@ FocusScope {
     required property LibraryScreenModel screen
     // The screen's list model.
     readonly property LibraryDocumentListModel listModel: root.screen ? root.screen.documentList : null
+    // How far the rows are dragged past their top (negative) or bottom (positive); 0 at rest. The column pulls to
+    // refresh from it.
+    property real verticalOvershoot: 0
     readonly property bool dark: AppAppearanceStore.dark
     readonly property color primary: root.dark ? "#f2f2f7" : "#1c1c1e"
     readonly property color secondary: root.dark ? "#98989f" : "#6c6c70"
@@ -174,13 +177,15 @@ FocusScope {
                     // Rows are made only as they come into view, so that making a row is its appearance.
                     cacheBuffer: 0
                     keyNavigationEnabled: true
-                    boundsBehavior: Flickable.StopAtBounds
+                    // A drag may pull the rows past their edges (pull to refresh at the top); a wheel stops there.
+                    boundsBehavior: Flickable.DragOverBounds
                     model: root.listModel
                     currentIndex: -1
                     highlightMoveDuration: 0
                     ScrollBar.vertical: ScrollBar {}
 
                     onContentYChanged: body.checkLoadingRow()
+                    onVerticalOvershootChanged: root.verticalOvershoot = list.verticalOvershoot
                     onHeightChanged: body.checkLoadingRow()
                     onContentHeightChanged: body.checkLoadingRow()
 

@@ -46,6 +46,16 @@ void LibraryDocumentListColumnModel::pullToRefresh() {
     });
 }
 
+void LibraryDocumentListColumnModel::noteListOvershoot(double overshoot) {
+    if (overshoot >= 0) {
+        pullArmed_ = true;
+        return;
+    }
+    if (!pullArmed_ || overshoot > -pullDistance) return;
+    pullArmed_ = false;
+    pullToRefresh();
+}
+
 void LibraryDocumentListColumnModel::submitSearch() {
     if (screen_) screen_->flows().reportFinishedSearch();
 }

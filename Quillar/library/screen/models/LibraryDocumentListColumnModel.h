@@ -33,6 +33,10 @@ public:
 
     // The list was pulled down past its top: refreshes once at a time; isRefreshing holds until the refresh ends.
     Q_INVOKABLE void pullToRefresh();
+    // How far the documents list is pulled past its top (negative) or bottom (positive), as it changes during a
+    // drag: going past the pull distance refreshes once; the next pull counts once the list is back at its top.
+    Q_INVOKABLE void noteListOvershoot(double overshoot);
+    static constexpr double pullDistance = 64;
     Q_INVOKABLE void submitSearch();
 
 signals:
@@ -43,6 +47,7 @@ private:
     QPointer<LibraryScreenModel> screen_;
     QList<QMetaObject::Connection> connections_;
     bool isRefreshing_ = false;
+    bool pullArmed_ = true;
 };
 
 }  // namespace quillar

@@ -18,10 +18,8 @@ Page {
     property LibraryScreenModel screen: LibraryScreenModel {}
     // The documents section (its rows); until one is given, the visible documents' titles.
     property Component documentsSection: titlesSection
-    // The local-PDF shelf section, shown above the documents when given.
-    property Component localPDFShelfSection: null
-    // How far past its top the list is pulled before it refreshes.
-    readonly property real pullDistance: 64
+    // The local-PDF shelf section, above the documents while the screen shows the shelf.
+    property Component localPDFShelfSection: shelfSection
 
     objectName: "library.documents"
 
@@ -34,9 +32,33 @@ Page {
         screen: root.screen
         onSearchSubmitted: column.submitSearch()
     }
+    // The bar appears at once; ending selection fades it out (ease in and out, 0.2 s).
     footer: LibraryBulkBar {
+        id: bulkBar
         screen: root.screen
-        visible: root.screen.showsBulkBar
+        visible: root.screen.showsBulkBar || bulkBarFade.running
+        enabled: root.screen.showsBulkBar
+    }
+    NumberAnimation {
+        id: bulkBarFade
+        objectName: "library.bulkBarFade"
+        target: bulkBar
+        property: "opacity"
+        from: 1
+        to: 0
+        duration: 200
+        easing.type: Easing.InOutQuad
+    }
+    Connections {
+        target: root.screen
+        function onShowsBulkBarChanged() {
+            if (root.screen.showsBulkBar) {
+                bulkBarFade.stop()
+                bulkBar.opacity = 1
+            } else {
+                bulkBarFade.restart()
+            }
+        }
     }
 
     ColumnLayout {
@@ -100,9 +122,12 @@ Page {
             visible: column.showsScopeBanners
         }
         Loader {
+            id: shelf
             objectName: "library.localPDFShelf"
             Layout.fillWidth: true
-            active: root.localPDFShelfSection !== null
+            // A section with nothing to show takes no room.
+            Layout.preferredHeight: shelf.item && (shelf.item as Item).visible ? shelf.implicitHeight : 0
+            active: root.localPDFShelfSection !== null && root.screen.showsLocalPDFShelf
             sourceComponent: root.localPDFShelfSection
         }
 
@@ -115,12 +140,18 @@ Page {
         }
     }
 
-    // Pull to refresh on the documents' list: overshooting its top by the pull distance.
-    readonly property Flickable documentsList: documents.item instanceof Flickable ? documents.item : null
+    // Pull to refresh: the documents section tells how far its rows are pulled.
     Connections {
-        target: root.documentsList
+        target: documents.item as LibraryDocumentList
         function onVerticalOvershootChanged() {
-            if (root.documentsList.verticalOvershoot < -root.pullDistance) column.pullToRefresh()
+            column.noteListOvershoot((documents.item as LibraryDocumentList).verticalOvershoot)
+        }
+    }
+
+    Component {
+        id: shelfSection
+        LocalPDFShelfSection {
+            screen: root.screen
         }
     }
 
@@ -131,6 +162,7 @@ Page {
             objectName: "library.documentsList"
             clip: true
             boundsBehavior: Flickable.DragOverBounds
+            onVerticalOvershootChanged: column.noteListOvershoot(list.verticalOvershoot)
             model: root.screen.visibleTitles()
             Connections {
                 target: root.screen
