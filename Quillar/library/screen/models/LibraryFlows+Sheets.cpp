@@ -1,5 +1,4 @@
 // The account sheet's sign-in hand-off, the settings sheet's dismissal, and the add-to-collection sheets' choices.
-#include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/library/models/LibraryModel.h"
 #include "Quillar/library/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/SidebarSignInRules.h"
@@ -85,23 +84,13 @@ void LibraryFlows::appSettingsDismissed() {
 void LibraryFlows::addDocumentToCollection(const RemoteDocument& document, const RemoteCollection& collection) {
     auto* s = screen();
     if (!s) return;
-    auto provider = s->session().provider();
-    if (!provider) {
-        DiagnosticsLog::append("library", "add to collection · not signed in");
-        return;
-    }
-    s->model()->addToCollection(document, collection.id, std::move(provider));
+    s->model()->addToCollection(document, collection.id, s->session().provider());
 }
 
 void LibraryFlows::addSelectionToCollection(const RemoteCollection& collection) {
     auto* s = screen();
     if (!s) return;
-    auto provider = s->session().provider();
-    if (!provider) {
-        DiagnosticsLog::append("library", "add selection to collection · not signed in");
-        return;
-    }
-    s->model()->addSelectionToCollection(collection.id, std::move(provider));
+    s->model()->addSelectionToCollection(collection.id, s->session().provider());
 }
 
 }  // namespace quillar

@@ -218,6 +218,10 @@ public:
     // The wait for the account sheet to go before the sign-in, and before it comes back with a notice.
     static constexpr auto accountSheetHandOffDelay = std::chrono::milliseconds(350);
 
+    // ---- prefetch and bulk download (+Prefetch.cpp), each as the model's PDF transfer
+    void prefetchLibrary(Done done) override;
+    void downloadDocuments(const std::vector<RemoteDocument>& documents, Done done) override;
+
     // ---- sidebar
     void openSamplePaper() override;
 
@@ -268,6 +272,10 @@ private:
     void accountSignInEnded(std::optional<QuillarAnalytics::FailureReason> outcome);
     void reopenAccountSheet(SignInFailureNotice notice);
     void reloadForSignedInAccount();
+    // Runs the prefetch body as the model's PDF transfer with the session's provider; `done` once it has ended.
+    using PrefetchBody = std::function<void(LibraryModel&, std::shared_ptr<ZozuduProvider>, std::stop_token,
+                                            std::function<void()> ended)>;
+    void runPrefetchTransfer(PrefetchBody body, Done done);
 
     // ---- navigation
     void finishSidebarCollapse();
