@@ -1,5 +1,5 @@
-// The library's hints: the two start hints from the second launch on, and the quiet help after a search that still
-// finds nothing 1.5 s later.
+// The library's hints: the two start hints from the second launch on, the quiet help after a search that still
+// finds nothing 1.5 s later, and a what's-new card's action carried out in the library.
 #include <gtest/gtest.h>
 
 #include "Platform/defaults/Defaults.h"
@@ -115,6 +115,37 @@ TEST(LibraryHintFlows, TypingOnShowsTheQuietHelpForTheFinalQueryOnly) {
     cleared.search("");
     cleared.queue->advance(2s);
     EXPECT_FALSE(cleared.hints.active());
+}
+
+TEST(LibraryHintFlows, AWhatsNewActionRunsAfterTheCardsCloseUnlessAReaderIsInFront) {
+    using Action = LibraryScreenFlows::WhatsNewAction;
+    struct Case {
+        Action action;
+        std::function<bool(LibraryScreenModel&)> done;
+    };
+    const std::vector<Case> cases{
+        {Action::acrossPapers, [](LibraryScreenModel& s) { return s.libraryPlace() == LibraryPlace::crossPaper; }},
+        {Action::researchThemes, [](LibraryScreenModel& s) { return s.showThemes(); }},
+        {Action::extractFigures, [](LibraryScreenModel& s) { return s.showFigureBatch(); }},
+        {Action::fileSyncSettings,
+         [](LibraryScreenModel& s) {
+             return s.showAppSettings() && s.appSettingsCategory() == SettingsCategory::sync;
+         }},
+        {Action::desktopLink, [](LibraryScreenModel& s) { return s.showDesktopLink(); }},
+    };
+    for (bool readerInFront : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(c.action)) + (readerInFront ? " over a reader" : ""));
+            HintWorld world;
+            auto& s = *world.screen;
+            if (readerInFront) s.setPath({{LibraryRoute::documents, LibraryRoute::reader}});
+            world.flows->performWhatsNewAction(c.action);
+            world.queue->advance(599ms);
+            EXPECT_FALSE(c.done(s));
+            world.queue->advance(1ms);
+            EXPECT_EQ(c.done(s), !readerInFront);
+        }
+    }
 }
 
 }  // namespace
