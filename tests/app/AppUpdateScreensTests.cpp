@@ -165,7 +165,9 @@ TEST(AppUpdateScreens, TheOverlayFollowsThePhase) {
         EXPECT_EQ(screen.shown("appUpdate.overlay.cancel"), c.cancel);
         EXPECT_EQ(screen.shown("appUpdate.overlay.failureMessage"), c.failureMessage);
         EXPECT_EQ(screen.shown("appUpdate.overlay.openPage"), c.phase.kind == Phase::Kind::failed);
-        if (c.progress) EXPECT_DOUBLE_EQ(screen.find("appUpdate.overlay.progress")->property("value").toDouble(), 0.4);
+        if (c.progress) {
+            EXPECT_DOUBLE_EQ(screen.find("appUpdate.overlay.progress")->property("value").toDouble(), 0.4);
+        }
         EXPECT_FALSE(saveScreenshot(*screen.window, c.screenshot).empty());
         if (c.phase.kind == Phase::Kind::failed) {
             screen.click("appUpdate.overlay.openPage");

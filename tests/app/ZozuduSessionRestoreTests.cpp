@@ -56,7 +56,9 @@ TEST_F(ZozuduSessionRestoreTests, StoredAccountsDecideTheSignInState) {
         restore();
         EXPECT_TRUE(session().hasResolvedAuthState());
         EXPECT_EQ(session().isSignedIn(), c.signedIn);
-        if (c.signedIn) EXPECT_EQ(session().activeAccount(), ada);
+        if (c.signedIn) {
+            EXPECT_EQ(session().activeAccount(), ada);
+        }
     }
 }
 

@@ -66,7 +66,7 @@ TEST(DemoLibrary, TableRowsBecomeDocuments) {
 }
 
 TEST(SamplePapers, SampleFileIds) {
-    for (const std::optional<std::string> id : {std::optional<std::string>(), std::optional<std::string>(""),
+    for (const std::optional<std::string>& id : {std::optional<std::string>(), std::optional<std::string>(""),
                                                 std::optional<std::string>("sample-quillar-welcome"),
                                                 std::optional<std::string>("Sample-generated")})
         EXPECT_FALSE(isSampleFileId(id)) << id.value_or("(none)");

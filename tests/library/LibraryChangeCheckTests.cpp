@@ -78,7 +78,9 @@ TEST(LibraryChangeCheck, RefreshesOnlyWhenTheVersionMovedAndTheChangesMatter) {
         EXPECT_EQ(world.calls("fetchTopItemVersions"), c.refreshes ? 2u : 1u);  // a refresh asks again
         EXPECT_EQ(world.calls("changesSinceVersion"), c.changeRequests);
         EXPECT_EQ(world.calls("documents"), c.refreshes ? 1u : 0u);
-        if (c.changeRequests && !c.refreshes && !c.fails) EXPECT_EQ(world.model->catalogLibraryVersion(), 6);
+        if (c.changeRequests && !c.refreshes && !c.fails) {
+            EXPECT_EQ(world.model->catalogLibraryVersion(), 6);
+        }
     }
 }
 

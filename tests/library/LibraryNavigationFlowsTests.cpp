@@ -52,8 +52,9 @@ TEST(LibraryNavigationFlows, PushCollapsesTheSidebarThenAppendsAndLeavingRestore
         EXPECT_EQ(s.pathCount(), 0);
         EXPECT_EQ(s.pathAnimation(), NavigationAnimation::none);
         EXPECT_EQ(s.columnVisibility(), remembered);
-        if (remembered == ColumnVisibility::all)
+        if (remembered == ColumnVisibility::all) {
             EXPECT_EQ(s.columnVisibilityAnimation(), NavigationAnimation::none);
+        }
         EXPECT_FALSE(s.readerRouteAppendedAtUptime());
     }
 }
@@ -228,7 +229,9 @@ TEST(LibraryNavigationFlows, SizeClassChangesTable) {
         s.setSizeClass(c.to);
         EXPECT_EQ(s.path().routes, c.wantPath) << c.what;
         EXPECT_EQ(s.columnVisibility(), c.wantColumns) << c.what;
-        if (c.path != c.wantPath) EXPECT_EQ(s.pathAnimation(), NavigationAnimation::none) << c.what;
+        if (c.path != c.wantPath) {
+            EXPECT_EQ(s.pathAnimation(), NavigationAnimation::none) << c.what;
+        }
     }
 }
 

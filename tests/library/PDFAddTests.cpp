@@ -389,7 +389,9 @@ TEST(PDFAddCleanup, UndoesTheStoredAddByItsStage) {
         runToEnd(world, task);
 
         EXPECT_EQ(world.webDAVClient->deleted(), c.webDAVDeleted);
-        if (c.line) EXPECT_TRUE(logged(*c.line)) << *c.line;
+        if (c.line) {
+            EXPECT_TRUE(logged(*c.line)) << *c.line;
+        }
         EXPECT_EQ(world.provider->log->calls("deleteItem"),
                   (std::vector<FakeZozuduCalls::Call>{{"deleteItem", {"u1", "I1", c.job.groupID.value_or("-")}}}));
         EXPECT_EQ(PendingAddDocumentStore::load(), std::nullopt);

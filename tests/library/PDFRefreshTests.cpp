@@ -65,7 +65,9 @@ TEST(PDFRefresh, TheHashDecidesWhetherAStoredCopyIsFetchedAgain) {
                                                                         "refresh · saved file=F1"}
                                              : std::vector<std::string>{};
         EXPECT_EQ(TransferWorld::transferLines(), expectedLines) << c.what;
-        if (c.refetch) EXPECT_EQ(PDFFileStore::storedMeta("F1")->apiFilehash, hashB);
+        if (c.refetch) {
+            EXPECT_EQ(PDFFileStore::storedMeta("F1")->apiFilehash, hashB);
+        }
         EXPECT_FALSE(world.model->isDownloadingPDF());
     }
 }

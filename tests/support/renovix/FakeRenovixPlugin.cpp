@@ -34,7 +34,7 @@ struct QuillarRenovixUpdater {
 
 namespace {
 
-QuillarRenovixUpdater* create() {
+[[maybe_unused]] QuillarRenovixUpdater* create() {
     mark("create");
     return new QuillarRenovixUpdater;
 }
