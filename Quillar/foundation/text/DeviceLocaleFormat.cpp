@@ -27,6 +27,17 @@ Format* cachedFormatter(std::map<std::string, std::unique_ptr<Format>>& cache, c
     return found->second.get();
 }
 
+// The date in the format; without one, the seconds since 1970.
+std::string formattedDate(icu::DateFormat* format, TimePoint date) {
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
+    if (!format) return std::to_string(milliseconds / 1000);
+    icu::UnicodeString text;
+    format->format(static_cast<UDate>(milliseconds), text);
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
 }  // namespace
 
 std::string currentLocale() { return platform::SystemLanguages::regionalFormatIdentifier(); }
@@ -52,13 +63,7 @@ std::string mediumDateShortTime(TimePoint date, const std::string& locale) {
         return std::unique_ptr<icu::DateFormat>(
             icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort, l));
     });
-    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
-    if (!format) return std::to_string(milliseconds / 1000);
-    icu::UnicodeString text;
-    format->format(static_cast<UDate>(milliseconds), text);
-    std::string out;
-    text.toUTF8String(out);
-    return out;
+    return formattedDate(format, date);
 }
 
 std::string mediumDate(TimePoint date, const std::string& locale) {
@@ -66,13 +71,7 @@ std::string mediumDate(TimePoint date, const std::string& locale) {
     icu::DateFormat* format = cachedFormatter(formatters, locale, [](const icu::Locale& l) {
         return std::unique_ptr<icu::DateFormat>(icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, l));
     });
-    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
-    if (!format) return std::to_string(milliseconds / 1000);
-    icu::UnicodeString text;
-    format->format(static_cast<UDate>(milliseconds), text);
-    std::string out;
-    text.toUTF8String(out);
-    return out;
+    return formattedDate(format, date);
 }
 
 }  // namespace quillar::DeviceLocaleFormat

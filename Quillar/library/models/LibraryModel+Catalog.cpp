@@ -19,12 +19,7 @@ void LibraryModel::adoptActiveAccount() {
     state_.catalogOwner = CatalogOwner{std::nullopt};
     setScope(LibraryScope::personal());
     setCollectionFilter(LibraryCollectionFilter());
-    setDocuments({});
-    setTrashedDocuments({});
-    setCollections({});
-    setGroups({});
-    setDocumentIDsByCollection({});
-    setLastSynced(std::nullopt);
+    clearCatalogContents();
     state_.catalogLibraryVersion.reset();
     loadOfflineCatalogIfEmpty();
 }

@@ -8,16 +8,20 @@ void LibraryModel::resetForSignOut() {
     cancelCatalogRefresh();
     cancelTransfers();
     setSelectedDocumentIDs({});
+    clearCatalogContents();
+    setCatalogLibraryVersion(std::nullopt);
+    setCatalogOwner(std::nullopt);
+    // Last: cancelling the transfers reports a cancel of its own.
+    setStatusMessage(L10nCatalog::localizedText("library.model.not_fetched"));
+}
+
+void LibraryModel::clearCatalogContents() {
     setDocuments({});
     setTrashedDocuments({});
     setCollections({});
     setGroups({});
     setDocumentIDsByCollection({});
     setLastSynced(std::nullopt);
-    setCatalogLibraryVersion(std::nullopt);
-    setCatalogOwner(std::nullopt);
-    // Last: cancelling the transfers reports a cancel of its own.
-    setStatusMessage(L10nCatalog::localizedText("library.model.not_fetched"));
 }
 
 }  // namespace quillar

@@ -82,11 +82,7 @@ CancellableTask LibraryModel::queueTransfer(const std::string& documentID, Trans
 void LibraryModel::resetToNotFetched() {
     cancelCatalogRefresh();
     state_.catalogOwner.reset();
-    setDocuments({});
-    setTrashedDocuments({});
-    setCollections({});
-    setGroups({});
-    setDocumentIDsByCollection({});
+    clearCatalogContents();
     setScope(LibraryScope::personal());
     setCollectionFilter(LibraryCollectionFilter());
     setSelectedTags({});
@@ -94,7 +90,6 @@ void LibraryModel::resetToNotFetched() {
     setSearchQuery({});
     setErrorMessage(std::nullopt);
     setStatusMessage(L10nCatalog::localizedText("library.model.not_fetched"));
-    setLastSynced(std::nullopt);
     state_.catalogLibraryVersion.reset();
     state_.lastLibraryChangeCheck.reset();
     setIsSyntheticFixture(false);

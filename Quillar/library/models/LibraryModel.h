@@ -369,6 +369,8 @@ public:
     // The session ended: the running refresh is cancelled and the catalogue, selection and transfers emptied,
     // with the status "not fetched".
     void resetForSignOut();
+    // The catalogue's documents, trash, collections, groups, memberships and sync time emptied.
+    void clearCatalogContents();
 
     // Where a downloaded PDF is: the attachment key naming the stored copy, the catalogue's hash, the file.
     struct PDFDownloadResult {
