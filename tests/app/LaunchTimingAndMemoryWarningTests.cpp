@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QQuickWindow>
+
+#include <atomic>
+
 #include "Quillar/app/LaunchTiming.h"
+#include "Quillar/app/models/QuillarAppDelegate.h"
 #include "Quillar/app/MemoryWarnings.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"
@@ -72,6 +78,34 @@ TEST_F(LaunchDurationTests, WithoutAProcessRecordTheLaunchDateCountsAndTheFirstO
     LaunchTiming::reportLaunchDuration(start + seconds(10) + std::chrono::milliseconds(700));
     ASSERT_EQ(telemetry_.analytics->events().size(), 1u);
     EXPECT_EQ(telemetry_.analytics->events()[0].second.at("duration"), "0.5-1s");
+}
+
+// Counts how often the time is asked for, so a handler that runs twice shows.
+class CountingClock final : public Clock {
+public:
+    TimePoint now() const override {
+        ++reads;
+        return TimePoint(seconds(1700000005));
+    }
+    mutable std::atomic<int> reads{0};
+};
+
+TEST_F(LaunchDurationTests, TwoFramesSwappedBeforeTheQueueRunsRecordTheLaunchOnce) {
+    LaunchTiming::setProcessStartReaderForTesting([]() -> std::optional<TimePoint> { return std::nullopt; });
+    auto clock = std::make_shared<CountingClock>();
+    Clock::setShared(clock);
+    {
+        QQuickWindow window;
+        QuillarAppDelegate delegate(window);
+        // The render thread may swap the second frame before the main thread has run the first frame's call.
+        emit window.frameSwapped();
+        emit window.frameSwapped();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    Clock::setShared(nullptr);
+    EXPECT_EQ(clock->reads.load(), 1);
+    EXPECT_EQ(LaunchTiming::launchStartDate(), TimePoint(seconds(1700000005)));
 }
 
 class MemoryWarningTests : public ::testing::Test {

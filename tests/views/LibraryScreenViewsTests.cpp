@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 
 #include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/models/LibraryScreenFlows.h"
 #include "Quillar/library/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
@@ -18,6 +19,7 @@
 #include "tests/support/QmlTesting.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/WaitingMainQueue.h"
 
 namespace quillar::test {
 namespace {
@@ -355,6 +357,63 @@ TEST(LibraryScreenViews, TheMoreMenuAloneOpensAndRunsItsItemsByKeys) {
     EXPECT_FALSE(isOpen(menu.get()));
     menu.reset();
     EXPECT_TRUE((problems + capture.messages() + engine.takeWarnings()).isEmpty());
+}
+
+
+TEST(LibraryScreenViews, AFileChooserThatCannotLoadIsNeverCalledAndTheUserIsTold) {
+    for (const QString module : {"Qt.labs.folderlistmodel", "Qt.labs.notInstalledHere"}) {
+        const bool loads = module == "Qt.labs.folderlistmodel";
+        ScreenScene scene;
+        auto& s = *scene.screen;
+        Loaded view("LibraryFileImporter.qml", {{"screen", QVariant::fromValue(&s)}, {"dialogsModule", module}}, 600,
+                    400);
+        ASSERT_TRUE(view.object) << view.problems.join('\n').toStdString();
+        showAndSettle(*view.window);
+        s.openLocalPDFPicker();
+        showAndSettle(*view.window);
+        EXPECT_EQ(s.showImporter(), loads) << module.toStdString();
+        EXPECT_EQ(s.importError().has_value(), !loads);
+        if (loads) s.importerCancelled();
+        EXPECT_FALSE(s.showImporter());
+    }
+}
+
+// Records the flows the two appearance tasks end in.
+class AppearanceRecordingFlows final : public LibraryScreenFlows {
+public:
+    int incomingChecks = 0;
+    int hintSchedules = 0;
+    void processIncomingPDFs() override { ++incomingChecks; }
+    void scheduleLibraryHints() override { ++hintSchedules; }
+};
+
+TEST(LibraryScreenViews, TheWindowsScreenRunsItsStartUpAndHintTasksOnAppearing) {
+    for (const bool runs : {false, true}) {
+        IsolatedAppFolders folders;
+        auto queue = std::make_shared<WaitingMainQueue>();
+        MainQueue::setShared(queue);
+        ZozuduSession::shared().resetForTesting();  // signed out: the start-up needs no network
+        OpenDocumentsSession openDocuments;
+        auto flows = std::make_shared<AppearanceRecordingFlows>();
+        LibraryScreenModel::Dependencies dependencies;
+        dependencies.openDocuments = &openDocuments;
+        dependencies.flows = flows;
+        LibraryScreenModel screen(dependencies);
+        screen.model()->setDocuments({paper("d1", "Attention in sparse transformers")});  // no sample library
+        {
+            Loaded view("LibraryScreen.qml",
+                        {{"screen", QVariant::fromValue(&screen)}, {"runsStartUpTasks", runs}}, 900, 560);
+            ASSERT_TRUE(view.object) << view.problems.join('\n').toStdString();
+            showAndSettle(*view.window);
+            // The start-up ends by taking the files handed over before the screen existed.
+            queue->runUntil([&] { return flows->incomingChecks > 0; }, std::chrono::seconds(runs ? 20 : 1));
+            EXPECT_EQ(flows->incomingChecks > 0, runs);
+            EXPECT_EQ(flows->hintSchedules, runs ? 1 : 0);
+        }
+        queue->runPending();
+        ZozuduSession::shared().resetForTesting();
+        MainQueue::setShared(nullptr);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // local-pdf-section-*.png, local-pdf-sidebar-block.png).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCoreApplication>
 #include <QMimeData>
 #include <QQuickItem>
@@ -179,12 +181,14 @@ struct ShelfScene {
 struct Hosted : HostedQml {
     Hosted(const QString& file, const QVariantMap& properties, int width, int height)
         : HostedQml("library", file, properties, {width, height}) {}
+    // Rows made by the section's Repeater: items of the visual tree, not QObject children.
     int rows() {
         int count = 0;
-        for (auto* item : object->findChildren<QQuickItem*>()) count += item->objectName() == "localPDFShelf.row";
-        if (count == 0)
-            for (auto* item : qobject_cast<QQuickItem*>(object.get())->childItems())
-                count += item->objectName() == "localPDFShelf.row";
+        std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+            count += item->objectName() == "localPDFShelf.row";
+            for (auto* child : item->childItems()) visit(child);
+        };
+        visit(qobject_cast<QQuickItem*>(object.get()));
         return count;
     }
 };

@@ -14,13 +14,12 @@ namespace quillar {
 
 QuillarAppDelegate::QuillarAppDelegate(QQuickWindow& window, QObject* parent)
     : QObject(parent), window_(&window), quitGuard_(std::make_unique<QuillarQuitGuard>()) {
-    // The end of launching is the first frame on screen.
-    auto* firstFrame = new QMetaObject::Connection;
-    *firstFrame = connect(&window, &QQuickWindow::frameSwapped, this, [firstFrame] {
-        LaunchTiming::recordLaunchDate(Clock::shared().now());
-        QObject::disconnect(*firstFrame);
-        delete firstFrame;
-    }, Qt::QueuedConnection);
+    // The end of launching is the first frame on screen. The render thread can swap a second frame before the
+    // queued call for the first one runs: a single-shot connection drops itself as the first frame is signalled,
+    // so the launch date is recorded once and nothing refers to a connection already gone.
+    connect(&window, &QQuickWindow::frameSwapped, this,
+            [] { LaunchTiming::recordLaunchDate(Clock::shared().now()); },
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &QuillarAppDelegate::notePhase);
     connect(&window, &QWindow::visibilityChanged, this, [this](QWindow::Visibility visibility) {

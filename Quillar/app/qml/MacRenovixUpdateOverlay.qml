@@ -32,12 +32,12 @@ Rectangle {
         width: Math.min(480, root.width) - 2 * 32
         spacing: 16
 
-        BusyIndicator {
+        QuillarBusyIndicator {
             objectName: "appUpdate.overlay.spinner"
             Layout.alignment: Qt.AlignHCenter
             visible: root.phase === "checking" || root.phase === "installing"
                      || (root.showsProgress && !root.hasFraction)
-            running: visible
+            active: true
         }
 
         ProgressBar {

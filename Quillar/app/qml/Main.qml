@@ -78,7 +78,9 @@ ApplicationWindow {
         }
         sourceComponent: RootView {
             library: Component {
-                LibraryScreen {}
+                LibraryScreen {
+                    runsStartUpTasks: true
+                }
             }
         }
     }

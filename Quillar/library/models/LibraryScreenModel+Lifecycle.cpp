@@ -140,6 +140,11 @@ std::shared_ptr<TaskCompletion> LibraryScreenModel::startUpTask() {
 
 void LibraryScreenModel::hintsTask() { flows_->scheduleLibraryHints(); }
 
+void LibraryScreenModel::startAppearanceTasks() {
+    startUpTask();
+    hintsTask();
+}
+
 void LibraryScreenModel::openSampleAfterWelcome() {
     QPointer<LibraryScreenModel> screen(this);
     MainQueue::shared().postAfter(coverCloseDelay, [screen] {

@@ -348,6 +348,11 @@ void LibraryScreenModel::importerFinished(const QList<QUrl>& files) {
 
 void LibraryScreenModel::importerCancelled() { handleImportResult({}); }
 
+void LibraryScreenModel::importerUnavailable() {
+    handleImportResult({});
+    setImportError(L10nCatalog::localizedText("library.importer.unavailable"));
+}
+
 void LibraryScreenModel::addPDFToZozudu(QuillarAnalytics::PDFAddVia via) {
     if (!session_->isSignedIn()) {
         setImportError(L10nCatalog::localizedText("library.add.need_sign_in"));

@@ -317,6 +317,8 @@ public:
     void handleImportResult(const std::vector<std::filesystem::path>& files);
     Q_INVOKABLE void importerFinished(const QList<QUrl>& files);
     Q_INVOKABLE void importerCancelled();
+    // The dialogs could not be loaded: the import ends as cancelled and the user is told why.
+    Q_INVOKABLE void importerUnavailable();
     // Signed in: the importer for adding to Zozudu, the add counted as coming `via`; signed out: the sign-in error.
     void addPDFToZozudu(QuillarAnalytics::PDFAddVia via = QuillarAnalytics::PDFAddVia::addButton);
 
@@ -397,6 +399,8 @@ public:
     Q_INVOKABLE void handleAppear();
     std::shared_ptr<TaskCompletion> startUpTask();
     void hintsTask();
+    // The two tasks the screen starts when it appears in the window: the start-up and the launch hints.
+    Q_INVOKABLE void startAppearanceTasks();
     void handleScenePhase(ApplicationState phase);
     // The window's scene phase: the first one seen is the phase the screen starts in; each change after it
     // runs the scene handler.

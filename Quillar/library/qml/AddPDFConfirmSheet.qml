@@ -134,24 +134,29 @@ Dialog {
             }
 
             // ---- identifiers (read only)
-            Repeater {
-                objectName: "addPDFConfirm.identifiers"
-                model: (root.model?.identifierRows ?? [])
-                delegate: RowLayout {
-                    id: identifier
-                    required property var modelData
-                    Layout.fillWidth: true
-                    Layout.topMargin: 4
-                    Label {
-                        text: identifier.modelData.label
-                        font.weight: Font.DemiBold
-                    }
-                    Item { Layout.fillWidth: true }
-                    Label {
-                        Layout.maximumWidth: 320
-                        elide: Text.ElideMiddle
-                        color: root.secondary
-                        text: identifier.modelData.value
+            // The Repeater sits in a positioner of its own (see LibraryToolbar).
+            Column {
+                Layout.fillWidth: true
+                topPadding: 4
+                spacing: 4
+                Repeater {
+                    objectName: "addPDFConfirm.identifiers"
+                    model: (root.model?.identifierRows ?? [])
+                    delegate: RowLayout {
+                        id: identifier
+                        required property var modelData
+                        width: parent ? parent.width : 0
+                        Label {
+                            text: identifier.modelData.label
+                            font.weight: Font.DemiBold
+                        }
+                        Item { Layout.fillWidth: true }
+                        Label {
+                            Layout.maximumWidth: 320
+                            elide: Text.ElideMiddle
+                            color: root.secondary
+                            text: identifier.modelData.value
+                        }
                     }
                 }
             }
@@ -172,10 +177,10 @@ Dialog {
         height: busy.implicitHeight + 40
         radius: 12
         color: root.dark ? "#e02c2c2e" : "#e0f2f2f7"
-        BusyIndicator {
+        QuillarBusyIndicator {
             id: busy
             anchors.centerIn: parent
-            running: (root.model?.isBusy ?? false)
+            active: (root.model?.isBusy ?? false)
         }
     }
 

@@ -40,8 +40,8 @@ Item {
         anchors.rightMargin: 12 + 14
         spacing: 12
 
-        BusyIndicator {
-            running: root.progress.isActive
+        QuillarBusyIndicator {
+            active: root.progress.isActive
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: 2
             Layout.preferredWidth: 22

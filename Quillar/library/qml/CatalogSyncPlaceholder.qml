@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Quillar.Foundation
 import Quillar.Library
 
 // What the document list shows in place of its rows while the catalogue syncs.
@@ -22,9 +23,9 @@ Item {
         width: root.width
         spacing: 10
 
-        BusyIndicator {
+        QuillarBusyIndicator {
             objectName: "catalogSync.placeholder.spinner"
-            running: true
+            active: true
             Layout.preferredWidth: 28
             Layout.preferredHeight: 28
         }

@@ -12,8 +12,8 @@ import Quillar.Library
 ToolBar {
     id: root
 
-    // The window passes its screen; alone (in a preview) the view makes one of its own.
-    property LibraryScreenModel screen: LibraryScreenModel {}
+    // The window's one screen model: a model of its own would bring a second library model and its workers.
+    required property LibraryScreenModel screen
 
     objectName: "library.bulkBar"
     position: ToolBar.Footer
@@ -21,28 +21,35 @@ ToolBar {
     RowLayout {
         anchors.fill: parent
         spacing: 4
-        Repeater {
-            model: root.screen.bulkSelectionButtons
-            delegate: LibraryControlButton {
-                id: bulkControl
-                required property var modelData
-                descriptor: modelData
-                iconSide: root.screen.toolbarIconSide
-                onClicked: root.screen.perform(bulkControl.modelData.id)
+        // Each Repeater sits in a positioner of its own (see LibraryToolbar).
+        Row {
+            spacing: 4
+            Repeater {
+                model: root.screen.bulkSelectionButtons
+                delegate: LibraryControlButton {
+                    id: bulkControl
+                    required property var modelData
+                    descriptor: modelData
+                    iconSide: root.screen.toolbarIconSide
+                    onClicked: root.screen.perform(bulkControl.modelData.id)
+                }
             }
         }
         Item {
             Layout.fillWidth: true
             Layout.minimumWidth: 12
         }
-        Repeater {
-            model: root.screen.bulkActionButtons
-            delegate: LibraryControlButton {
-                id: bulkAction
-                required property var modelData
-                descriptor: modelData
-                iconSide: root.screen.toolbarIconSide
-                onClicked: root.screen.perform(bulkAction.modelData.id)
+        Row {
+            spacing: 4
+            Repeater {
+                model: root.screen.bulkActionButtons
+                delegate: LibraryControlButton {
+                    id: bulkAction
+                    required property var modelData
+                    descriptor: modelData
+                    iconSide: root.screen.toolbarIconSide
+                    onClicked: root.screen.perform(bulkAction.modelData.id)
+                }
             }
         }
     }

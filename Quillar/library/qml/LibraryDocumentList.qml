@@ -303,10 +303,10 @@ FocusScope {
                     footer: ColumnLayout {
                         width: ListView.view ? ListView.view.width : 0
                         spacing: 0
-                        BusyIndicator {
+                        QuillarBusyIndicator {
                             objectName: "library.documentList.loading"
                             visible: root.listModel.showsLoadingRow
-                            running: visible
+                            active: true
                             Layout.alignment: Qt.AlignHCenter
                             Layout.topMargin: 8
                             Layout.bottomMargin: 8

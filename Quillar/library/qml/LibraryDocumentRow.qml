@@ -286,9 +286,9 @@ SwipeDelegate {
                 Item { Layout.fillWidth: true }
             }
         }
-        BusyIndicator {
+        QuillarBusyIndicator {
             visible: row.accessory === "spinner"
-            running: visible
+            active: true
             Layout.preferredWidth: 20
             Layout.preferredHeight: 20
         }

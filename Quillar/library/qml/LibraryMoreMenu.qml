@@ -11,8 +11,8 @@ import Quillar.Library
 Menu {
     id: root
 
-    // The window passes its screen; alone (in a preview) the view makes one of its own.
-    property LibraryScreenModel screen: LibraryScreenModel {}
+    // The window's one screen model: a model of its own would bring a second library model and its workers.
+    required property LibraryScreenModel screen
 
     property Menu syncSubmenu: null
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Quillar.Foundation
 import Quillar.Library
@@ -16,6 +15,10 @@ Item {
     id: root
 
     property LibraryScreenModel screen: LibraryScreenModel {}
+    // Whether appearing starts the screen's start-up and hint tasks (the catalogue, the session, handed-over files,
+    // the launch hints). The window's screen does; views tested on their own leave them off, so that nothing they
+    // start reaches the network or the user's files.
+    property bool runsStartUpTasks: false
 
     // The window's phase for the screen's scene handler: a hidden or minimised window is in the background, a
     // shown one active while it has the focus.
@@ -31,6 +34,7 @@ Item {
         if (width > 0) root.screen.setWindowWidth(width)
         root.screen.noteWindowPhase(root.applicationActive, root.windowShown)
         root.screen.handleAppear()
+        if (root.runsStartUpTasks) root.screen.startAppearanceTasks()
     }
 
     Keys.onEscapePressed: root.screen.closeTopCover()
@@ -84,6 +88,7 @@ Item {
                 delegate: ItemDelegate {
                     id: row
                     required property string modelData
+                    objectName: "library.reader.paper"
                     width: ListView.view.width
                     text: row.modelData
                 }
@@ -288,18 +293,7 @@ Item {
     }
 
     // ---- the file importer
-    FileDialog {
-        objectName: "library.importer"
-        visible: root.screen.showImporter && !root.screen.importerPicksFolder
-        fileMode: root.screen.importerAllowsSeveral ? FileDialog.OpenFiles : FileDialog.OpenFile
-        nameFilters: ["PDF (*.pdf)"]
-        onAccepted: root.screen.importerFinished(selectedFiles)
-        onRejected: root.screen.importerCancelled()
-    }
-    FolderDialog {
-        objectName: "library.folderImporter"
-        visible: root.screen.showImporter && root.screen.importerPicksFolder
-        onAccepted: root.screen.importerFinished([selectedFolder])
-        onRejected: root.screen.importerCancelled()
+    LibraryFileImporter {
+        screen: root.screen
     }
 }

@@ -96,69 +96,74 @@ Pane {
             Layout.topMargin: 8
             Layout.bottomMargin: 10
             spacing: 2
-            Repeater {
-                model: root.sidebar.footerButtons
-                delegate: ItemDelegate {
-                    id: footerButton
-                    required property var modelData
-                    objectName: footerButton.modelData.identifier.length > 0 ? footerButton.modelData.identifier
-                                                                             : "library.footer." + footerButton.modelData.id
-                    Layout.fillWidth: true
-                    horizontalPadding: 10
-                    verticalPadding: 8
-                    Accessible.name: footerButton.modelData.a11y
-                    background: Rectangle {
-                        radius: 10
-                        color: Qt.rgba(root.primary.r, root.primary.g, root.primary.b, 0.04)
-                    }
-                    onClicked: root.sidebar.pressFooter(footerButton.modelData.id)
-                    contentItem: RowLayout {
-                        spacing: 10
-                        Button {
-                            Layout.preferredWidth: 28
-                            Layout.preferredHeight: 28
-                            display: AbstractButton.IconOnly
-                            flat: true
-                            padding: 0
-                            background: null
-                            enabled: false
-                            focusPolicy: Qt.NoFocus
-                            Accessible.ignored: true
-                            icon.name: SymbolIcons.name(footerButton.modelData.symbol)
-                            icon.color: root.tintColor("blue")
-                            icon.width: 22
-                            icon.height: 22
+            // The Repeater sits in a positioner of its own (see LibraryToolbar).
+            Column {
+                Layout.fillWidth: true
+                spacing: 2
+                Repeater {
+                    model: root.sidebar.footerButtons
+                    delegate: ItemDelegate {
+                        id: footerButton
+                        required property var modelData
+                        objectName: footerButton.modelData.identifier.length > 0 ? footerButton.modelData.identifier
+                                                                                 : "library.footer." + footerButton.modelData.id
+                        width: parent ? parent.width : 0
+                        horizontalPadding: 10
+                        verticalPadding: 8
+                        Accessible.name: footerButton.modelData.a11y
+                        background: Rectangle {
+                            radius: 10
+                            color: Qt.rgba(root.primary.r, root.primary.g, root.primary.b, 0.04)
                         }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 1
-                            Label {
-                                Layout.fillWidth: true
-                                text: footerButton.modelData.title
-                                font.weight: Font.Medium
-                                color: root.primary
+                        onClicked: root.sidebar.pressFooter(footerButton.modelData.id)
+                        contentItem: RowLayout {
+                            spacing: 10
+                            Button {
+                                Layout.preferredWidth: 28
+                                Layout.preferredHeight: 28
+                                display: AbstractButton.IconOnly
+                                flat: true
+                                padding: 0
+                                background: null
+                                enabled: false
+                                focusPolicy: Qt.NoFocus
+                                Accessible.ignored: true
+                                icon.name: SymbolIcons.name(footerButton.modelData.symbol)
+                                icon.color: root.tintColor("blue")
+                                icon.width: 22
+                                icon.height: 22
                             }
-                            Label {
+                            ColumnLayout {
                                 Layout.fillWidth: true
-                                visible: footerButton.modelData.subtitle.length > 0
-                                text: footerButton.modelData.subtitle
-                                font.pixelSize: 11
-                                elide: Text.ElideRight
-                                color: root.secondary
+                                spacing: 1
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: footerButton.modelData.title
+                                    font.weight: Font.Medium
+                                    color: root.primary
+                                }
+                                Label {
+                                    Layout.fillWidth: true
+                                    visible: footerButton.modelData.subtitle.length > 0
+                                    text: footerButton.modelData.subtitle
+                                    font.pixelSize: 11
+                                    elide: Text.ElideRight
+                                    color: root.secondary
+                                }
                             }
-                        }
-                        Button {
-                            display: AbstractButton.IconOnly
-                            flat: true
-                            padding: 0
-                            background: null
-                            enabled: false
-                            focusPolicy: Qt.NoFocus
-                            Accessible.ignored: true
-                            icon.name: SymbolIcons.name("chevron.forward")
-                            icon.color: root.tertiary
-                            icon.width: 12
-                            icon.height: 12
+                            Button {
+                                display: AbstractButton.IconOnly
+                                flat: true
+                                padding: 0
+                                background: null
+                                enabled: false
+                                focusPolicy: Qt.NoFocus
+                                Accessible.ignored: true
+                                icon.name: SymbolIcons.name("chevron.forward")
+                                icon.color: root.tertiary
+                                icon.width: 12
+                                icon.height: 12
+                            }
                         }
                     }
                 }
@@ -195,11 +200,11 @@ Pane {
                 if (row.kind === "signIn" || row.kind === "sample" || row.actionable) root.sidebar.activate(row.id)
             }
 
-            header: BusyIndicator {
+            header: QuillarBusyIndicator {
                 width: list.width
                 height: root.sidebar.isRefreshing ? 32 : 0
                 visible: root.sidebar.isRefreshing
-                running: root.sidebar.isRefreshing
+                active: root.sidebar.isRefreshing
             }
 
             delegate: Column {
@@ -312,11 +317,11 @@ Pane {
                                 font.weight: Font.DemiBold
                                 Accessible.name: entry.modelData.a11y
                                 onClicked: root.sidebar.activate(entry.modelData.id)
-                                BusyIndicator {
+                                QuillarBusyIndicator {
                                     anchors.centerIn: parent
                                     height: parent.height - 8
                                     width: height
-                                    running: entry.modelData.busy
+                                    active: entry.modelData.busy
                                     visible: entry.modelData.busy
                                 }
                                 background: Rectangle {

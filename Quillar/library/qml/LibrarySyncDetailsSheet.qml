@@ -211,8 +211,8 @@ Pane {
                                     Layout.fillWidth: true
                                     text: QuillarText.localized("library.sync.details.counting")
                                 }
-                                BusyIndicator {
-                                    running: root.details.isCounting
+                                QuillarBusyIndicator {
+                                    active: root.details.isCounting
                                     implicitWidth: 22
                                     implicitHeight: 22
                                 }

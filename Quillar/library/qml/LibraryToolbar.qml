@@ -13,8 +13,8 @@ import Quillar.Library
 ToolBar {
     id: root
 
-    // The window passes its screen; alone (in a preview) the view makes one of its own.
-    property LibraryScreenModel screen: LibraryScreenModel {}
+    // The window's one screen model: a model of its own would bring a second library model and its workers.
+    required property LibraryScreenModel screen
 
     // The search field was submitted (return in the field).
     signal searchSubmitted()
@@ -25,20 +25,25 @@ ToolBar {
         anchors.fill: parent
         spacing: 4
 
-        Repeater {
-            model: root.screen.toolbarLeading
-            delegate: LibraryControlButton {
-                id: leadingControl
-                required property var modelData
-                descriptor: modelData
-                iconSide: root.screen.toolbarIconSide
-                onClicked: root.screen.perform(leadingControl.modelData.id)
+        // Each Repeater sits in a positioner of its own: a layout still holding a delegate the Repeater has just
+        // replaced reads the freed item as it rearranges (Qt 6.4).
+        Row {
+            spacing: 4
+            Repeater {
+                model: root.screen.toolbarLeading
+                delegate: LibraryControlButton {
+                    id: leadingControl
+                    required property var modelData
+                    descriptor: modelData
+                    iconSide: root.screen.toolbarIconSide
+                    onClicked: root.screen.perform(leadingControl.modelData.id)
 
-                OpenDocumentsCountBadge {
-                    visible: leadingControl.modelData.id === "resumeOpenDocuments"
-                    count: root.screen.openDocumentsCount
-                    anchors.top: parent.top
-                    anchors.right: parent.right
+                    OpenDocumentsCountBadge {
+                        visible: leadingControl.modelData.id === "resumeOpenDocuments"
+                        count: root.screen.openDocumentsCount
+                        anchors.top: parent.top
+                        anchors.right: parent.right
+                    }
                 }
             }
         }
@@ -55,18 +60,21 @@ ToolBar {
             onTextChanged: root.screen.setSearchQuery(searchField.text)
             onSubmitted: root.searchSubmitted()
         }
-        Repeater {
-            model: root.screen.toolbarTrailing
-            delegate: LibraryControlButton {
-                id: trailingControl
-                required property var modelData
-                descriptor: modelData
-                iconSide: root.screen.toolbarIconSide
-                onClicked: {
-                    const id = trailingControl.modelData.id
-                    if (id === "sortMenu") sortMenu.popup(trailingControl, 0, trailingControl.height)
-                    else if (id === "moreMenu") moreMenu.popup(trailingControl, 0, trailingControl.height)
-                    else root.screen.perform(id)
+        Row {
+            spacing: 4
+            Repeater {
+                model: root.screen.toolbarTrailing
+                delegate: LibraryControlButton {
+                    id: trailingControl
+                    required property var modelData
+                    descriptor: modelData
+                    iconSide: root.screen.toolbarIconSide
+                    onClicked: {
+                        const id = trailingControl.modelData.id
+                        if (id === "sortMenu") sortMenu.popup(trailingControl, 0, trailingControl.height)
+                        else if (id === "moreMenu") moreMenu.popup(trailingControl, 0, trailingControl.height)
+                        else root.screen.perform(id)
+                    }
                 }
             }
         }

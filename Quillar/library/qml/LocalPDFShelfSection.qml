@@ -77,70 +77,74 @@ ColumnLayout {
         }
     }
 
-    Repeater {
-        objectName: "localPDFShelf.rows"
-        model: root.section.rows
-        delegate: ItemDelegate {
-            id: row
-            required property var modelData
-            objectName: "localPDFShelf.row"
-            Layout.fillWidth: true
-            topPadding: 4
-            bottomPadding: 4
-            leftPadding: 16
-            rightPadding: 16
-            Accessible.name: row.modelData.title
-            onClicked: root.section.open(row.modelData.fileId)
-            contentItem: RowLayout {
-                spacing: 12
-                Button {
-                    Layout.preferredWidth: 32
-                    display: AbstractButton.IconOnly
-                    flat: true
-                    padding: 0
-                    background: null
-                    focusPolicy: Qt.NoFocus
-                    hoverEnabled: false
-                    Accessible.ignored: true
-                    icon.name: SymbolIcons.name("doc.fill")
-                    icon.width: 22
-                    icon.height: 22
-                    icon.color: root.blue
-                    onClicked: root.section.open(row.modelData.fileId)
-                }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 3
-                    Label {
-                        objectName: "localPDFShelf.row.title"
+    // The Repeater sits in a positioner of its own (see LibraryToolbar).
+    Column {
+        Layout.fillWidth: true
+        Repeater {
+            objectName: "localPDFShelf.rows"
+            model: root.section.rows
+            delegate: ItemDelegate {
+                id: row
+                required property var modelData
+                objectName: "localPDFShelf.row"
+                width: parent ? parent.width : 0
+                topPadding: 4
+                bottomPadding: 4
+                leftPadding: 16
+                rightPadding: 16
+                Accessible.name: row.modelData.title
+                onClicked: root.section.open(row.modelData.fileId)
+                contentItem: RowLayout {
+                    spacing: 12
+                    Button {
+                        Layout.preferredWidth: 32
+                        display: AbstractButton.IconOnly
+                        flat: true
+                        padding: 0
+                        background: null
+                        focusPolicy: Qt.NoFocus
+                        hoverEnabled: false
+                        Accessible.ignored: true
+                        icon.name: SymbolIcons.name("doc.fill")
+                        icon.width: 22
+                        icon.height: 22
+                        icon.color: root.blue
+                        onClicked: root.section.open(row.modelData.fileId)
+                    }
+                    ColumnLayout {
                         Layout.fillWidth: true
-                        horizontalAlignment: Text.AlignLeft
-                        maximumLineCount: 2
-                        wrapMode: Text.WordWrap
-                        elide: Text.ElideRight
-                        font.pixelSize: 15
-                        text: row.modelData.title
+                        spacing: 3
+                        Label {
+                            objectName: "localPDFShelf.row.title"
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignLeft
+                            maximumLineCount: 2
+                            wrapMode: Text.WordWrap
+                            elide: Text.ElideRight
+                            font.pixelSize: 15
+                            text: row.modelData.title
+                        }
+                        Label {
+                            objectName: "localPDFShelf.row.date"
+                            font.pixelSize: 11
+                            color: root.secondary
+                            text: row.modelData.date
+                        }
                     }
-                    Label {
-                        objectName: "localPDFShelf.row.date"
-                        font.pixelSize: 11
-                        color: root.secondary
-                        text: row.modelData.date
+                    Button {
+                        display: AbstractButton.IconOnly
+                        flat: true
+                        padding: 0
+                        background: null
+                        focusPolicy: Qt.NoFocus
+                        hoverEnabled: false
+                        Accessible.ignored: true
+                        icon.name: SymbolIcons.name("chevron.forward")
+                        icon.width: 12
+                        icon.height: 12
+                        icon.color: root.tertiary
+                        onClicked: root.section.open(row.modelData.fileId)
                     }
-                }
-                Button {
-                    display: AbstractButton.IconOnly
-                    flat: true
-                    padding: 0
-                    background: null
-                    focusPolicy: Qt.NoFocus
-                    hoverEnabled: false
-                    Accessible.ignored: true
-                    icon.name: SymbolIcons.name("chevron.forward")
-                    icon.width: 12
-                    icon.height: 12
-                    icon.color: root.tertiary
-                    onClicked: root.section.open(row.modelData.fileId)
                 }
             }
         }

@@ -47,13 +47,18 @@ Pane {
             font.bold: true
         }
 
-        Repeater {
-            model: share.itemNames
-            delegate: Label {
-                required property string modelData
-                text: modelData
-                elide: Text.ElideMiddle
-                Layout.fillWidth: true
+        // The Repeater sits in a positioner of its own: a layout still holding a delegate the Repeater has just
+        // replaced reads the freed item as it rearranges (Qt 6.4).
+        Column {
+            Layout.fillWidth: true
+            Repeater {
+                model: share.itemNames
+                delegate: Label {
+                    required property string modelData
+                    text: modelData
+                    elide: Text.ElideMiddle
+                    width: parent ? parent.width : 0
+                }
             }
         }
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Quillar.Foundation
 import Quillar.App
 import Quillar.Library
 
@@ -14,8 +15,8 @@ import Quillar.Library
 Page {
     id: root
 
-    // The window passes its screen; alone (in a preview) the view makes one of its own.
-    property LibraryScreenModel screen: LibraryScreenModel {}
+    // The window's one screen model: a model of its own would bring a second library model and its workers.
+    required property LibraryScreenModel screen
     // The documents section (its rows); until one is given, the visible documents' titles.
     property Component documentsSection: titlesSection
     // The local-PDF shelf section, above the documents while the screen shows the shelf.
@@ -77,12 +78,12 @@ Page {
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignHCenter
         }
-        BusyIndicator {
+        QuillarBusyIndicator {
             objectName: "library.pullRefresh"
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredHeight: column.isRefreshing ? 32 : 0
             visible: column.isRefreshing
-            running: column.isRefreshing
+            active: column.isRefreshing
         }
 
         // ---- banners, in their order; empty slots belong to parts not built yet

@@ -8,8 +8,8 @@ import Quillar.Settings
 Item {
     id: root
 
-    // The window passes its screen; alone (in a preview) the view makes one of its own.
-    property LibraryScreenModel screen: LibraryScreenModel {}
+    // The window's one screen model: a model of its own would bring a second library model and its workers.
+    required property LibraryScreenModel screen
 
     objectName: "library.keyCommandHost"
 

@@ -14,8 +14,8 @@ import Quillar.Library
 Item {
     id: root
 
-    // The window passes its screen; alone (in a preview) the view makes one of its own.
-    property LibraryScreenModel screen: LibraryScreenModel {}
+    // The window's one screen model: a model of its own would bring a second library model and its workers.
+    required property LibraryScreenModel screen
 
     objectName: "library.progressOverlay"
     visible: overlay.card !== ""
@@ -90,10 +90,10 @@ Item {
         id: bulkCard
         RowLayout {
             spacing: 12
-            BusyIndicator {
+            QuillarBusyIndicator {
                 Layout.preferredWidth: 28
                 Layout.preferredHeight: 28
-                running: true
+                active: true
             }
             Label {
                 objectName: "bulk.progress"

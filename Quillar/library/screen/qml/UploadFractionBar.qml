@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Quillar.Foundation
 
 // How much of an added PDF is up: a bar 220 points wide, or a spinning indicator while the server processes the
 // file or once (nearly) all of it is up.
@@ -12,12 +13,12 @@ Item {
     implicitWidth: root.indeterminate ? spinner.implicitWidth : 220
     implicitHeight: root.indeterminate ? spinner.implicitHeight : bar.implicitHeight
 
-    BusyIndicator {
+    QuillarBusyIndicator {
         id: spinner
         objectName: "upload.spinner"
         anchors.centerIn: parent
         visible: root.indeterminate
-        running: root.indeterminate
+        active: root.indeterminate
     }
     ProgressBar {
         id: bar

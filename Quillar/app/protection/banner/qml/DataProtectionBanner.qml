@@ -101,13 +101,13 @@ Item {
                     font.weight: Font.DemiBold
                     onClicked: banner.performAction()
                 }
-                BusyIndicator {
+                QuillarBusyIndicator {
                     objectName: "dataProtection.progress"
                     Layout.alignment: Qt.AlignRight
                     Layout.preferredWidth: 24
                     Layout.preferredHeight: 24
                     visible: banner.showsProgress
-                    running: visible
+                    active: true
                 }
                 Button {
                     objectName: "dataProtection.close"
