@@ -1,9 +1,13 @@
 # The two commands: `make run` and `make test` (and `make bench`).
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
+# The model tests that run under the sanitizers: the areas the journeys walk through.
+SANITIZED_AREAS ?= app library
+SANITIZED_LABELS ?= ^area:(app|library)$$
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: bootstrap configure build test run bench clean
+.PHONY: bootstrap configure build test run bench sanitize clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -25,5 +29,13 @@ run: build
 bench: configure
 	@cmake --build $(BUILD) --target bench -j $(JOBS)
 
+# The journeys and the model tests built with AddressSanitizer and UndefinedBehaviorSanitizer, in their own folder.
+sanitize: bootstrap
+	@cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) -DQUILLAR_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target quillar quillarjourney $(addprefix tests_,$(SANITIZED_AREAS))
+	@cd $(SANITIZE_BUILD) && ctest --output-on-failure -L journeys
+	@cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	    ctest --output-on-failure -j $(JOBS) -L '$(SANITIZED_LABELS)'
+
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(SANITIZE_BUILD)
