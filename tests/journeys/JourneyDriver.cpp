@@ -115,6 +115,12 @@ JourneyDriver::JourneyDriver(QString journey, Runner runner) : journey_(std::mov
     QTimer::singleShot(0, this, &JourneyDriver::run);
 }
 
+JourneyDriver::~JourneyDriver() {
+    if (const auto deadline = quitDeadline.load(); deadline > 0)
+        printLine(QStringLiteral("the application ended %1 ms after its window closed")
+                      .arg(nowMilliseconds() - (deadline - 30000)));
+}
+
 void JourneyDriver::run() {
     log("journey " + journey_ + " starts");
     try {

@@ -32,6 +32,7 @@ public:
 
     // Makes the driver (the application deletes it as it ends) and runs `runner` once the event loop has started.
     static JourneyDriver* start(const QString& journey, Runner runner);
+    ~JourneyDriver() override;
 
     // One named step: runs `body`, fails on any QML warning it caused, waits for a fresh frame and saves a
     // screenshot named after the step.
