@@ -119,27 +119,23 @@ void sidebarTabsAndViews(JourneyDriver& d) {
     }
 }
 
+// A sidebar footer row opens its sheet; Escape closes it again.
+void footerRow(JourneyDriver& d, const QString& step, const QString& row) {
+    d.step(step, [&] {
+        d.click(row);
+        d.settle(500);
+    });
+    d.step(step + " closed", [&] {
+        d.pressKey(Qt::Key_Escape);
+        d.dismissPopups();
+        d.settle(400);
+        d.waitForItem(row);
+    });
+}
+
 void accountAndSettings(JourneyDriver& d) {
-    d.step("account sheet", [&] {
-        d.click("library.footer.account");
-        d.settle(500);
-    });
-    d.step("account sheet closed", [&] {
-        d.pressKey(Qt::Key_Escape);
-        d.dismissPopups();
-        d.settle(400);
-        d.waitForItem("library.footer.account");
-    });
-    d.step("settings", [&] {
-        d.click("library.settings");
-        d.settle(500);
-    });
-    d.step("settings closed", [&] {
-        d.pressKey(Qt::Key_Escape);
-        d.dismissPopups();
-        d.settle(400);
-        d.waitForItem("library.settings");
-    });
+    footerRow(d, "account sheet", "library.footer.account");
+    footerRow(d, "settings", "library.settings");
 }
 
 // Each toolbar control once; a control that hides the sidebar is pressed again to bring it back.

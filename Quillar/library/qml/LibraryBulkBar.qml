@@ -23,6 +23,8 @@ ToolBar {
         spacing: 4
         // Each Repeater sits in a positioner of its own (see LibraryToolbar).
         Row {
+            // A layout would squeeze a plain Row to nothing; its controls keep their width.
+            Layout.minimumWidth: implicitWidth
             spacing: 4
             Repeater {
                 model: root.screen.bulkSelectionButtons
@@ -40,6 +42,8 @@ ToolBar {
             Layout.minimumWidth: 12
         }
         Row {
+            // A layout would squeeze a plain Row to nothing; its controls keep their width.
+            Layout.minimumWidth: implicitWidth
             spacing: 4
             Repeater {
                 model: root.screen.bulkActionButtons

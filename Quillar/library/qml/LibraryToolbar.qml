@@ -28,6 +28,8 @@ ToolBar {
         // Each Repeater sits in a positioner of its own: a layout still holding a delegate the Repeater has just
         // replaced reads the freed item as it rearranges (Qt 6.4).
         Row {
+            // A layout would squeeze a plain Row to nothing; its controls keep their width.
+            Layout.minimumWidth: implicitWidth
             spacing: 4
             Repeater {
                 model: root.screen.toolbarLeading
@@ -61,6 +63,8 @@ ToolBar {
             onSubmitted: root.searchSubmitted()
         }
         Row {
+            // A layout would squeeze a plain Row to nothing; its controls keep their width.
+            Layout.minimumWidth: implicitWidth
             spacing: 4
             Repeater {
                 model: root.screen.toolbarTrailing
