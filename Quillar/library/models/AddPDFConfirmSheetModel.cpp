@@ -107,7 +107,9 @@ void AddPDFConfirmSheetModel::openExisting() {
     runOpenExisting(this);
 }
 
-// The coroutines hold the sheet by a guarded pointer: a sheet gone while a callback runs is left alone.
+// The coroutines hold the sheet by a guarded pointer: a sheet gone while a callback runs is left alone. Each
+// callback is copied into the coroutine before it is called: a callback that is itself a coroutine reads its
+// captures from its closure, which must outlive the sheet that stored it.
 QCoro::Task<> AddPDFConfirmSheetModel::runRegister(QPointer<AddPDFConfirmSheetModel> sheet) {
     sheet->setBusy(true);
     sheet->setLocalError(std::nullopt);
@@ -116,7 +118,8 @@ QCoro::Task<> AddPDFConfirmSheetModel::runRegister(QPointer<AddPDFConfirmSheetMo
     auto title = AddPDFConfirmFields::titleFromText(sheet->title_.toStdString());
     std::exception_ptr failure;
     try {
-        auto confirm = sheet->callbacks_.onConfirm(std::move(title), std::move(authors), year);
+        const auto onConfirm = sheet->callbacks_.onConfirm;
+        auto confirm = onConfirm(std::move(title), std::move(authors), year);
         co_await confirm;
     } catch (...) {
         failure = std::current_exception();
@@ -133,9 +136,10 @@ QCoro::Task<> AddPDFConfirmSheetModel::runRegister(QPointer<AddPDFConfirmSheetMo
 QCoro::Task<> AddPDFConfirmSheetModel::runDiscard(QPointer<AddPDFConfirmSheetModel> sheet) {
     sheet->setBusy(true);
     // A failed discard is not the sheet's to report: it closes all the same.
+    const auto onCancel = sheet->callbacks_.onCancel;
     try {
-        if (sheet->callbacks_.onCancel) {
-            auto cancel = sheet->callbacks_.onCancel();
+        if (onCancel) {
+            auto cancel = onCancel();
             co_await cancel;
         }
     } catch (...) {
@@ -147,10 +151,11 @@ QCoro::Task<> AddPDFConfirmSheetModel::runOpenExisting(QPointer<AddPDFConfirmShe
     sheet->setBusy(true);
     // The item just made goes first, then the catalogue's document opens.
     const RemoteDocument existing = sheet->duplicate_->document;
-    auto openExisting = sheet->callbacks_.onOpenExisting;
+    const auto openExisting = sheet->callbacks_.onOpenExisting;
+    const auto onCancel = sheet->callbacks_.onCancel;
     try {
-        if (sheet->callbacks_.onCancel) {
-            auto cancel = sheet->callbacks_.onCancel();
+        if (onCancel) {
+            auto cancel = onCancel();
             co_await cancel;
         }
     } catch (...) {
