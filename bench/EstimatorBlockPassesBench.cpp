@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "Quillar/foundation/text/Unicode.h"
-#include "Quillar/structure/estimator/BlockAssembly.h"
-#include "Quillar/structure/estimator/CitationMentions.h"
-#include "Quillar/structure/estimator/LineMeasures.h"
-#include "Quillar/structure/estimator/ReferenceSections.h"
+#include "Quillar/structure/estimator/blocks/BlockAssembly.h"
+#include "Quillar/structure/estimator/blocks/CitationMentions.h"
+#include "Quillar/structure/estimator/records/LineMeasures.h"
+#include "Quillar/structure/estimator/blocks/ReferenceSections.h"
 
 using namespace quillar;
 using namespace quillar::DocumentStructureEstimator;

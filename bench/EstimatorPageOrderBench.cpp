@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/structure/estimator/ColumnDetection.h"
-#include "Quillar/structure/estimator/EstimatorRecords.h"
-#include "Quillar/structure/estimator/PageClassification.h"
-#include "Quillar/structure/estimator/PageLineOrder.h"
+#include "Quillar/structure/estimator/classification/ColumnDetection.h"
+#include "Quillar/structure/estimator/records/EstimatorRecords.h"
+#include "Quillar/structure/estimator/classification/PageClassification.h"
+#include "Quillar/structure/estimator/classification/PageLineOrder.h"
 
 using namespace quillar;
 using namespace quillar::DocumentStructureEstimator;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/structure/estimator/EstimatorLimits.h"
-#include "Quillar/structure/estimator/EstimatorRecords.h"
-#include "Quillar/structure/estimator/StackedRows.h"
+#include "Quillar/structure/estimator/records/EstimatorLimits.h"
+#include "Quillar/structure/estimator/records/EstimatorRecords.h"
+#include "Quillar/structure/estimator/rows/StackedRows.h"
 
 using namespace quillar;
 using namespace quillar::DocumentStructureEstimator;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <random>
 
-#include "Quillar/structure/estimator/EstimatorLimits.h"
-#include "Quillar/structure/estimator/SortOrders.h"
+#include "Quillar/structure/estimator/records/EstimatorLimits.h"
+#include "Quillar/structure/estimator/records/SortOrders.h"
 
 using namespace quillar;
 namespace estimator = DocumentStructureEstimator;

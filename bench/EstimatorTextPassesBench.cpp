@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/structure/estimator/EstimatorLimits.h"
-#include "Quillar/structure/estimator/EstimatorRecords.h"
-#include "Quillar/structure/estimator/HyphenVocabulary.h"
-#include "Quillar/structure/estimator/OverlaidText.h"
-#include "Quillar/structure/estimator/WordCounts.h"
+#include "Quillar/structure/estimator/records/EstimatorLimits.h"
+#include "Quillar/structure/estimator/records/EstimatorRecords.h"
+#include "Quillar/structure/estimator/text/HyphenVocabulary.h"
+#include "Quillar/structure/estimator/text/OverlaidText.h"
+#include "Quillar/structure/estimator/text/WordCounts.h"
 
 using namespace quillar;
 using namespace quillar::DocumentStructureEstimator;

@@ -5,7 +5,7 @@
 // that it measures the estimator alone), then the pages per second.
 #include "Platform/pdf/PDFDocument.h"
 #include "Platform/pdfcontent/PDFContentDocument.h"
-#include "Quillar/structure/estimator/LineAssembly.h"
+#include "Quillar/structure/estimator/lines/LineAssembly.h"
 
 #include <chrono>
 #include <cstdio>

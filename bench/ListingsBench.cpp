@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "Quillar/structure/estimator/EstimatorLimits.h"
-#include "Quillar/structure/estimator/EstimatorRecords.h"
-#include "Quillar/structure/estimator/Listings.h"
+#include "Quillar/structure/estimator/records/EstimatorLimits.h"
+#include "Quillar/structure/estimator/records/EstimatorRecords.h"
+#include "Quillar/structure/estimator/listings/Listings.h"
 
 using namespace quillar;
 using namespace quillar::DocumentStructureEstimator;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Quillar/structure/estimator/TextTests.h"
+#include "Quillar/structure/estimator/records/TextTests.h"
 
 namespace quillar {
 namespace {

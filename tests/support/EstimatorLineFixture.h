@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "Platform/geometry/Rect.h"
-#include "Quillar/structure/estimator/EstimatorRecords.h"
-#include "Quillar/structure/estimator/TextTests.h"
+#include "Quillar/structure/estimator/records/EstimatorRecords.h"
+#include "Quillar/structure/estimator/records/TextTests.h"
 
 namespace quillar::test {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "Quillar/structure/estimator/EstimatorRecords.h"
+#include "Quillar/structure/estimator/records/EstimatorRecords.h"
 #include "Quillar/structure/model/DocumentAST.h"
 
 namespace quillar::platform {

@@ -7,7 +7,7 @@
 
 #include "Quillar/foundation/text/Unicode.h"
 #include "Quillar/pdf/CaptionLabelPatterns.h"
-#include "Quillar/structure/estimator/TextTests.h"
+#include "Quillar/structure/estimator/records/TextTests.h"
 
 namespace quillar {
 

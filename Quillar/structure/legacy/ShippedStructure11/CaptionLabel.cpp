@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Quillar/foundation/text/Unicode.h"
-#include "Quillar/structure/estimator/TextTests.h"
+#include "Quillar/structure/estimator/records/TextTests.h"
 
 namespace quillar::ShippedStructure11 {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Quillar/foundation/text/Unicode.h"
-#include "Quillar/structure/estimator/TextTests.h"
+#include "Quillar/structure/estimator/records/TextTests.h"
 #include "Quillar/structure/legacy/ShippedStructure11/PatternTable.h"
 
 namespace quillar::ShippedStructure11::DocumentStructureEstimator {

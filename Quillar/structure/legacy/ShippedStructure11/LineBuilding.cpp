@@ -5,7 +5,7 @@
 
 #include "Quillar/foundation/text/TextTrimming.h"
 #include "Quillar/foundation/text/Unicode.h"
-#include "Quillar/structure/estimator/LineFacts.h"
+#include "Quillar/structure/estimator/lines/LineFacts.h"
 #include "Quillar/structure/legacy/ShippedStructure11/CaptionLabel.h"
 #include "Quillar/structure/legacy/ShippedStructure11/PatternTable.h"
 

@@ -9,7 +9,7 @@
 
 #include "Quillar/citations/WhitespaceSeparatedWords.h"
 #include "Quillar/foundation/text/Unicode.h"
-#include "Quillar/structure/estimator/TextTests.h"
+#include "Quillar/structure/estimator/records/TextTests.h"
 #include "Quillar/structure/legacy/ShippedStructure11/HeadingNumbering.h"
 #include "Quillar/structure/legacy/ShippedStructure11/LineTextTests.h"
 #include "Quillar/structure/legacy/ShippedStructure11/PatternTable.h"

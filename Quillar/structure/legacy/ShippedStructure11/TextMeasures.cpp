@@ -7,7 +7,7 @@
 
 #include "Quillar/citations/WhitespaceSeparatedWords.h"
 #include "Quillar/foundation/text/Unicode.h"
-#include "Quillar/structure/estimator/TextTests.h"
+#include "Quillar/structure/estimator/records/TextTests.h"
 #include "Quillar/structure/legacy/ShippedStructure11/FontNameCounts.h"
 
 namespace quillar::ShippedStructure11::DocumentStructureEstimator {

@@ -1,0 +1,28 @@
+#pragma once
+// The first role of every line before blocks are assembled (heading, page header or footer, caption, equation,
+// paragraph), from the line, the document's body font name and body size. Later passes only move lines between
+// roles. Character counts here are user-perceived characters.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Quillar/structure/estimator/records/EstimatorRecords.h"
+
+namespace quillar::DocumentStructureEstimator {
+
+// The font name that carries the most text (each named line adds its character count, at least 1); on equal totals
+// the name that sorts last; empty when no line has a font name.
+std::string bodyFontName(const std::vector<Line>& lines);
+// The line's role. With `allowBand`, a short body-size line in the top or bottom 6% of its page is a page header or
+// footer; page numbers are one whatever `allowBand` says.
+LineRole classifyLineRole(const Line& line, const std::string& bodyFontName, bool allowBand, double bodySize);
+// Whether the line reads as displayed mathematics: numbered at the right with math and few words before it, set
+// mostly in math fonts, or an indented word-less relation. Settings lists (a=1 b=2 c=3) never are.
+bool isEquationLine(const Line& line);
+// The share of the line's glyphs set in a math face; 0 without glyphs.
+double mathUnitFraction(const Line& line);
+// Japanese serif (mincho) and sans-serif (gothic) font families, by name.
+bool isMinchoFontName(std::string_view name);
+bool isGothicFontName(std::string_view name);
+
+}  // namespace quillar::DocumentStructureEstimator
