@@ -14,7 +14,7 @@
 #include "Quillar/foundation/records/RecordJSON.h"
 #include "Quillar/structure/legacy/ShippedStructure11/DocumentASTStore.h"
 #include "Quillar/structure/legacy/ShippedStructure11/EstimatorDriver.h"
-#include "Quillar/structure/legacy/ShippedStructure11/FigureCompletion.h"
+#include "Quillar/structure/legacy/ShippedStructure11/figures/FigureCompletion.h"
 #include "Quillar/structure/legacy/StaleStructureStore.h"
 
 namespace quillar {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Quillar/foundation/text/Unicode.h"
-#include "Quillar/structure/legacy/ShippedStructure11/BlockAssembly.h"
-#include "Quillar/structure/legacy/ShippedStructure11/BlockRules.h"
-#include "Quillar/structure/legacy/ShippedStructure11/InlineMathSpanMerging.h"
+#include "Quillar/structure/legacy/ShippedStructure11/blocks/BlockAssembly.h"
+#include "Quillar/structure/legacy/ShippedStructure11/blocks/BlockRules.h"
+#include "Quillar/structure/legacy/ShippedStructure11/rows/InlineMathSpanMerging.h"
 #include "tests/structure/legacy/LegacyLineFixture.h"
 
 namespace quillar::ShippedStructure11::DocumentStructureEstimator {

@@ -2,7 +2,7 @@
 
 #include "Quillar/foundation/text/Regex.h"
 #include "Quillar/ink/StableBlockIDs.h"
-#include "Quillar/structure/legacy/ShippedStructure11/BlockIdentity.h"
+#include "Quillar/structure/legacy/ShippedStructure11/blocks/BlockIdentity.h"
 
 namespace quillar::ShippedStructure11 {
 namespace {

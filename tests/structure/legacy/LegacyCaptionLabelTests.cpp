@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Quillar/structure/legacy/ShippedStructure11/CaptionLabel.h"
+#include "Quillar/structure/legacy/ShippedStructure11/blocks/CaptionLabel.h"
 
 namespace quillar::ShippedStructure11 {
 namespace {

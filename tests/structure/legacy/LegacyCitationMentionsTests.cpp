@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Quillar/foundation/text/Unicode.h"
-#include "Quillar/structure/legacy/ShippedStructure11/CitationMentions.h"
+#include "Quillar/structure/legacy/ShippedStructure11/blocks/CitationMentions.h"
 #include "tests/structure/legacy/LegacyLineFixture.h"
 
 namespace quillar::ShippedStructure11::DocumentStructureEstimator {

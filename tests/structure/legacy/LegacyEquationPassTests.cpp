@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "Quillar/structure/legacy/ShippedStructure11/ColumnIndents.h"
-#include "Quillar/structure/legacy/ShippedStructure11/DisplayEquationRuns.h"
+#include "Quillar/structure/legacy/ShippedStructure11/classification/ColumnIndents.h"
+#include "Quillar/structure/legacy/ShippedStructure11/rows/DisplayEquationRuns.h"
 #include "tests/structure/legacy/LegacyLineFixture.h"
 
 namespace quillar::ShippedStructure11::DocumentStructureEstimator {

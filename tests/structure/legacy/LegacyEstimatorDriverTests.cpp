@@ -5,7 +5,7 @@
 
 #include "Quillar/foundation/concurrency/Clock.h"
 #include "Quillar/structure/legacy/ShippedStructure11/EstimatorDriver.h"
-#include "Quillar/structure/legacy/ShippedStructure11/OutlineStructure.h"
+#include "Quillar/structure/legacy/ShippedStructure11/blocks/OutlineStructure.h"
 #include "tests/support/TestPDFWriter.h"
 
 namespace quillar::ShippedStructure11::DocumentStructureEstimator {

@@ -1,4 +1,4 @@
-#include "Quillar/structure/legacy/ShippedStructure11/FigureCompletion.h"
+#include "Quillar/structure/legacy/ShippedStructure11/figures/FigureCompletion.h"
 
 #include "tests/support/TestPDFWriter.h"
 

@@ -1,4 +1,4 @@
-#include "Quillar/structure/legacy/ShippedStructure11/PDFFigureRegionDetector.h"
+#include "Quillar/structure/legacy/ShippedStructure11/figures/PDFFigureRegionDetector.h"
 
 #include "Platform/pdfcontent/PDFContentDocument.h"
 #include "tests/support/TestPDFWriter.h"

@@ -2,7 +2,7 @@
 
 #include "Platform/pdf/PDFDocument.h"
 #include "Quillar/foundation/text/Unicode.h"
-#include "Quillar/structure/legacy/ShippedStructure11/LineBuilding.h"
+#include "Quillar/structure/legacy/ShippedStructure11/lines/LineBuilding.h"
 #include "tests/support/TestPDFWriter.h"
 
 namespace quillar::ShippedStructure11::DocumentStructureEstimator {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/structure/legacy/ShippedStructure11/EstimatorRecords.h"
+#include "Quillar/structure/legacy/ShippedStructure11/records/EstimatorRecords.h"
 
 namespace quillar::ShippedStructure11::DocumentStructureEstimator::test {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Quillar/structure/legacy/ShippedStructure11/LegacyStableSort.h"
-#include "Quillar/structure/legacy/ShippedStructure11/LineListOperations.h"
+#include "Quillar/structure/legacy/ShippedStructure11/records/LegacyStableSort.h"
+#include "Quillar/structure/legacy/ShippedStructure11/lines/LineListOperations.h"
 
 namespace quillar::ShippedStructure11::DocumentStructureEstimator {
 namespace {

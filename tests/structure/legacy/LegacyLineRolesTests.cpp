@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Quillar/structure/legacy/ShippedStructure11/LineRoles.h"
+#include "Quillar/structure/legacy/ShippedStructure11/classification/LineRoles.h"
 #include "tests/structure/legacy/LegacyLineFixture.h"
 
 namespace quillar::ShippedStructure11::DocumentStructureEstimator {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Quillar/structure/legacy/ShippedStructure11/OverlaidText.h"
+#include "Quillar/structure/legacy/ShippedStructure11/text/OverlaidText.h"
 
 namespace quillar::ShippedStructure11::DocumentStructureEstimator {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Quillar/structure/legacy/ShippedStructure11/ReadingOrder.h"
+#include "Quillar/structure/legacy/ShippedStructure11/classification/ReadingOrder.h"
 #include "tests/structure/legacy/LegacyLineFixture.h"
 
 namespace quillar::ShippedStructure11::DocumentStructureEstimator {

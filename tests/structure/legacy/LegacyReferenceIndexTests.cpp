@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Quillar/structure/legacy/ShippedStructure11/ReferenceIndex.h"
+#include "Quillar/structure/legacy/ShippedStructure11/blocks/ReferenceIndex.h"
 
 namespace quillar::ShippedStructure11 {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Quillar/foundation/text/Unicode.h"
-#include "Quillar/structure/legacy/ShippedStructure11/HeadingNumbering.h"
-#include "Quillar/structure/legacy/ShippedStructure11/PatternTable.h"
-#include "Quillar/structure/legacy/ShippedStructure11/TextMeasures.h"
+#include "Quillar/structure/legacy/ShippedStructure11/classification/HeadingNumbering.h"
+#include "Quillar/structure/legacy/ShippedStructure11/records/PatternTable.h"
+#include "Quillar/structure/legacy/ShippedStructure11/records/TextMeasures.h"
 
 namespace quillar::ShippedStructure11::DocumentStructureEstimator {
 namespace {

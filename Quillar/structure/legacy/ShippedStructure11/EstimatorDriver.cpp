@@ -5,16 +5,16 @@
 #include <map>
 
 #include "Quillar/foundation/concurrency/Clock.h"
-#include "Quillar/structure/legacy/ShippedStructure11/BlockAssembly.h"
-#include "Quillar/structure/legacy/ShippedStructure11/BlockIdentity.h"
-#include "Quillar/structure/legacy/ShippedStructure11/CitationMentions.h"
-#include "Quillar/structure/legacy/ShippedStructure11/ColumnIndents.h"
-#include "Quillar/structure/legacy/ShippedStructure11/LineBuilding.h"
-#include "Quillar/structure/legacy/ShippedStructure11/LineRoles.h"
-#include "Quillar/structure/legacy/ShippedStructure11/OutlineStructure.h"
-#include "Quillar/structure/legacy/ShippedStructure11/OverlaidText.h"
-#include "Quillar/structure/legacy/ShippedStructure11/ReadingOrder.h"
-#include "Quillar/structure/legacy/ShippedStructure11/TextMeasures.h"
+#include "Quillar/structure/legacy/ShippedStructure11/blocks/BlockAssembly.h"
+#include "Quillar/structure/legacy/ShippedStructure11/blocks/BlockIdentity.h"
+#include "Quillar/structure/legacy/ShippedStructure11/blocks/CitationMentions.h"
+#include "Quillar/structure/legacy/ShippedStructure11/classification/ColumnIndents.h"
+#include "Quillar/structure/legacy/ShippedStructure11/lines/LineBuilding.h"
+#include "Quillar/structure/legacy/ShippedStructure11/classification/LineRoles.h"
+#include "Quillar/structure/legacy/ShippedStructure11/blocks/OutlineStructure.h"
+#include "Quillar/structure/legacy/ShippedStructure11/text/OverlaidText.h"
+#include "Quillar/structure/legacy/ShippedStructure11/classification/ReadingOrder.h"
+#include "Quillar/structure/legacy/ShippedStructure11/records/TextMeasures.h"
 
 namespace quillar::ShippedStructure11::DocumentStructureEstimator {
 

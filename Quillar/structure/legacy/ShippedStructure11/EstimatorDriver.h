@@ -10,7 +10,7 @@
 
 #include "Platform/pdf/PDFDocument.h"
 #include "Quillar/structure/legacy/ShippedStructure11/DocumentAST.h"
-#include "Quillar/structure/legacy/ShippedStructure11/EstimatorRecords.h"
+#include "Quillar/structure/legacy/ShippedStructure11/records/EstimatorRecords.h"
 
 namespace quillar::ShippedStructure11::DocumentStructureEstimator {
 
