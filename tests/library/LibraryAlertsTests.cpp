@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/models/LibraryAlerts.h"
+#include "Quillar/library/screen/models/LibraryAlerts.h"
 #include "tests/library/LibrarySidebarTestSupport.h"
 
 namespace quillar::test {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Quillar/foundation/account/AccountDataRoot.h"
-#include "Quillar/library/models/LibraryChangeCheck.h"
+#include "Quillar/library/screen/models/LibraryChangeCheck.h"
 #include "Quillar/library/models/LibraryModel.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
 #include "tests/library/CatalogTestSupport.h"

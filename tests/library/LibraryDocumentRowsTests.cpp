@@ -9,7 +9,7 @@
 #include "Quillar/library/import/PDFFileStore.h"
 #include "Quillar/library/models/LibraryDocumentListModel.h"
 #include "Quillar/library/models/LibraryModel.h"
-#include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/models/OpenDocumentPickerModel.h"
 #include "Quillar/library/panels/OpenDocumentPickerFilter.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"

@@ -4,9 +4,9 @@
 
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/models/LibraryModel.h"
-#include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
-#include "Quillar/library/screen/models/LibraryFlows.h"
+#include "Quillar/library/screen/flows/models/LibraryFlows.h"
 #include "Quillar/library/screen/models/LibraryKeyCommandHostModel.h"
 #include "Quillar/settings/KeyAction.h"
 #include "Quillar/settings/models/KeyBindings.h"

@@ -4,11 +4,11 @@
 
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/models/LibraryModel.h"
-#include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/library/screen/LibrarySearchReport.h"
 #include "Quillar/library/screen/models/LibraryDocumentListColumnModel.h"
-#include "Quillar/library/screen/models/LibraryFlows.h"
+#include "Quillar/library/screen/flows/models/LibraryFlows.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
 #include "tests/library/CatalogTestSupport.h"
 #include "tests/support/RecordingTelemetry.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "Quillar/help/models/OnboardingStore.h"
-#include "Quillar/library/models/LibraryScreenApplicationNeighbours.h"
-#include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/screen/models/LibraryScreenApplicationNeighbours.h"
+#include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/models/WatchFolderStore.h"
 #include "Quillar/sync/CloudKitBackupAPI.h"
 #include "Quillar/sync/models/CloudKitBackupController.h"

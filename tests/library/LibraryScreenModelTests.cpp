@@ -11,7 +11,7 @@
 #include "Quillar/help/models/WhatsNewPresenter.h"
 #include "Quillar/library/import/PDFFileStore.h"
 #include "Quillar/library/models/LibraryModel.h"
-#include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/notes/models/NotesLinkInbox.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"

@@ -6,7 +6,7 @@
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/models/LibraryModel.h"
-#include "Quillar/library/models/LibraryScreenRefresh.h"
+#include "Quillar/library/screen/models/LibraryScreenRefresh.h"
 #include "tests/library/CatalogTestSupport.h"
 #include "tests/support/FakeZozuduProvider.h"
 #include "tests/support/WaitingMainQueue.h"

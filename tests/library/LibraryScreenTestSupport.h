@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/library/models/LibraryScreenFlows.h"
-#include "Quillar/library/models/LibraryScreenNeighbours.h"
+#include "Quillar/library/screen/models/LibraryScreenFlows.h"
+#include "Quillar/library/screen/models/LibraryScreenNeighbours.h"
 
 namespace quillar::test {
 

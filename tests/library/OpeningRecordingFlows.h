@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
-#include "Quillar/library/screen/models/LibraryFlows.h"
+#include "Quillar/library/screen/flows/models/LibraryFlows.h"
 #include "Quillar/notes/models/NotesLinkInbox.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
 #include "tests/library/CatalogTestSupport.h"

@@ -12,7 +12,7 @@
 
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/library/models/LibraryModel.h"
-#include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/models/LocalPDFShelf.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/settings/models/KeyCommandCenter.h"

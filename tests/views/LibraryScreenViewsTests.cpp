@@ -11,8 +11,8 @@
 #include <QKeyEvent>
 
 #include "Quillar/library/models/LibraryModel.h"
-#include "Quillar/library/models/LibraryScreenFlows.h"
-#include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/screen/models/LibraryScreenFlows.h"
+#include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
 #include "tests/support/HostedQml.h"

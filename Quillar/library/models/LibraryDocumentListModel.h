@@ -19,7 +19,7 @@
 #include "Quillar/library/panels/LibraryDocumentRow.h"
 #include "Quillar/library/panels/LibraryRowActions.h"
 #include "Quillar/library/models/CatalogSyncProgress.h"
-#include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/screen/models/LibraryScreenModel.h"
 
 namespace quillar {
 

@@ -6,7 +6,7 @@
 #include "Quillar/library/LibraryScope.h"
 #include "Quillar/library/catalog/LibraryCollectionFilter.h"
 #include "Quillar/library/models/LibraryModel.h"
-#include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/SidebarTagColor.h"
 #include "Quillar/zozudu/ZozuduProvider.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"

@@ -49,7 +49,7 @@ struct LibrarySidebarRow {
 class LibrarySidebarModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("Quillar/library/models/LibraryScreenModel.h")
+    Q_MOC_INCLUDE("Quillar/library/screen/models/LibraryScreenModel.h")
     Q_MOC_INCLUDE("Quillar/library/models/LocalPDFShelf.h")
     Q_PROPERTY(quillar::LibraryScreenModel* screen READ screen WRITE setScreen NOTIFY screenChanged)
     Q_PROPERTY(bool isSignedIn READ isSignedIn NOTIFY rowsChanged)

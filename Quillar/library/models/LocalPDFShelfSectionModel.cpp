@@ -6,7 +6,7 @@
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/import/LocalPDFShelfSectionRules.h"
 #include "Quillar/library/models/LibraryModel.h"
-#include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/models/LocalPDFShelf.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
 

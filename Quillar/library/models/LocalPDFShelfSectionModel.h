@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Quillar/library/import/LocalPDFShelfEntry.h"
-#include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/screen/models/LibraryScreenModel.h"
 
 namespace quillar {
 

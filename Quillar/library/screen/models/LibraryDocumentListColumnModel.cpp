@@ -1,7 +1,7 @@
 #include "Quillar/library/screen/models/LibraryDocumentListColumnModel.h"
 
 #include "Quillar/library/models/LibraryModel.h"
-#include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/screen/models/LibraryScreenModel.h"
 
 namespace quillar {
 

@@ -7,7 +7,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "Quillar/library/models/CatalogSyncProgress.h"
-#include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/screen/models/LibraryScreenModel.h"
 
 namespace quillar {
 

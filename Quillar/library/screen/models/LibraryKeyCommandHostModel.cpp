@@ -1,7 +1,7 @@
 #include "Quillar/library/screen/models/LibraryKeyCommandHostModel.h"
 
 #include "Quillar/foundation/concurrency/MainQueue.h"
-#include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/settings/models/KeyCommandCenter.h"
 
 namespace quillar {

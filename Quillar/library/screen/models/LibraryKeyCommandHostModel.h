@@ -8,7 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <chrono>
 
-#include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/screen/models/LibraryScreenModel.h"
 
 namespace quillar {
 

@@ -4,7 +4,7 @@
 
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/models/LibraryModel.h"
-#include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/models/PDFTransferProgress.h"
 #include "Quillar/library/screen/LibraryStorageState.h"
 

@@ -8,7 +8,7 @@
 
 #include "Quillar/library/screen/LibraryProgressOverlayChoice.h"
 
-#include "Quillar/library/models/LibraryScreenModel.h"
+#include "Quillar/library/screen/models/LibraryScreenModel.h"
 
 namespace quillar {
 
