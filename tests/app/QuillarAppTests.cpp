@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Quillar/app/models/QuillarApp.h"
-#include "Quillar/library/models/IncomingPDFStore.h"
+#include "Quillar/library/import/models/IncomingPDFStore.h"
 #include "Quillar/notes/models/NotesLinkInbox.h"
 #include "Quillar/translation/TranslationHostClientAPI.h"
 #include "tests/support/RecordingTelemetry.h"

@@ -6,7 +6,7 @@
 #include "Quillar/foundation/diagnostics/Error.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/import/AddPDFConfirmFields.h"
-#include "Quillar/library/models/AddPDFConfirmSheetModel.h"
+#include "Quillar/library/import/models/AddPDFConfirmSheetModel.h"
 #include "tests/support/SignalCounter.h"
 
 namespace quillar::test {

@@ -7,7 +7,7 @@
 
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/library/catalog/CatalogPersistScheduler.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "tests/library/CatalogTestSupport.h"
 
 namespace quillar::test {

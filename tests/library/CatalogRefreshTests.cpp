@@ -6,7 +6,7 @@
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/concurrency/CancellationError.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
 #include "tests/library/CatalogTestSupport.h"

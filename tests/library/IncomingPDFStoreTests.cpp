@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Quillar/library/models/IncomingPDFStore.h"
+#include "Quillar/library/import/models/IncomingPDFStore.h"
 #include "tests/library/LocalPDFTestSupport.h"
 #include "tests/support/SignalCounter.h"
 #include "tests/support/TemporaryFolder.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/defaults/Defaults.h"
-#include "Quillar/library/models/AddPDFConfirmSheetModel.h"
+#include "Quillar/library/import/models/AddPDFConfirmSheetModel.h"
 #include "tests/library/LibraryFlowsTestSupport.h"
 
 namespace quillar::test {

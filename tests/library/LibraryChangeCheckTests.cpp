@@ -3,7 +3,7 @@
 
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/library/screen/models/LibraryChangeCheck.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
 #include "tests/library/CatalogTestSupport.h"
 #include "tests/support/FakeZozuduProvider.h"

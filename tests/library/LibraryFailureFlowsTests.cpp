@@ -7,7 +7,7 @@
 #include "Quillar/help/models/HintCenter.h"
 #include "Quillar/library/catalog/LibraryOpenError.h"
 #include "Quillar/library/import/LinkedFiles.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/reader/models/CopyNotice.h"
 #include "Quillar/sync/WebDAVFileSync.h"
 #include "tests/library/OpeningRecordingFlows.h"

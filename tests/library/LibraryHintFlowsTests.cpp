@@ -4,7 +4,7 @@
 
 #include "Platform/defaults/Defaults.h"
 #include "Quillar/help/models/HintCenter.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "tests/library/OpeningRecordingFlows.h"
 
 namespace quillar::test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Quillar/foundation/concurrency/NotificationCenter.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "tests/library/CatalogTestSupport.h"
 #include "tests/library/LibraryListTestSupport.h"
 

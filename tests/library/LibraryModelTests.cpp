@@ -8,7 +8,7 @@
 #include "Quillar/foundation/concurrency/NotificationCenter.h"
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "tests/library/CatalogTestSupport.h"
 #include "tests/support/SignalCounter.h"
 

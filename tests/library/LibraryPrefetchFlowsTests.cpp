@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Quillar/foundation/concurrency/CancellationError.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "tests/library/OpeningRecordingFlows.h"
 #include "tests/support/FakeZozuduProvider.h"
 

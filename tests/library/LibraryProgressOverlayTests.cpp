@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
-#include "Quillar/library/models/PDFTransferProgress.h"
+#include "Quillar/library/transfers/models/PDFTransferProgress.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/library/screen/LibraryProgressOverlayChoice.h"
 #include "Quillar/library/screen/models/LibraryProgressOverlayModel.h"

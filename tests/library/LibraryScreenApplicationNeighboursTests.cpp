@@ -7,7 +7,7 @@
 #include "Quillar/help/models/OnboardingStore.h"
 #include "Quillar/library/screen/models/LibraryScreenApplicationNeighbours.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
-#include "Quillar/library/models/WatchFolderStore.h"
+#include "Quillar/library/import/models/WatchFolderStore.h"
 #include "Quillar/sync/CloudKitBackupAPI.h"
 #include "Quillar/sync/models/CloudKitBackupController.h"
 #include "tests/support/TemporaryFolder.h"

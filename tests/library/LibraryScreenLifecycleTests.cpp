@@ -3,7 +3,7 @@
 
 #include "Platform/defaults/Defaults.h"
 #include "Quillar/foundation/account/AccountDataRoot.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/notes/models/NotesLinkInbox.h"

@@ -10,7 +10,7 @@
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/help/models/WhatsNewPresenter.h"
 #include "Quillar/library/import/PDFFileStore.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/notes/models/NotesLinkInbox.h"

@@ -5,7 +5,7 @@
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenRefresh.h"
 #include "tests/library/CatalogTestSupport.h"
 #include "tests/support/FakeZozuduProvider.h"

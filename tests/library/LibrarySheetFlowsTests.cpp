@@ -5,7 +5,7 @@
 
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/library/catalog/LibraryCatalogSnapshot.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/library/screen/flows/models/LibraryFlows.h"

@@ -4,10 +4,10 @@
 
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/import/LocalPDFShelfSectionRules.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
-#include "Quillar/library/models/LocalPDFShelf.h"
-#include "Quillar/library/models/LocalPDFShelfSectionModel.h"
+#include "Quillar/library/import/models/LocalPDFShelf.h"
+#include "Quillar/library/import/models/LocalPDFShelfSectionModel.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
 #include "tests/library/LibraryScreenTestSupport.h"

@@ -6,7 +6,7 @@
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/library/import/LocalPDFShelfFile.h"
 #include "Quillar/library/import/PDFFileStore.h"
-#include "Quillar/library/models/LocalPDFShelf.h"
+#include "Quillar/library/import/models/LocalPDFShelf.h"
 #include "tests/library/LocalPDFTestSupport.h"
 #include "tests/support/SignalCounter.h"
 #include "tests/support/TemporaryFolder.h"

@@ -4,7 +4,7 @@
 
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/reading/ReadingStateStore.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
 #include "tests/library/CatalogTestSupport.h"

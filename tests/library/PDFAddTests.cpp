@@ -10,7 +10,7 @@
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/catalog/LibraryOpenError.h"
 #include "Quillar/library/import/PDFFileStore.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/sync/PendingAddDocumentStore.h"
 #include "Quillar/sync/WebDAVError.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"

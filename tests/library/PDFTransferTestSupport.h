@@ -18,7 +18,7 @@
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/catalog/LibraryCatalogSnapshot.h"
 #include "Quillar/library/import/PDFFileStore.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/reading/ReadingStateStore.h"
 #include "Quillar/sync/PDFAttachmentChoiceStore.h"
 #include "Quillar/sync/PDFAttachmentLists.h"

@@ -6,7 +6,7 @@
 
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/catalog/LibraryOpenError.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
 #include "tests/library/CatalogTestSupport.h"
 #include "tests/support/FakeZozuduProvider.h"

@@ -4,7 +4,7 @@
 
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/sync/PendingAddDocumentStore.h"
 #include "tests/library/CatalogTestSupport.h"
 #include "tests/library/PDFTransferTestSupport.h"

@@ -7,7 +7,7 @@
 #include "Platform/defaults/Defaults.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/import/PDFFileStore.h"
-#include "Quillar/library/models/WatchFolderStore.h"
+#include "Quillar/library/import/models/WatchFolderStore.h"
 #include "Quillar/papers/PaperRenameService.h"
 #include "tests/library/LocalPDFTestSupport.h"
 #include "tests/support/SignalCounter.h"

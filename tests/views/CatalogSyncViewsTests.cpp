@@ -8,7 +8,7 @@
 #include <QQuickWindow>
 
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/models/CatalogSyncProgress.h"
+#include "Quillar/library/catalog/models/CatalogSyncProgress.h"
 #include "tests/support/HostedQml.h"
 #include "tests/support/QmlTesting.h"
 #include "tests/support/Screenshot.h"

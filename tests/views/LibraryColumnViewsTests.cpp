@@ -11,9 +11,9 @@
 #include <QQuickWindow>
 
 #include "Quillar/foundation/account/AccountDataRoot.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
-#include "Quillar/library/models/LocalPDFShelf.h"
+#include "Quillar/library/import/models/LocalPDFShelf.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/settings/models/KeyCommandCenter.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"

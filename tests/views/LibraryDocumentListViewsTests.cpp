@@ -12,9 +12,9 @@
 
 #include "Quillar/foundation/interface/models/SymbolIcons.h"
 #include "Quillar/library/import/PDFFileStore.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
-#include "Quillar/library/models/OpenDocumentPickerModel.h"
+#include "Quillar/library/panels/models/OpenDocumentPickerModel.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/reading/ReadingStateStore.h"
 #include "Quillar/settings/models/AppAppearanceStore.h"

@@ -6,7 +6,7 @@
 #include <QQuickWindow>
 
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/models/LocalPDFDropTargetModel.h"
+#include "Quillar/library/import/models/LocalPDFDropTargetModel.h"
 #include "tests/library/LocalPDFTestSupport.h"
 #include "tests/support/HostedQml.h"
 #include "tests/support/QmlTesting.h"

@@ -8,7 +8,7 @@
 #include "Quillar/app/MemoryWarnings.h"
 #include "Quillar/foundation/preferences/UbiquitousPreferences.h"
 #include "Quillar/foundation/transfers/QuillarBackgroundTransferSession.h"
-#include "Quillar/library/models/IncomingPDFStore.h"
+#include "Quillar/library/import/models/IncomingPDFStore.h"
 #include "Quillar/notes/NotesLink.h"
 #include "Quillar/notes/models/NotesLinkInbox.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Quillar/foundation/text/TextTrimming.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 
 namespace quillar {

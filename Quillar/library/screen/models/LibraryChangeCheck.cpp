@@ -6,7 +6,7 @@
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/library/catalog/CatalogChangeCheck.h"
 #include "Quillar/library/catalog/CatalogSyncSource.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenRefresh.h"
 #include "Quillar/zozudu/ZozuduLibraryAPI.h"
 

@@ -1,6 +1,6 @@
 #include "Quillar/library/screen/models/LibraryDocumentListColumnModel.h"
 
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 
 namespace quillar {

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "Quillar/library/models/CatalogSyncProgress.h"
+#include "Quillar/library/catalog/models/CatalogSyncProgress.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 
 namespace quillar {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
-#include "Quillar/library/models/PDFTransferProgress.h"
+#include "Quillar/library/transfers/models/PDFTransferProgress.h"
 #include "Quillar/library/screen/LibraryStorageState.h"
 
 namespace quillar {

@@ -1,7 +1,7 @@
 #include "Quillar/library/screen/models/LibraryScreenApplicationNeighbours.h"
 
 #include "Quillar/help/models/OnboardingStore.h"
-#include "Quillar/library/models/WatchFolderStore.h"
+#include "Quillar/library/import/models/WatchFolderStore.h"
 #include "Quillar/sync/models/CloudKitBackupController.h"
 
 namespace quillar {

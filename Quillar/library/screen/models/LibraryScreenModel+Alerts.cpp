@@ -2,7 +2,7 @@
 // what each button does and what closing each one clears.
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/foundation/text/TextTrimming.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/screen/OpenFailureRules.h"
 #include "Quillar/zozudu/ZozuduProvider.h"

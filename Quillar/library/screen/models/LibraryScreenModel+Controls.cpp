@@ -5,7 +5,7 @@
 #include "Quillar/foundation/interface/models/AppLanguageStore.h"
 #include "Quillar/foundation/interface/models/SymbolIcons.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/library/screen/LibraryBulkBarItems.h"

@@ -5,7 +5,7 @@
 #include "Quillar/foundation/text/TextTrimming.h"
 #include "Quillar/library/catalog/LibraryCatalogSnapshot.h"
 #include "Quillar/library/import/PDFFileStore.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/notes/models/NotesLinkInbox.h"

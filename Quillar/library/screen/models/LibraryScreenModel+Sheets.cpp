@@ -1,6 +1,6 @@
 // The account, settings, add-to-collection and sync details sheets of the library screen's covers: what the screen
 // hands them and what their answers do on the screen.
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/zozudu/ZozuduProvider.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"

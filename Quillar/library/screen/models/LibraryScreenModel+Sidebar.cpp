@@ -6,7 +6,7 @@
 #include "Quillar/library/LibraryScope.h"
 #include "Quillar/library/catalog/LibraryCatalogSnapshot.h"
 #include "Quillar/library/catalog/LibraryCollectionFilter.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/screen/models/LibraryScreenRefresh.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"

@@ -2,8 +2,8 @@
 #include <QPointer>
 
 #include "Quillar/foundation/concurrency/TaskCompletionAwaiter.h"
-#include "Quillar/library/models/LibraryModel+SampleLibrary.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel+SampleLibrary.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/SidebarSignInRules.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"

@@ -7,7 +7,7 @@
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/zozudu/ZozuduLibraryKey.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
 

@@ -2,9 +2,9 @@
 // or open the catalogue's duplicate instead. A PDF from the watch folder is recorded as handled and the next one is
 // offered; it is not opened.
 #include "Quillar/foundation/concurrency/TaskCompletionAwaiter.h"
-#include "Quillar/library/models/AddPDFConfirmSheetModel.h"
+#include "Quillar/library/import/models/AddPDFConfirmSheetModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
-#include "Quillar/library/models/WatchFolderStore.h"
+#include "Quillar/library/import/models/WatchFolderStore.h"
 #include "Quillar/library/screen/flows/models/LibraryFlows.h"
 #include "Quillar/telemetry/WatchFolderScanTally.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"

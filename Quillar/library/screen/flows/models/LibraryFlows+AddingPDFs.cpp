@@ -3,7 +3,7 @@
 // show the add confirmation or the upload failure. Uploads and confirmations go one at a time.
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/foundation/text/TextTrimming.h"
-#include "Quillar/library/models/IncomingPDFStore.h"
+#include "Quillar/library/import/models/IncomingPDFStore.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/screen/flows/models/LibraryFlows.h"
 #include "Quillar/library/screen/flows/models/LibraryUploads.h"

@@ -3,7 +3,7 @@
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/foundation/text/TextTrimming.h"
 #include "Quillar/help/models/HintCenter.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/screen/flows/models/LibraryFlows.h"
 

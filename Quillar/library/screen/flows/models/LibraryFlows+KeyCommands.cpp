@@ -1,5 +1,5 @@
 // The library's keyboard commands: what each action does in the library.
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/screen/flows/models/LibraryFlows.h"
 

@@ -8,7 +8,7 @@
 #include "Quillar/foundation/preferences/Preferences.h"
 #include "Quillar/foundation/text/TextTrimming.h"
 #include "Quillar/library/import/PDFFileStore.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/library/screen/PendingReaderVia.h"

@@ -1,6 +1,6 @@
 // Prefetching the library's PDFs and downloading those of the selection, each as the model's one PDF transfer
 // (replacing a transfer in flight) with the session's provider.
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/screen/flows/models/LibraryFlows.h"
 #include "Quillar/zozudu/ZozuduProvider.h"

@@ -1,7 +1,7 @@
 // The documents column: its title, the search field's reports, pull to refresh, and its reactions to changes of
 // the filter, the scope and the document window's key.
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/screen/LibrarySearchReport.h"
 #include "Quillar/library/screen/flows/models/LibraryFlows.h"

@@ -1,5 +1,5 @@
 // The account sheet's sign-in hand-off, the settings sheet's dismissal, and the add-to-collection sheets' choices.
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/SidebarSignInRules.h"
 #include "Quillar/library/screen/flows/models/LibraryFlows.h"

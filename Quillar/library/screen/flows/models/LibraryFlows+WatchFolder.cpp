@@ -12,7 +12,7 @@
 #include "Quillar/foundation/preferences/Preferences.h"
 #include "Quillar/foundation/records/RawValueEnum.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
-#include "Quillar/library/models/WatchFolderStore.h"
+#include "Quillar/library/import/models/WatchFolderStore.h"
 #include "Quillar/library/screen/flows/models/LibraryFlows.h"
 #include "Quillar/library/screen/flows/models/LibraryUploads.h"
 #include "Quillar/papers/PaperFilenameTemplate.h"

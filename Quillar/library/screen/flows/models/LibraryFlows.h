@@ -19,7 +19,7 @@
 #include "Quillar/foundation/preferences/SignInFailureNotice.h"
 #include "Quillar/foundation/preferences/WatchFolderMode.h"
 #include "Quillar/library/import/WatchFolderPendingPDF.h"
-#include "Quillar/library/models/LibraryModel.h"
+#include "Quillar/library/catalog/models/LibraryModel.h"
 #include <optional>
 
 #include "Quillar/library/catalog/LibraryDocumentWindow.h"
