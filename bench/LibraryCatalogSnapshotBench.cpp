@@ -2,7 +2,7 @@
 // (bytes per second and documents per second).
 #include <benchmark/benchmark.h>
 
-#include "Quillar/library/catalog/LibraryCatalogSnapshot.h"
+#include "Quillar/library/catalog/persistence/LibraryCatalogSnapshot.h"
 
 using namespace quillar;
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/library/catalog/LibraryDocumentList.h"
-#include "Quillar/library/catalog/LibraryFacets.h"
+#include "Quillar/library/catalog/list/LibraryDocumentList.h"
+#include "Quillar/library/catalog/list/LibraryFacets.h"
 
 using namespace quillar;
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "Quillar/library/catalog/RemoteDocument.h"
+#include "Quillar/library/catalog/records/RemoteDocument.h"
 
 namespace quillar {
 

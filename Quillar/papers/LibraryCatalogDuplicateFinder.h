@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "Quillar/library/catalog/RemoteDocument.h"
+#include "Quillar/library/catalog/records/RemoteDocument.h"
 
 namespace quillar {
 

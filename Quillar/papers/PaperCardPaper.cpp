@@ -1,7 +1,7 @@
 #include "Quillar/papers/PaperCardPaper.h"
 
 #include "Quillar/foundation/text/TextTrimming.h"
-#include "Quillar/library/catalog/RemoteDocument.h"
+#include "Quillar/library/catalog/records/RemoteDocument.h"
 
 namespace quillar {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Platform/defaults/Defaults.h"
-#include "Quillar/library/catalog/RemoteDocument.h"
-#include "Quillar/library/catalog/RemoteFile.h"
+#include "Quillar/library/catalog/records/RemoteDocument.h"
+#include "Quillar/library/catalog/records/RemoteFile.h"
 #include "Quillar/sync/PDFAttachmentChoice.h"
 
 namespace quillar {

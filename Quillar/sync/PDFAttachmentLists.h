@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/library/catalog/RemoteFile.h"
+#include "Quillar/library/catalog/records/RemoteFile.h"
 
 namespace quillar {
 

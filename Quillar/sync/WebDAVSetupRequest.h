@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "Quillar/library/catalog/RemoteDocument.h"
+#include "Quillar/library/catalog/records/RemoteDocument.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"
 
 namespace quillar {

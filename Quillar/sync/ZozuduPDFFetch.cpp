@@ -7,7 +7,7 @@
 #include "Quillar/foundation/concurrency/CancellationError.h"
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/foundation/records/UUID.h"
-#include "Quillar/library/catalog/LibraryOpenError.h"
+#include "Quillar/library/catalog/sync/LibraryOpenError.h"
 #include "Quillar/sync/WebDAVError.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
 #include "Quillar/zozudu/ZozuduFileFacts.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/library/catalog/RemoteDocument.h"
-#include "Quillar/library/import/LinkedFileCopier.h"
+#include "Quillar/library/catalog/records/RemoteDocument.h"
+#include "Quillar/library/import/linked/LinkedFileCopier.h"
 #include "Quillar/sync/WebDAVAccount.h"
 
 namespace quillar {

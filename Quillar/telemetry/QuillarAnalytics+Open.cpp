@@ -1,5 +1,5 @@
 // Why opening a library paper failed, and the failed-download signal.
-#include "Quillar/library/catalog/LibraryOpenError.h"
+#include "Quillar/library/catalog/sync/LibraryOpenError.h"
 #include "Quillar/sync/WebDAVError.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"
 

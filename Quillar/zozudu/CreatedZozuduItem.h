@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Quillar/foundation/concurrency/Clock.h"
-#include "Quillar/library/catalog/RemoteDocument.h"
+#include "Quillar/library/catalog/records/RemoteDocument.h"
 
 namespace quillar {
 

@@ -7,7 +7,7 @@
 #include <stop_token>
 #include <string>
 
-#include "Quillar/library/catalog/LibraryCensus.h"
+#include "Quillar/library/catalog/records/LibraryCensus.h"
 #include "Quillar/zozudu/ZozuduCensusTransport.h"
 
 namespace quillar {

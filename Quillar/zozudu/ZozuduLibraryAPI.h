@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/library/catalog/RemoteCollection.h"
-#include "Quillar/library/catalog/RemoteGroup.h"
+#include "Quillar/library/catalog/records/RemoteCollection.h"
+#include "Quillar/library/catalog/records/RemoteGroup.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
 #include "Quillar/zozudu/ZozuduItemPatch.h"
 #include "Quillar/zozudu/ZozuduLibraryChanges.h"

@@ -8,9 +8,9 @@
 #include <stop_token>
 #include <string>
 
-#include "Quillar/library/catalog/CatalogSyncSource.h"
-#include "Quillar/library/catalog/LibraryCensusSource.h"
-#include "Quillar/library/catalog/RemoteFile.h"
+#include "Quillar/library/catalog/sync/CatalogSyncSource.h"
+#include "Quillar/library/catalog/records/LibraryCensusSource.h"
+#include "Quillar/library/catalog/records/RemoteFile.h"
 #include "Quillar/sync/PendingAddDocumentStore.h"
 #include "Quillar/sync/ZozuduPDFAddMetadata.h"
 #include "Quillar/sync/ZozuduPDFAddStage.h"

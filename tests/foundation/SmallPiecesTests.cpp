@@ -6,7 +6,7 @@
 #include "Platform/defaults/Defaults.h"
 #include "Quillar/foundation/preferences/FindTintColor.h"
 #include "Quillar/foundation/interface/WebLinks.h"
-#include "Quillar/library/import/LinkedFiles.h"
+#include "Quillar/library/import/linked/LinkedFiles.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace quillar {

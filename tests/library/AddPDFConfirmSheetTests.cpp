@@ -5,7 +5,7 @@
 #include "Quillar/foundation/concurrency/TaskCompletionAwaiter.h"
 #include "Quillar/foundation/diagnostics/Error.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/import/AddPDFConfirmFields.h"
+#include "Quillar/library/import/local/AddPDFConfirmFields.h"
 #include "Quillar/library/import/models/AddPDFConfirmSheetModel.h"
 #include "tests/support/SignalCounter.h"
 

@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
-#include "Quillar/library/catalog/CatalogPersistScheduler.h"
+#include "Quillar/library/catalog/persistence/CatalogPersistScheduler.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "tests/library/CatalogTestSupport.h"
 

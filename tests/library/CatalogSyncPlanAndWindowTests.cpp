@@ -4,9 +4,9 @@
 #include <climits>
 
 #include "Quillar/library/LibraryScope.h"
-#include "Quillar/library/catalog/CatalogChangeCheck.h"
-#include "Quillar/library/catalog/CatalogSyncPlan.h"
-#include "Quillar/library/catalog/LibraryDocumentWindow.h"
+#include "Quillar/library/catalog/sync/CatalogChangeCheck.h"
+#include "Quillar/library/catalog/sync/CatalogSyncPlan.h"
+#include "Quillar/library/catalog/list/LibraryDocumentWindow.h"
 #include "tests/library/CatalogTestSupport.h"
 
 namespace quillar::test {

@@ -6,7 +6,7 @@
 
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
-#include "Quillar/library/catalog/LibraryCatalogSnapshot.h"
+#include "Quillar/library/catalog/persistence/LibraryCatalogSnapshot.h"
 #include "Quillar/reading/ReadingStateStore.h"
 #include "tests/support/TemporaryFolder.h"
 

@@ -2,9 +2,9 @@
 
 #include "Platform/defaults/Defaults.h"
 #include "Quillar/foundation/account/AccountDataRoot.h"
-#include "Quillar/library/import/DemoLibrary.h"
-#include "Quillar/library/import/PDFFileStore.h"
-#include "Quillar/library/import/SamplePapers.h"
+#include "Quillar/library/import/samples/DemoLibrary.h"
+#include "Quillar/library/import/local/PDFFileStore.h"
+#include "Quillar/library/import/samples/SamplePapers.h"
 #include "Quillar/reading/ReadingStateStore.h"
 #include "tests/support/TemporaryFolder.h"
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <fstream>
 
-#include "Quillar/library/import/CachedDirectoryLister.h"
-#include "Quillar/library/import/FolderDirectoryLister.h"
-#include "Quillar/library/import/LinkedListerCache.h"
+#include "Quillar/library/import/linked/CachedDirectoryLister.h"
+#include "Quillar/library/import/linked/FolderDirectoryLister.h"
+#include "Quillar/library/import/linked/LinkedListerCache.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace quillar {

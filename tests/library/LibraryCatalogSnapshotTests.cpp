@@ -5,8 +5,8 @@
 #include <future>
 
 #include "Platform/files/AtomicFile.h"
-#include "Quillar/library/catalog/CatalogPersistInputs.h"
-#include "Quillar/library/catalog/LibraryCatalogSnapshot.h"
+#include "Quillar/library/catalog/persistence/CatalogPersistInputs.h"
+#include "Quillar/library/catalog/persistence/LibraryCatalogSnapshot.h"
 #include "tests/library/CatalogTestSupport.h"
 
 namespace quillar::test {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Quillar/foundation/text/LocaleText.h"
-#include "Quillar/library/catalog/LibraryDocumentList.h"
-#include "Quillar/library/catalog/LibraryFacets.h"
-#include "Quillar/library/catalog/LibrarySearchMatcher.h"
+#include "Quillar/library/catalog/list/LibraryDocumentList.h"
+#include "Quillar/library/catalog/list/LibraryFacets.h"
+#include "Quillar/library/catalog/list/LibrarySearchMatcher.h"
 #include "tests/library/LibraryListTestSupport.h"
 
 namespace quillar::test {

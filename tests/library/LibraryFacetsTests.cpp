@@ -2,8 +2,8 @@
 // availability facts.
 #include <gtest/gtest.h>
 
-#include "Quillar/library/catalog/LibraryFacets.h"
-#include "Quillar/library/catalog/PDFAvailability.h"
+#include "Quillar/library/catalog/list/LibraryFacets.h"
+#include "Quillar/library/transfers/PDFAvailability.h"
 #include "Quillar/zozudu/ZozuduFileFacts.h"
 #include "tests/library/CatalogTestSupport.h"
 #include "tests/library/LibraryListTestSupport.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/library/catalog/LibraryCatalogState.h"
-#include "Quillar/library/catalog/LibraryLocalSources.h"
+#include "Quillar/library/catalog/persistence/LibraryCatalogState.h"
+#include "Quillar/library/catalog/sync/LibraryLocalSources.h"
 
 namespace quillar::test {
 

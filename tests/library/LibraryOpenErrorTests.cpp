@@ -5,7 +5,7 @@
 #include "Platform/net/NetworkError.h"
 #include "Quillar/foundation/concurrency/CancellationError.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/catalog/LibraryOpenError.h"
+#include "Quillar/library/catalog/sync/LibraryOpenError.h"
 #include "Quillar/sync/WebDAVNotConfigured.h"
 #include "Quillar/sync/WebDAVNotVerified.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"

@@ -5,7 +5,7 @@
 
 #include "Platform/defaults/Defaults.h"
 #include "Quillar/foundation/concurrency/CancellationError.h"
-#include "Quillar/library/catalog/LibraryOpenError.h"
+#include "Quillar/library/catalog/sync/LibraryOpenError.h"
 #include "tests/library/OpeningFlowsTestSupport.h"
 
 namespace quillar::test {

@@ -5,11 +5,11 @@
 
 #include "Quillar/foundation/records/RecordCodingError.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/catalog/LibraryCollectionFilter.h"
-#include "Quillar/library/catalog/LibrarySortOrder.h"
-#include "Quillar/library/catalog/RemoteCollection.h"
-#include "Quillar/library/catalog/RemoteDocument.h"
-#include "Quillar/library/catalog/RemoteGroup.h"
+#include "Quillar/library/catalog/list/LibraryCollectionFilter.h"
+#include "Quillar/library/catalog/list/LibrarySortOrder.h"
+#include "Quillar/library/catalog/records/RemoteCollection.h"
+#include "Quillar/library/catalog/records/RemoteDocument.h"
+#include "Quillar/library/catalog/records/RemoteGroup.h"
 
 namespace quillar {
 namespace {

@@ -5,7 +5,7 @@
 #include "Platform/defaults/Defaults.h"
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/import/PDFFileStore.h"
+#include "Quillar/library/import/local/PDFFileStore.h"
 #include "tests/library/LibraryFlowsTestSupport.h"
 
 namespace quillar::test {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Quillar/foundation/account/AccountDataRoot.h"
-#include "Quillar/library/catalog/LibraryCatalogSnapshot.h"
+#include "Quillar/library/catalog/persistence/LibraryCatalogSnapshot.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"

@@ -6,7 +6,7 @@
 
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/LibraryScope.h"
-#include "Quillar/library/catalog/LibraryCollectionFilter.h"
+#include "Quillar/library/catalog/list/LibraryCollectionFilter.h"
 #include "Quillar/library/panels/models/LibrarySidebarModel.h"
 #include "Quillar/library/panels/SidebarTagColor.h"
 #include "tests/library/LibrarySidebarTestSupport.h"

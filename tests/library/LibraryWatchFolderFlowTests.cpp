@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/defaults/Defaults.h"
-#include "Quillar/library/import/PDFFileStore.h"
+#include "Quillar/library/import/local/PDFFileStore.h"
 #include "tests/library/LibraryFlowsTestSupport.h"
 
 namespace quillar::test {

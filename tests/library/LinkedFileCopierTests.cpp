@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
-#include "Quillar/library/catalog/LibraryOpenError.h"
-#include "Quillar/library/import/LinkedBaseFolderCopier.h"
+#include "Quillar/library/catalog/sync/LibraryOpenError.h"
+#include "Quillar/library/import/linked/LinkedBaseFolderCopier.h"
 #include "tests/library/LinkedFilesTestSupport.h"
 #include "tests/library/LocalPDFTestSupport.h"
 #include "tests/support/TemporaryFolder.h"

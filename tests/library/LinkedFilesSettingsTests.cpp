@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Quillar/foundation/account/AccountDataRoot.h"
-#include "Quillar/library/import/LinkedFilesSettings.h"
+#include "Quillar/library/import/linked/LinkedFilesSettings.h"
 #include "tests/library/LocalPDFTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
 

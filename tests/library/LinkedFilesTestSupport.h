@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/library/import/DirectoryLister.h"
+#include "Quillar/library/import/linked/DirectoryLister.h"
 
 namespace quillar::test {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Quillar/library/import/LinkedPathResolver.h"
+#include "Quillar/library/import/linked/LinkedPathResolver.h"
 #include "tests/library/LinkedFilesTestSupport.h"
 
 namespace quillar {

@@ -6,8 +6,8 @@
 
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/import/LocalPDFShelfFile.h"
-#include "Quillar/library/import/PDFFileStore.h"
+#include "Quillar/library/import/local/LocalPDFShelfFile.h"
+#include "Quillar/library/import/local/PDFFileStore.h"
 #include "Quillar/library/import/models/IncomingPDFStore.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/import/LocalPDFShelfSectionRules.h"
+#include "Quillar/library/import/local/LocalPDFShelfSectionRules.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/import/models/LocalPDFShelf.h"

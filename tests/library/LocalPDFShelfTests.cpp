@@ -4,8 +4,8 @@
 
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
-#include "Quillar/library/import/LocalPDFShelfFile.h"
-#include "Quillar/library/import/PDFFileStore.h"
+#include "Quillar/library/import/local/LocalPDFShelfFile.h"
+#include "Quillar/library/import/local/PDFFileStore.h"
 #include "Quillar/library/import/models/LocalPDFShelf.h"
 #include "tests/library/LocalPDFTestSupport.h"
 #include "tests/support/SignalCounter.h"

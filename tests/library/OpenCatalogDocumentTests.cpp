@@ -2,7 +2,7 @@
 // reading state, the open action's published state, and which PDF counts as another one.
 #include <gtest/gtest.h>
 
-#include "Quillar/library/catalog/LibraryOpenError.h"
+#include "Quillar/library/catalog/sync/LibraryOpenError.h"
 #include "Quillar/reading/ReadingStateStore.h"
 #include "tests/library/PDFTransferTestSupport.h"
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/catalog/LibraryOpenError.h"
+#include "Quillar/library/catalog/sync/LibraryOpenError.h"
 #include "Quillar/library/screen/OpenFailureRules.h"
 #include "Quillar/sync/WebDAVFileSync.h"
 #include "Quillar/sync/WebDAVServerCheck.h"

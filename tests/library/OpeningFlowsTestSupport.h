@@ -15,7 +15,7 @@
 #include "Quillar/foundation/concurrency/SystemUptime.h"
 #include "Quillar/foundation/concurrency/TaskCompletionAwaiter.h"
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
-#include "Quillar/library/import/PDFFileStore.h"
+#include "Quillar/library/import/local/PDFFileStore.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"

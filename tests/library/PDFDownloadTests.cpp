@@ -5,9 +5,9 @@
 
 #include "Platform/defaults/Defaults.h"
 #include "Quillar/foundation/concurrency/CancellationError.h"
-#include "Quillar/library/catalog/LibraryOpenError.h"
-#include "Quillar/library/import/DemoLibrary.h"
-#include "Quillar/library/import/SamplePapers.h"
+#include "Quillar/library/catalog/sync/LibraryOpenError.h"
+#include "Quillar/library/import/samples/DemoLibrary.h"
+#include "Quillar/library/import/samples/SamplePapers.h"
 #include "tests/library/PDFTransferTestSupport.h"
 
 namespace quillar::test {

@@ -5,7 +5,7 @@
 #include "Platform/files/FileError.h"
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/records/RecordCodingError.h"
-#include "Quillar/library/import/PDFFileStore.h"
+#include "Quillar/library/import/local/PDFFileStore.h"
 #include "Quillar/library/index/LibraryIndexSources.h"
 #include "tests/library/LocalPDFTestSupport.h"
 #include "tests/support/TemporaryFolder.h"

@@ -4,7 +4,7 @@
 
 #include "Platform/net/NetworkError.h"
 #include "Quillar/foundation/concurrency/CancellationError.h"
-#include "Quillar/library/catalog/LibraryOpenError.h"
+#include "Quillar/library/catalog/sync/LibraryOpenError.h"
 #include "tests/library/PDFTransferTestSupport.h"
 
 namespace quillar::test {

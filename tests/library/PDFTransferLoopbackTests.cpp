@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "Quillar/foundation/concurrency/CancellationError.h"
-#include "Quillar/library/catalog/LibraryOpenError.h"
+#include "Quillar/library/catalog/sync/LibraryOpenError.h"
 #include "Quillar/foundation/transfers/ApplicationState.h"
 #include "Quillar/foundation/transfers/QuillarBackgroundTransferSession.h"
 #include "Quillar/foundation/transfers/QuillarTransferNotification.h"

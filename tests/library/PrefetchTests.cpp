@@ -5,7 +5,7 @@
 #include <map>
 
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/catalog/LibraryOpenError.h"
+#include "Quillar/library/catalog/sync/LibraryOpenError.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
 #include "tests/library/CatalogTestSupport.h"

@@ -2,7 +2,7 @@
 
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/catalog/LibraryCatalogSnapshot.h"
+#include "Quillar/library/catalog/persistence/LibraryCatalogSnapshot.h"
 #include "Quillar/library/catalog/models/LibraryModel+SampleLibrary.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/reading/ReadingStateStore.h"

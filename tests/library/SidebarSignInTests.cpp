@@ -5,7 +5,7 @@
 #include <QWindow>
 
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/catalog/LibraryCollectionFilter.h"
+#include "Quillar/library/catalog/list/LibraryCollectionFilter.h"
 #include "Quillar/library/panels/models/LibrarySidebarModel.h"
 #include "Quillar/library/panels/SidebarSignInRules.h"
 #include "tests/library/LibrarySidebarTestSupport.h"

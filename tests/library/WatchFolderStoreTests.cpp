@@ -6,7 +6,7 @@
 
 #include "Platform/defaults/Defaults.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/import/PDFFileStore.h"
+#include "Quillar/library/import/local/PDFFileStore.h"
 #include "Quillar/library/import/models/WatchFolderStore.h"
 #include "Quillar/papers/PaperRenameService.h"
 #include "tests/library/LocalPDFTestSupport.h"

@@ -4,7 +4,7 @@
 
 #include "Platform/net/NetworkError.h"
 #include "Quillar/foundation/concurrency/CancellationError.h"
-#include "Quillar/library/catalog/LibraryOpenError.h"
+#include "Quillar/library/catalog/sync/LibraryOpenError.h"
 #include "Quillar/sync/ZozuduPDFFetch.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
 #include "Quillar/zozudu/ZozuduFileDownload.h"

@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "Quillar/foundation/interface/models/SymbolIcons.h"
-#include "Quillar/library/import/PDFFileStore.h"
+#include "Quillar/library/import/local/PDFFileStore.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/models/OpenDocumentPickerModel.h"

@@ -9,7 +9,7 @@
 #include <QQuickWindow>
 
 #include "Quillar/foundation/interface/models/SymbolIcons.h"
-#include "Quillar/library/catalog/LibraryCollectionFilter.h"
+#include "Quillar/library/catalog/list/LibraryCollectionFilter.h"
 #include "Quillar/settings/models/AppAppearanceStore.h"
 #include "tests/library/LibrarySidebarTestSupport.h"
 #include "tests/support/HostedQml.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/library/catalog/RemoteDocument.h"
+#include "Quillar/library/catalog/records/RemoteDocument.h"
 #include "Quillar/library/index/LibraryAnnotationHit.h"
 #include "Quillar/library/index/LibraryIndex.h"
 #include "Quillar/library/index/LibraryIndexSources.h"

@@ -22,7 +22,7 @@
 
 #include "Quillar/annotations/TextAnnotation.h"
 #include "Quillar/foundation/concurrency/Clock.h"
-#include "Quillar/library/catalog/RemoteDocument.h"
+#include "Quillar/library/catalog/records/RemoteDocument.h"
 #include "Quillar/library/index/LibraryAnnotationHit.h"
 #include "Quillar/library/index/LibraryIndexDatabase.h"
 #include "Quillar/library/index/LibraryIndexSources.h"

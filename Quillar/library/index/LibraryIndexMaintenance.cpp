@@ -9,7 +9,7 @@
 #include "Platform/files/SafePathComponent.h"
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
-#include "Quillar/library/import/LocalPDFImporter.h"
+#include "Quillar/library/import/local/LocalPDFImporter.h"
 #include "Quillar/library/index/LibraryIndex.h"
 #include "Quillar/structure/store/DocumentASTCache.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"

@@ -1,7 +1,7 @@
 #include "Quillar/library/index/LibraryIndexSources.h"
 
 #include "Platform/files/AtomicFile.h"
-#include "Quillar/library/import/PDFFileStore.h"
+#include "Quillar/library/import/local/PDFFileStore.h"
 
 namespace quillar {
 

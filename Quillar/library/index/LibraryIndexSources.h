@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Quillar/annotations/TextAnnotation.h"
-#include "Quillar/library/catalog/RemoteDocument.h"
+#include "Quillar/library/catalog/records/RemoteDocument.h"
 
 namespace quillar {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "Quillar/library/catalog/LibraryCensus.h"
+#include "Quillar/library/catalog/records/LibraryCensus.h"
 #include "Quillar/library/panels/DeviceCounts.h"
 
 namespace quillar {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Quillar/library/catalog/LibraryFacets.h"
+#include "Quillar/library/catalog/list/LibraryFacets.h"
 
 namespace quillar {
 

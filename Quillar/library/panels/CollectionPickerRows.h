@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/library/catalog/LibraryCatalogState.h"
+#include "Quillar/library/catalog/persistence/LibraryCatalogState.h"
 
 namespace quillar {
 

@@ -4,7 +4,7 @@
 
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/foundation/text/TextTrimming.h"
-#include "Quillar/library/catalog/LibraryDocumentWindow.h"
+#include "Quillar/library/catalog/list/LibraryDocumentWindow.h"
 
 namespace quillar {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Quillar/library/catalog/LibraryCollectionFilter.h"
+#include "Quillar/library/catalog/list/LibraryCollectionFilter.h"
 #include "Quillar/reading/LibraryReadingStatus.h"
 
 namespace quillar {

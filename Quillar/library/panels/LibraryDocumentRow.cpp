@@ -4,7 +4,7 @@
 
 #include "Quillar/foundation/text/DeviceLocaleFormat.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/catalog/RemoteDocument.h"
+#include "Quillar/library/catalog/records/RemoteDocument.h"
 
 namespace quillar {
 

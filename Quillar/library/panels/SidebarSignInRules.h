@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Quillar/foundation/preferences/SignInFailureNotice.h"
-#include "Quillar/library/catalog/RemoteCollection.h"
-#include "Quillar/library/catalog/RemoteDocument.h"
+#include "Quillar/library/catalog/records/RemoteCollection.h"
+#include "Quillar/library/catalog/records/RemoteDocument.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"
 
 namespace quillar {

@@ -1,6 +1,6 @@
 #pragma once
 // Which progress card the library lays over its content, and how the upload card shows its progress.
-#include "Quillar/library/catalog/PDFTransferFailure.h"
+#include "Quillar/library/transfers/PDFTransferFailure.h"
 
 namespace quillar {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/library/catalog/RemoteDocument.h"
+#include "Quillar/library/catalog/records/RemoteDocument.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"
 
 namespace quillar {

@@ -9,8 +9,8 @@
 #include "Platform/files/SafePathComponent.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/foundation/text/TextTrimming.h"
-#include "Quillar/library/catalog/RemoteDocument.h"
-#include "Quillar/library/import/PDFFileStore.h"
+#include "Quillar/library/catalog/records/RemoteDocument.h"
+#include "Quillar/library/import/local/PDFFileStore.h"
 #include "Quillar/zozudu/ZozuduFileFacts.h"
 
 namespace quillar {

@@ -3,7 +3,7 @@
 // (Done while selecting; otherwise notes search, sort menu and more menu) and the sort menu.
 #include <vector>
 
-#include "Quillar/library/catalog/LibrarySortOrder.h"
+#include "Quillar/library/catalog/list/LibrarySortOrder.h"
 #include "Quillar/library/screen/LibraryControlDescriptor.h"
 
 namespace quillar {

@@ -2,7 +2,7 @@
 
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/foundation/text/TextTrimming.h"
-#include "Quillar/library/catalog/LibraryOpenError.h"
+#include "Quillar/library/catalog/sync/LibraryOpenError.h"
 #include "Quillar/sync/WebDAVFileSync.h"
 #include "Quillar/zozudu/ZozuduFileFacts.h"
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "Quillar/library/catalog/PDFTransferFailure.h"
-#include "Quillar/library/catalog/RemoteDocument.h"
+#include "Quillar/library/transfers/PDFTransferFailure.h"
+#include "Quillar/library/catalog/records/RemoteDocument.h"
 #include "Quillar/sync/WebDAVSetupRequest.h"
 #include "Quillar/sync/ZozuduFileSyncSettings.h"
 

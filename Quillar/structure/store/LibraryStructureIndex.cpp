@@ -1,6 +1,6 @@
 #include "Quillar/structure/store/LibraryStructureIndex.h"
 
-#include "Quillar/library/catalog/LibraryCatalogSnapshot.h"
+#include "Quillar/library/catalog/persistence/LibraryCatalogSnapshot.h"
 #include "Quillar/library/index/LibraryIndex.h"
 
 namespace quillar {

@@ -10,8 +10,8 @@
 
 #include "Quillar/foundation/concurrency/Clock.h"
 #include "Quillar/foundation/concurrency/TaskCompletion.h"
-#include "Quillar/library/catalog/CatalogRefreshContext.h"
-#include "Quillar/library/catalog/RemoteGroup.h"
+#include "Quillar/library/catalog/sync/CatalogRefreshContext.h"
+#include "Quillar/library/catalog/records/RemoteGroup.h"
 
 namespace quillar {
 

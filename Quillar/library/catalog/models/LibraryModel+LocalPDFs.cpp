@@ -1,7 +1,7 @@
 // Giving up the downloaded PDF of a document: the stored file and its record go, and so does the reading progress;
 // the catalogue entry stays and can be fetched again.
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/import/PDFFileStore.h"
+#include "Quillar/library/import/local/PDFFileStore.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/reading/ReadingStateStore.h"
 

@@ -2,7 +2,7 @@
 // noted in its reading state, and the paper the reader opens.
 #include "Platform/pdf/PDFDocument.h"
 #include "Quillar/foundation/concurrency/CancellationError.h"
-#include "Quillar/library/catalog/LibraryOpenError.h"
+#include "Quillar/library/catalog/sync/LibraryOpenError.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/transfers/models/WorkerTask.h"
 #include "Quillar/reading/ReadingStateStore.h"

@@ -9,8 +9,8 @@
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/foundation/concurrency/TaskCompletionAwaiter.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/import/DemoLibrary.h"
-#include "Quillar/library/import/SamplePapers.h"
+#include "Quillar/library/import/samples/DemoLibrary.h"
+#include "Quillar/library/import/samples/SamplePapers.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 
 namespace quillar {

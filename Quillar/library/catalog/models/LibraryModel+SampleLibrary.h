@@ -5,7 +5,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "Quillar/library/catalog/RemoteDocument.h"
+#include "Quillar/library/catalog/records/RemoteDocument.h"
 
 namespace quillar {
 

@@ -3,7 +3,7 @@
 #include <QVariantMap>
 
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/import/AddPDFConfirmFields.h"
+#include "Quillar/library/import/local/AddPDFConfirmFields.h"
 
 namespace quillar {
 

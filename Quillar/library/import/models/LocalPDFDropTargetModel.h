@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "Quillar/library/import/LocalPDFDrop.h"
+#include "Quillar/library/import/local/LocalPDFDrop.h"
 
 namespace quillar {
 

@@ -12,8 +12,8 @@
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
-#include "Quillar/library/import/LocalPDFShelfFile.h"
-#include "Quillar/library/import/PDFFileStore.h"
+#include "Quillar/library/import/local/LocalPDFShelfFile.h"
+#include "Quillar/library/import/local/PDFFileStore.h"
 
 namespace quillar {
 

@@ -15,8 +15,8 @@
 #include "Quillar/foundation/concurrency/Clock.h"
 #include "Quillar/foundation/concurrency/NotificationCenter.h"
 #include "Quillar/library/OpenPaper.h"
-#include "Quillar/library/import/LocalPDFImportBatch.h"
-#include "Quillar/library/import/LocalPDFShelfEntry.h"
+#include "Quillar/library/import/local/LocalPDFImportBatch.h"
+#include "Quillar/library/import/local/LocalPDFShelfEntry.h"
 
 namespace quillar {
 

@@ -4,7 +4,7 @@
 
 #include "Quillar/foundation/text/DeviceLocaleFormat.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/import/LocalPDFShelfSectionRules.h"
+#include "Quillar/library/import/local/LocalPDFShelfSectionRules.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/import/models/LocalPDFShelf.h"

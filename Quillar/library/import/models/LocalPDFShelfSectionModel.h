@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "Quillar/library/import/LocalPDFShelfEntry.h"
+#include "Quillar/library/import/local/LocalPDFShelfEntry.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 
 namespace quillar {

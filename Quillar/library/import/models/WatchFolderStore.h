@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/library/import/WatchFolderScan.h"
+#include "Quillar/library/import/local/WatchFolderScan.h"
 #include "Quillar/notes/NotesFolderStore.h"
 
 namespace quillar {

@@ -12,9 +12,9 @@
 #include <optional>
 #include <vector>
 
-#include "Quillar/library/catalog/LibraryDocumentList.h"
-#include "Quillar/library/catalog/LibraryDocumentWindow.h"
-#include "Quillar/library/catalog/RemoteDocument.h"
+#include "Quillar/library/catalog/list/LibraryDocumentList.h"
+#include "Quillar/library/catalog/list/LibraryDocumentWindow.h"
+#include "Quillar/library/catalog/records/RemoteDocument.h"
 #include "Quillar/library/panels/LibraryDocumentListPlan.h"
 #include "Quillar/library/panels/LibraryDocumentRow.h"
 #include "Quillar/library/panels/LibraryRowActions.h"

@@ -4,7 +4,7 @@
 #include "Quillar/foundation/concurrency/SerialQueue.h"
 #include "Quillar/foundation/text/DeviceLocaleFormat.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/import/PDFFileStore.h"
+#include "Quillar/library/import/local/PDFFileStore.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 
 namespace quillar {

@@ -14,7 +14,7 @@
 #include <set>
 #include <string>
 
-#include "Quillar/library/catalog/LibraryCensusSource.h"
+#include "Quillar/library/catalog/records/LibraryCensusSource.h"
 #include "Quillar/library/panels/CensusCheck.h"
 #include "Quillar/library/panels/DeviceCounts.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/library/catalog/RemoteDocument.h"
+#include "Quillar/library/catalog/records/RemoteDocument.h"
 #include "Quillar/library/panels/OpenDocumentTarget.h"
 
 namespace quillar {

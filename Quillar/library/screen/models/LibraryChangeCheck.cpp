@@ -4,8 +4,8 @@
 
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
-#include "Quillar/library/catalog/CatalogChangeCheck.h"
-#include "Quillar/library/catalog/CatalogSyncSource.h"
+#include "Quillar/library/catalog/sync/CatalogChangeCheck.h"
+#include "Quillar/library/catalog/sync/CatalogSyncSource.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenRefresh.h"
 #include "Quillar/zozudu/ZozuduLibraryAPI.h"

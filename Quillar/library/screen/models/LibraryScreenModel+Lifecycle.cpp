@@ -6,7 +6,7 @@
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/foundation/preferences/Preferences.h"
 #include "Quillar/help/models/WhatsNewPresenter.h"
-#include "Quillar/library/import/PDFFileStore.h"
+#include "Quillar/library/import/local/PDFFileStore.h"
 #include "Quillar/library/screen/models/LibraryChangeCheck.h"
 #include "Quillar/library/catalog/models/LibraryModel+SampleLibrary.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"

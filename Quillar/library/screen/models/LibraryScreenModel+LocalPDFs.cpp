@@ -5,9 +5,9 @@
 
 #include "Quillar/foundation/concurrency/TaskCompletionAwaiter.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/import/LocalPDFImportBatch.h"
-#include "Quillar/library/import/LocalPDFOpening.h"
-#include "Quillar/library/import/LocalPDFShelfSectionRules.h"
+#include "Quillar/library/import/local/LocalPDFImportBatch.h"
+#include "Quillar/library/import/local/LocalPDFOpening.h"
+#include "Quillar/library/import/local/LocalPDFShelfSectionRules.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/import/models/IncomingPDFStore.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"

@@ -4,8 +4,8 @@
 
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/LibraryScope.h"
-#include "Quillar/library/catalog/LibraryCatalogSnapshot.h"
-#include "Quillar/library/catalog/LibraryCollectionFilter.h"
+#include "Quillar/library/catalog/persistence/LibraryCatalogSnapshot.h"
+#include "Quillar/library/catalog/list/LibraryCollectionFilter.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/screen/models/LibraryScreenRefresh.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Quillar/library/OpenPaper.h"
-#include "Quillar/library/catalog/RemoteDocument.h"
+#include "Quillar/library/catalog/records/RemoteDocument.h"
 #include "Quillar/library/screen/LibraryNavigationPath.h"
 #include "Quillar/notes/NoteSource.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"

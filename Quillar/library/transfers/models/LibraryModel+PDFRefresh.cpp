@@ -3,8 +3,8 @@
 // that was readable once stays readable while its source is out of reach.
 #include "Quillar/foundation/concurrency/CancellationError.h"
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
-#include "Quillar/library/catalog/LibraryOpenError.h"
-#include "Quillar/library/import/PDFFileStore.h"
+#include "Quillar/library/catalog/sync/LibraryOpenError.h"
+#include "Quillar/library/import/local/PDFFileStore.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/transfers/models/WorkerTask.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"

@@ -1,8 +1,8 @@
 // The fetcher shared by downloads and refreshes, and the step that writes a fetched PDF into the file store.
 #include "Platform/files/AppFolders.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/catalog/LibraryOpenError.h"
-#include "Quillar/library/import/PDFFileStore.h"
+#include "Quillar/library/catalog/sync/LibraryOpenError.h"
+#include "Quillar/library/import/local/PDFFileStore.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/transfers/models/WorkerTask.h"
 #include "Quillar/zozudu/ZozuduProvider.h"

@@ -11,7 +11,7 @@
 #include "Quillar/foundation/concurrency/CancellationError.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/foundation/text/TextTrimming.h"
-#include "Quillar/library/catalog/LibraryOpenError.h"
+#include "Quillar/library/catalog/sync/LibraryOpenError.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/zozudu/ZozuduProvider.h"
 

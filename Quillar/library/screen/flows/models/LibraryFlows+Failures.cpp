@@ -5,7 +5,7 @@
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/foundation/records/UUID.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/import/LinkedFiles.h"
+#include "Quillar/library/import/linked/LinkedFiles.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/screen/OpenFailureRules.h"

@@ -1,7 +1,7 @@
 // Removing the stored PDFs of catalogue documents from the device: the confirmation's text and the removal with its
 // result message. The Zozudu items and their attachments stay as they are.
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/library/import/PDFFileStore.h"
+#include "Quillar/library/import/local/PDFFileStore.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/screen/flows/models/LibraryFlows.h"
 

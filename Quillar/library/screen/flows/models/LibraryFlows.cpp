@@ -3,8 +3,8 @@
 
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/help/models/HintCenter.h"
-#include "Quillar/library/catalog/LibraryCatalogSnapshot.h"
-#include "Quillar/library/import/LinkedFiles.h"
+#include "Quillar/library/catalog/persistence/LibraryCatalogSnapshot.h"
+#include "Quillar/library/import/linked/LinkedFiles.h"
 #include "Quillar/library/import/models/IncomingPDFStore.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"

@@ -18,11 +18,11 @@
 #include "Quillar/foundation/concurrency/TaskCompletion.h"
 #include "Quillar/foundation/preferences/SignInFailureNotice.h"
 #include "Quillar/foundation/preferences/WatchFolderMode.h"
-#include "Quillar/library/import/WatchFolderPendingPDF.h"
+#include "Quillar/library/import/local/WatchFolderPendingPDF.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include <optional>
 
-#include "Quillar/library/catalog/LibraryDocumentWindow.h"
+#include "Quillar/library/catalog/list/LibraryDocumentWindow.h"
 #include "Quillar/library/screen/models/LibraryScreenFlows.h"
 #include "Quillar/library/screen/RememberedPair.h"
 

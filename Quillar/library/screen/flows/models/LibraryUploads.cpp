@@ -8,8 +8,8 @@
 #include "Quillar/foundation/concurrency/CancellationError.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/foundation/text/TextTrimming.h"
-#include "Quillar/library/import/LocalPDFImporter.h"
-#include "Quillar/library/import/WatchFolderScan.h"
+#include "Quillar/library/import/local/LocalPDFImporter.h"
+#include "Quillar/library/import/local/WatchFolderScan.h"
 
 namespace quillar {
 
