@@ -2,8 +2,8 @@
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 # The model tests that run under the sanitizers: the areas the journeys walk through.
-SANITIZED_AREAS ?= app library
-SANITIZED_LABELS ?= ^area:(app|library)$$
+SANITIZED_AREAS ?= app library zozudu
+SANITIZED_LABELS ?= ^area:(app|library|zozudu)$$
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 constexpr int mostFilesInAFolder = 40;
 
 // Folders still waiting for their split by concern; each leaves this list as it is split.
-const std::set<std::string> awaitingTheirSplit = {"tests/library"};
+const std::set<std::string> awaitingTheirSplit = {};
 
 TEST(TreeLayout, NoFolderHoldsMoreThanFortyFilesDirectly) {
     const fs::path root = QUILLAR_SOURCE_ROOT;

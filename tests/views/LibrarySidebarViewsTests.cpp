@@ -11,7 +11,7 @@
 #include "Quillar/foundation/interface/models/SymbolIcons.h"
 #include "Quillar/library/catalog/list/LibraryCollectionFilter.h"
 #include "Quillar/settings/models/AppAppearanceStore.h"
-#include "tests/library/LibrarySidebarTestSupport.h"
+#include "tests/library/panels/LibrarySidebarTestSupport.h"
 #include "tests/support/HostedQml.h"
 #include "tests/support/QmlTesting.h"
 #include "tests/support/Screenshot.h"

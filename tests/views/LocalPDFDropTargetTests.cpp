@@ -7,7 +7,7 @@
 
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/import/models/LocalPDFDropTargetModel.h"
-#include "tests/library/LocalPDFTestSupport.h"
+#include "tests/library/import/LocalPDFTestSupport.h"
 #include "tests/support/HostedQml.h"
 #include "tests/support/QmlTesting.h"
 #include "tests/support/Screenshot.h"

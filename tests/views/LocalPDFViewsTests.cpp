@@ -20,7 +20,7 @@
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/library/screen/flows/models/LibraryFlows.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
-#include "tests/library/LocalPDFTestSupport.h"
+#include "tests/library/import/LocalPDFTestSupport.h"
 #include "tests/support/HostedQml.h"
 #include "tests/support/QmlTesting.h"
 #include "tests/support/Screenshot.h"

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+
+#include "Platform/files/AppFolders.h"
+#include "Quillar/foundation/account/AccountDataRoot.h"
+#include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
+#include "Quillar/library/index/LibraryIndex.h"
+#include "tests/library/index/LibraryIndexTestSupport.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace quillar {
+namespace {
+
+namespace fs = std::filesystem;
+using test::countOf;
+using test::makeAST;
+using test::makeBlock;
+using test::rowsOf;
+
+class LibraryIndexLifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { DiagnosticsLog::resetForTesting(); }
+    void TearDown() override { DiagnosticsLog::resetForTesting(); }
+
+    static std::size_t logLinesContaining(const std::string& text) {
+        auto lines = DiagnosticsLog::recentLines();
+        return std::size_t(std::count_if(lines.begin(), lines.end(),
+                                         [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+    }
+    static void writeOneBlock(LibraryIndex& index, const std::string& fileId) {
+        index.writeBlocks(fileId, std::nullopt, "sha",
+                          makeAST({makeBlock("b1", DocumentBlockKind::paragraph, "Some text")}));
+    }
+    static std::set<std::string> indexedFiles(const fs::path& file) {
+        std::set<std::string> ids;
+        for (const auto& row : rowsOf(file, "SELECT fileId FROM blocks")) ids.insert(std::get<std::string>(row["fileId"]));
+        return ids;
+    }
+
+    test::IsolatedAppFolders folders;
+};
+
+TEST_F(LibraryIndexLifecycleTest, FirstUseCreatesTheWholeSchemaInTheDataRoot) {
+    LibraryIndex index;
+    EXPECT_FALSE(index.countBlocks("none"));
+    fs::path file = platform::AppFolders::productFolder() / "index.sqlite";
+    ASSERT_TRUE(fs::exists(file));
+
+    std::set<std::string> names;
+    for (const auto& row : rowsOf(file, "SELECT name FROM sqlite_master WHERE type IN ('table', 'index') AND "
+                                        "name NOT LIKE 'sqlite_%' AND name NOT LIKE '%fts_%'"))
+        names.insert(std::get<std::string>(row["name"]));
+    EXPECT_EQ(names, (std::set<std::string>{"meta", "documents", "blocks", "blocks_fingerprint", "annotations",
+                                            "annotations_file", "annotations_block", "annotations_fts", "embeddings",
+                                            "blocks_fts", "ink_pages", "zozudu_annotations",
+                                            "zozudu_annotations_file"}));
+    auto version = rowsOf(file, "SELECT value FROM meta WHERE key = 'schemaVersion'");
+    ASSERT_EQ(version.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(version.front()["value"]), "2");
+    EXPECT_EQ(std::get<std::string>(rowsOf(file, "PRAGMA journal_mode").front()["journal_mode"]), "wal");
+    EXPECT_EQ(logLinesContaining("open failed"), 0u);
+}
+
+TEST_F(LibraryIndexLifecycleTest, AnotherVersionIsEmptiedButAMissingVersionIsOnlyWritten) {
+    struct Case {
+        const char* storedVersion;  // nullptr: no version row
+        bool emptied;
+    };
+    for (Case c : {Case{"1", true}, Case{"7", true}, Case{nullptr, false}, Case{"2", false}}) {
+        fs::path file = folders.root() / ("v" + std::string(c.storedVersion ? c.storedVersion : "none")) / "i.sqlite";
+        {
+            LibraryIndex first(file);
+            writeOneBlock(first, "paper");
+        }
+        {
+            LibraryIndexDatabase db(file);
+            db.execute("DELETE FROM meta WHERE key = 'schemaVersion'");
+            if (c.storedVersion)
+                db.run("INSERT INTO meta (key, value) VALUES ('schemaVersion', ?)", {std::string(c.storedVersion)});
+            db.execute("INSERT INTO meta VALUES ('zozuduAnnotations.version.1|personal', '9'), ('own', 'kept')");
+        }
+        LibraryIndex reopened(file);
+        EXPECT_EQ(reopened.countBlocks("paper"), !c.emptied) << c.storedVersion;
+        EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks_fts"), c.emptied ? 0 : 1);
+        EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM meta WHERE key LIKE 'zozuduAnnotations.%'"), c.emptied ? 0 : 1);
+        EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM meta WHERE key = 'own'"), 1);
+        EXPECT_EQ(countOf(file, "SELECT CAST(value AS INTEGER) FROM meta WHERE key = 'schemaVersion'"), 2);
+    }
+}
+
+TEST_F(LibraryIndexLifecycleTest, ACorruptFileFailsOnceUntilTheFilesAreDeleted) {
+    fs::path file = folders.root() / "corrupt" / "index.sqlite";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << std::string(8192, 'z');
+    std::ofstream(file.string() + "-shm") << "x";
+
+    LibraryIndex index(file);
+    EXPECT_FALSE(index.countBlocks("paper"));
+    writeOneBlock(index, "paper");
+    EXPECT_EQ(index.embeddingCount("m"), 0);
+    EXPECT_TRUE(index.blocksMissingEmbeddings("m", 10).empty());
+    EXPECT_EQ(logLinesContaining("[index] open failed: sqlite 26: "), 1u);
+
+    index.deleteDatabaseFiles();
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(file.string() + "-shm"));
+    writeOneBlock(index, "paper");
+    EXPECT_TRUE(index.countBlocks("paper"));
+    EXPECT_EQ(logLinesContaining("open failed"), 1u);
+
+    index.deleteDatabaseFiles();
+    index.deleteDatabaseFiles();  // nothing left to delete
+    EXPECT_FALSE(index.countBlocks("paper"));
+}
+
+TEST_F(LibraryIndexLifecycleTest, AnotherProcessHoldingTheLockOnlyPostponesOpening) {
+    fs::path file = folders.root() / "busy.sqlite";
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE t (x); BEGIN EXCLUSIVE; INSERT INTO t VALUES (1);", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+
+    LibraryIndex index(file);
+    EXPECT_FALSE(index.countBlocks("paper"));
+    EXPECT_EQ(logLinesContaining("open failed: sqlite 5: "), 1u);
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    writeOneBlock(index, "paper");
+    EXPECT_TRUE(index.countBlocks("paper"));
+}
+
+TEST_F(LibraryIndexLifecycleTest, EachAccountsPapersGoToItsOwnFile) {
+    fs::path accounts = platform::AppFolders::productFolder() / "accounts";
+    fs::path overrideFile = folders.root() / "fixed.sqlite";
+    LibraryIndex index;
+    LibraryIndex fixed(overrideFile);
+
+    AccountDataRoot::setActiveAccountID("switch-a");
+    writeOneBlock(index, "paperA");
+    writeOneBlock(fixed, "paperA");
+    AccountDataRoot::setActiveAccountID("switch-b");
+    writeOneBlock(index, "paperB");
+    writeOneBlock(fixed, "paperB");
+    EXPECT_FALSE(index.countBlocks("paperA"));
+    AccountDataRoot::setActiveAccountID(std::nullopt);
+    writeOneBlock(index, "paperC");
+    AccountDataRoot::setActiveAccountID("switch-a");
+    EXPECT_TRUE(index.countBlocks("paperA"));
+
+    EXPECT_EQ(indexedFiles(accounts / "switch-a" / "index.sqlite"), std::set<std::string>{"paperA"});
+    EXPECT_EQ(indexedFiles(accounts / "switch-b" / "index.sqlite"), std::set<std::string>{"paperB"});
+    EXPECT_EQ(indexedFiles(platform::AppFolders::productFolder() / "index.sqlite"), std::set<std::string>{"paperC"});
+    EXPECT_EQ(indexedFiles(overrideFile), (std::set<std::string>{"paperA", "paperB"}));
+}
+
+TEST_F(LibraryIndexLifecycleTest, ARemovedAccountsFolderIsNeverRecreated) {
+    fs::path folder = platform::AppFolders::productFolder() / "accounts" / "removed-1";
+    LibraryIndex index;
+    AccountDataRoot::setActiveAccountID("removed-1");
+    writeOneBlock(index, "paper");
+    ASSERT_TRUE(fs::exists(folder / "index.sqlite"));
+
+    AccountDataRoot::removeAccountData("removed-1");
+    writeOneBlock(index, "paper");
+    index.replaceAnnotations("paper", {test::makeAnnotation("a1")});
+    index.storeEmbeddings({{"paper", "b1", {1.0f}}}, "m");
+    index.deleteEmbeddingsOfOtherModels("m");
+    EXPECT_FALSE(index.countBlocks("paper"));
+    index.deleteDatabaseFiles();
+    LibraryIndex fresh;
+    writeOneBlock(fresh, "paper");
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_EQ(logLinesContaining("open failed"), 0u);
+    AccountDataRoot::setActiveAccountID(std::nullopt);
+}
+
+}  // namespace
+}  // namespace quillar
