@@ -1,12 +1,14 @@
 #include "Quillar/structure/estimator/lines/GluedTextRepair.h"
 
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <map>
 
 #include "Quillar/foundation/text/TextTrimming.h"
 #include "Quillar/foundation/text/Unicode.h"
+#include "Quillar/structure/estimator/listings/Listings.h"
 #include "Quillar/structure/estimator/records/PatternTables.h"
 #include "Quillar/structure/estimator/records/TextTests.h"
 
@@ -37,6 +39,28 @@ bool isMonospaceLine(const Line& line) {
     return sized > 0 && 2 * mono >= sized;
 }
 
+char32_t scalarAt(std::u16string_view text, std::size_t i) {
+    UChar32 c;
+    U16_GET(text.data(), 0, i, text.size(), c);
+    return char32_t(c);
+}
+
+std::size_t scalarWidth(std::u16string_view text, std::size_t i) {
+    return U16_IS_LEAD(text[i]) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1]) ? 2 : 1;
+}
+
+// Compounds such as "double-hyphen-demerits" are long runs of short words; glued prose holds a long stretch
+// between any two hyphens.
+bool hasLongUnhyphenatedPart(std::u16string_view run) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= run.size(); ++i) {
+        if (i < run.size() && run[i] != u'-' && run[i] != u'\u2010' && run[i] != u'\u2011') continue;
+        if (hasLongUnbrokenRun(run.substr(start, i - start))) return true;
+        start = i + 1;
+    }
+    return false;
+}
+
 bool isBreakUnit(char16_t unit) { return !isSurrogate(unit) && isWhitespaceOrNewlineScalar(unit); }
 
 bool isLowercaseLetterUnit(char16_t unit) { return !isSurrogate(unit) && u_isULowercase(UChar32(unit)) && u_isalpha(UChar32(unit)); }
@@ -58,12 +82,27 @@ bool hasLongUnbrokenRun(std::u16string_view text) {
     return false;
 }
 
+bool hasLongProseRun(std::u16string_view text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = start;
+        while (end < text.size() && !breaksRun(scalarAt(text, end))) end += scalarWidth(text, end);
+        std::u16string_view run = text.substr(start, end - start);
+        if (hasLongUnbrokenRun(run) && !isLinkLikeWord(0, run) && hasLongUnhyphenatedPart(run)) return true;
+        start = end == text.size() ? end : end + scalarWidth(text, end);
+    }
+    return false;
+}
+
 bool pageHasGluedText(const std::vector<Line>& lines) {
     std::int64_t longLines = 0, glued = 0;
     for (const Line& line : lines) {
         if (graphemeCount(line.text) <= 19) continue;
         ++longLines;
-        if (!isMonospaceLine(line) && hasLongUnbrokenRun(line.text)) ++glued;
+        // URLs, DOIs, e-mail addresses, file names and TeX or program code are long runs of a sound text layer;
+        // recognising such a page could only add errors to it.
+        if (!isMonospaceLine(line) && hasLongProseRun(line.text) && !codeLineCues(line.text, false, false).readsAsCode)
+            ++glued;
     }
     if (longLines < 3) return false;
     return glued > 2 && double(glued) >= 0.2 * double(longLines);

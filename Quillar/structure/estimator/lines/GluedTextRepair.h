@@ -13,11 +13,14 @@ namespace quillar::DocumentStructureEstimator {
 
 // 20 or more scalars in a row that are neither white space nor CJK, at least 2 of them letters.
 bool hasLongUnbrokenRun(std::u16string_view text);
-// More than 2 of the page's long lines (over 19 characters), and at least a fifth of them, are glued.
+// A long unbroken run that reads as prose: not a link, an address, a DOI, a file name or code.
+bool hasLongProseRun(std::u16string_view text);
+// More than 2 of the page's long lines (over 19 characters), and at least a fifth of them, are glued: their long
+// runs are prose, and the line as a whole does not read as code.
 bool pageHasGluedText(const std::vector<Line>& lines);
 // Where the reference's word breaks fall between touching characters of the text, when both hold the same letters.
 std::vector<std::int64_t> spaceInsertionOffsets(std::u16string_view text, std::u16string_view reference);
-// The word around the offset looks like a link, an address, a DOI or code.
+// The word around the offset looks like a link, an address, a DOI, a file name or code.
 bool isLinkLikeWord(std::int64_t offset, std::u16string_view text);
 // The line with a space inserted at each insertion offset outside link-like words.
 Line respacedLine(const Line& line, std::u16string_view reference);

@@ -35,6 +35,34 @@ TEST(GluedTextRepair, PageTest) {
     EXPECT_FALSE(estimator::pageHasGluedText(listing));
 }
 
+// A reference list, a title block or a LaTeX example puts long unbroken runs on a page whose text layer is sound:
+// those pages must not go to recognition, while a page of glued prose still does.
+TEST(GluedTextRepair, OnlyGluedProseSendsAPageToRecognition) {
+    struct Case {
+        std::u16string longLine;
+        bool glued;
+    };
+    const Case cases[] = {
+        {u"Thisisaverylongsentencewithoutspaces and more", true},
+        {u"Available at https://example.org/papers/quillar/2024 today", false},
+        {u"See doi.org/10.1145/3290605.3300233 for the data", false},
+        {u"DOI 10.1145/3290605.3300233abcdefg in the list", false},
+        {u"Ben Trovato, trovato@corporation.com; Lars Thørväld", false},
+        {u"\\documentclass[sigconf]{acmart} starts the file", false},
+        {u"the sources are in ourmainsourcefile.tex and the rest", false},
+        {u"int main(int argc, char** argv) { return computeEverything(); }", false},
+        {u"see www.averylongdomainnameforsure.com for more", false},
+        {u"double-hyphen-demerits (integer) Extra demerit charge", false},
+        {u"Thisisawell-knownresultthatweproveagain here", true},
+    };
+    for (const auto& c : cases) {
+        std::vector<estimator::Line> lines;
+        for (int i = 0; i < 4; ++i) lines.push_back(LineFixture(c.longLine, {72, 700, 300, 10}, 10));
+        lines.push_back(LineFixture(u"This is a sentence with spaces", {72, 700, 300, 10}, 10));
+        EXPECT_EQ(estimator::pageHasGluedText(lines), c.glued) << std::string(c.longLine.begin(), c.longLine.end());
+    }
+}
+
 TEST(GluedTextRepair, InsertionOffsets) {
     struct Case {
         std::u16string text, reference;
