@@ -17,6 +17,19 @@ const PDFContentDocument& PDFDocumentState::contentDocument() {
     return *content;
 }
 
+const PDFPageText* PDFDocumentState::keptText(std::size_t index) const {
+    auto found = keptTexts.find(index);
+    return found == keptTexts.end() ? nullptr : &found->second;
+}
+
+void PDFDocumentState::keepText(std::size_t index, const PDFPageText& text) {
+    if (!keepsPageTexts || keptTexts.contains(index)) return;
+    const std::size_t bytes = text.characters.size() * sizeof(char16_t) + text.characterBounds.size() * sizeof(Rect);
+    if (keptTextBytes + bytes > keptTextLimit) return;
+    keptTextBytes += bytes;
+    keptTexts.emplace(index, text);
+}
+
 static void throwFrom(GError* error, const std::string& what) {
     std::string message = what + ": " + (error ? error->message : "cannot be opened");
     if (error) g_error_free(error);
@@ -52,6 +65,11 @@ PDFDocument PDFDocument::fromBytes(std::string bytes) {
 std::size_t PDFDocument::pageCount() const {
     std::lock_guard guard(state_->lock);
     return static_cast<std::size_t>(std::max(0, poppler_document_get_n_pages(state_->document)));
+}
+
+void PDFDocument::keepPageTexts() {
+    std::lock_guard guard(state_->lock);
+    state_->keepsPageTexts = true;
 }
 
 PDFPage PDFDocument::page(std::size_t index) const {

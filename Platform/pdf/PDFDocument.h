@@ -20,6 +20,10 @@ public:
     static PDFDocument fromBytes(std::string bytes);
 
     std::size_t pageCount() const;
+    // From now on every page text read (text() or attributedText()) is kept, up to about 96 MB, so that reading a
+    // page's text again costs no second pass over its content: for a caller that goes through the pages more than
+    // once, such as the structure build.
+    void keepPageTexts();
     // Throws std::out_of_range for an index at or above pageCount().
     PDFPage page(std::size_t index) const;
 

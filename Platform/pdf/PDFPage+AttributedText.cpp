@@ -56,6 +56,7 @@ PDFPageAttributedText PDFPage::attributedText() const {
             }
         }
     }
+    document_->keepText(index_, layout.text);
     result.text = std::move(layout.text);
     return result;
 }

@@ -38,9 +38,12 @@ std::optional<std::string> PDFPage::label() const {
 
 PDFPageText PDFPage::text() const {
     std::lock_guard guard(document_->lock);
+    if (const PDFPageText* kept = document_->keptText(index_)) return *kept;
     PDFPageHandle page(*document_, index_);
     if (!page.get()) return {};
-    return readPageLayout(*document_, page.get(), index_).text;
+    PDFPageText text = readPageLayout(*document_, page.get(), index_).text;
+    document_->keepText(index_, text);
+    return text;
 }
 
 }  // namespace quillar::platform

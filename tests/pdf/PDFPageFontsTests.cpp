@@ -123,3 +123,23 @@ TEST(PDFPageFonts, MarksHaveNoFontAndSurrogatePairsShareOne) {
               joined({repeated("Helvetica 10", 3), {"-"}, repeated("Hebrew 12", 2), {"-"}, {"Hebrew 12"}, repeated("Helvetica 10", 3),
                       repeated("MathBold 10", 2), {"Helvetica 10"}}));
 }
+
+// A document that keeps its page texts answers each page with the text a document that reads it afresh gives,
+// whichever call read it first.
+TEST(PDFPageFonts, KeptPageTextsAreTheTextsRead) {
+    TestPDFWriter writer;
+    int font = writer.simpleFont("Helvetica", 32, std::vector<double>(95, 500));
+    for (const char* words : {"(First page) Tj", "(Second page) Tj"})
+        writer.addPage({.content = std::string("BT /F1 12 Tf 72 700 Td ") + words + " ET",
+                        .resources = fontResources({{"F1", font}})});
+    auto fresh = platform::PDFDocument::fromBytes(writer.bytes());
+    auto keeping = platform::PDFDocument::fromBytes(writer.bytes());
+    keeping.keepPageTexts();
+    EXPECT_EQ(keeping.page(1).text(), fresh.page(1).text());
+    EXPECT_EQ(keeping.page(0).attributedText().text, fresh.page(0).attributedText().text);
+    for (std::size_t page : {0u, 1u}) {
+        EXPECT_EQ(keeping.page(page).text(), fresh.page(page).text());
+        EXPECT_EQ(keeping.page(page).attributedText().text, fresh.page(page).text());
+    }
+    EXPECT_EQ(keeping.page(1).text().characters, u"Second page");
+}

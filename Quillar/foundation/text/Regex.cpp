@@ -1,5 +1,7 @@
 #include "Quillar/foundation/text/Regex.h"
 
+#include <mutex>
+
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 #include <unicode/utypes.h>
@@ -35,19 +37,57 @@ RegexError::RegexError(Code code, const std::string& detail)
 struct Regex::Compiled {
     std::unique_ptr<icu::RegexPattern> pattern;
 
-    // ICU patterns are immutable after compiling; a matcher is per use because matchers are not thread safe.
-    std::unique_ptr<icu::RegexMatcher> matcher(const icu::UnicodeString& input, std::optional<TextRange> range) const {
+    // A matcher lent for one search and handed back to the pattern's idle ones when the search ends. ICU
+    // patterns are immutable after compiling, but a matcher serves one search at a time; making one per search
+    // cost more than most searches of a short line.
+    class Lease {
+    public:
+        Lease(const Compiled& owner, std::unique_ptr<icu::RegexMatcher> matcher)
+            : owner_(owner), matcher_(std::move(matcher)) {}
+        ~Lease() { owner_.giveBack(std::move(matcher_)); }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        explicit operator bool() const { return matcher_ != nullptr; }
+        icu::RegexMatcher* operator->() const { return matcher_.get(); }
+
+    private:
+        const Compiled& owner_;
+        std::unique_ptr<icu::RegexMatcher> matcher_;
+    };
+
+    mutable std::mutex idleLock;
+    mutable std::vector<std::unique_ptr<icu::RegexMatcher>> idle;
+    static constexpr std::size_t mostIdle = 8;
+
+    void giveBack(std::unique_ptr<icu::RegexMatcher> matcher) const {
+        if (!matcher) return;
+        std::lock_guard guard(idleLock);
+        if (idle.size() < mostIdle) idle.push_back(std::move(matcher));
+    }
+
+    std::unique_ptr<icu::RegexMatcher> takeIdle() const {
+        std::lock_guard guard(idleLock);
+        if (idle.empty()) return nullptr;
+        auto matcher = std::move(idle.back());
+        idle.pop_back();
+        return matcher;
+    }
+
+    // A matcher over `input` (and `range` of it); `input` must outlive the lease.
+    Lease matcher(const icu::UnicodeString& input, std::optional<TextRange> range) const {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::RegexMatcher> m(pattern->matcher(input, status));
-        if (U_FAILURE(status)) return nullptr;
+        std::unique_ptr<icu::RegexMatcher> m = takeIdle();
+        if (m) m->reset(input);
+        else m.reset(pattern->matcher(input, status));
+        if (U_FAILURE(status) || !m) return Lease(*this, nullptr);
         if (range) {
             const auto length = static_cast<std::size_t>(input.length());
             const std::size_t start = std::min(range->location, length);
             const std::size_t limit = std::min(range->end(), length);
             m->region(static_cast<int64_t>(start), static_cast<int64_t>(limit), status);
-            if (U_FAILURE(status)) return nullptr;
+            if (U_FAILURE(status)) return Lease(*this, nullptr);
         }
-        return m;
+        return Lease(*this, std::move(m));
     }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // Regular expressions in ICU syntax over UTF-16 text. A `Regex` holds one compiled pattern that every copy
-// shares and any thread may use at the same time; each search makes its own matcher. Match ranges are
-// UTF-16 offsets into the searched text.
+// shares and any thread may use at the same time; each search borrows a matcher of its own, kept for the next
+// search when it ends. Match ranges are UTF-16 offsets into the searched text.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -43,12 +43,48 @@ std::string utf8(std::u16string_view s) {
     return out;
 }
 
+namespace {
+
+// Below U+0300 no character joins its neighbour in a grapheme cluster but LF after CR: the common case of
+// Latin text needs no break iterator.
+bool isBelowCombiningMarks(std::u16string_view text) {
+    for (char16_t unit : text)
+        if (unit >= 0x300) return false;
+    return true;
+}
+
+template <typename Visit>
+void visitSimpleGraphemes(std::u16string_view text, Visit visit) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool crlf = text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
+        visit(TextRange{i, crlf ? 2u : 1u});
+        if (crlf) ++i;
+    }
+}
+
+// Making a character break iterator reads ICU's rule data; each thread keeps one and points it at each text.
+icu::BreakIterator* characterBreaks() {
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status)) made.reset();
+        return made;
+    }();
+    return iterator.get();
+}
+
+}  // namespace
+
 std::vector<TextRange> graphemeRanges(std::u16string_view text) {
     std::vector<TextRange> out;
     if (text.empty()) return out;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status)) {
+    if (isBelowCombiningMarks(text)) {
+        out.reserve(text.size());
+        visitSimpleGraphemes(text, [&](TextRange range) { out.push_back(range); });
+        return out;
+    }
+    icu::BreakIterator* it = characterBreaks();
+    if (!it) {
         for (std::size_t i = 0; i < text.size(); ++i) out.push_back({i, 1});
         return out;
     }
@@ -61,7 +97,12 @@ std::vector<TextRange> graphemeRanges(std::u16string_view text) {
     return out;
 }
 
-std::size_t graphemeCount(std::u16string_view text) { return graphemeRanges(text).size(); }
+std::size_t graphemeCount(std::u16string_view text) {
+    if (!isBelowCombiningMarks(text)) return graphemeRanges(text).size();
+    std::size_t count = 0;
+    visitSimpleGraphemes(text, [&](TextRange) { ++count; });
+    return count;
+}
 
 std::vector<std::string> graphemes(std::string_view s) {
     std::u16string u = utf16(s);

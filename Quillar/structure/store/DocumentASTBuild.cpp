@@ -90,6 +90,8 @@ std::optional<DocumentAST> buildASTFromPDFData(const std::string& bytes, const s
     } catch (const platform::PDFDocumentError&) {
         return std::nullopt;
     }
+    // The estimate reads every page's text, and measuring the equations reads their pages' again.
+    document->keepPageTexts();
     auto content = openContent(bytes);
     auto ast = buildDocumentAST(*document, content ? &*content : nullptr, fileId);
     if (!ast) return std::nullopt;

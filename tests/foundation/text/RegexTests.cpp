@@ -27,6 +27,21 @@ TEST(Regex, SearchesStayWithinARange) {
     EXPECT_EQ(Regex(u"x").numberOfMatches(u"xx", TextRange{1, 10}), 1u);
 }
 
+// Matchers are kept between searches: a search must not see the range, text or place of the one before, nor of
+// one still running around it.
+TEST(Regex, ASearchStartsAfreshWhateverTheSearchBefore) {
+    Regex word(u"^\\w+");
+    EXPECT_EQ(word.firstMatch(u"ab cd", TextRange{3, 2})->range, (TextRange{3, 2}));
+    EXPECT_EQ(word.firstMatch(u"ef gh")->range, (TextRange{0, 2}));
+    Regex letter(u"[a-z]");
+    std::vector<std::size_t> inner;
+    letter.enumerateMatches(u"ab", std::nullopt, [&](const Regex::Match& outer) {
+        inner.push_back(outer.range.location * 10 + letter.numberOfMatches(u"xyz"));
+        return true;
+    });
+    EXPECT_EQ(inner, (std::vector<std::size_t>{3, 13}));
+}
+
 TEST(Regex, AllMatchesCountsAndReplacement) {
     Regex digits(u"[0-9]+");
     const std::u16string text = u"1 22 333";
