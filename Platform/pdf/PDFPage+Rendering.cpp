@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace quillar::platform {
 
@@ -14,6 +16,13 @@ namespace {
 bool isDrawable(double scale, int width, int height) {
     return std::isfinite(scale) && scale > 0 && width > 0 && height > 0 && width <= Bitmap::maximumSide &&
            height <= Bitmap::maximumSide;
+}
+
+std::uint8_t red(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel >> 16); }
+std::uint8_t green(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel >> 8); }
+std::uint8_t blue(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel); }
+std::uint8_t greyOf(std::uint32_t pixel) {
+    return static_cast<std::uint8_t>((77 * red(pixel) + 150 * green(pixel) + 29 * blue(pixel) + 128) >> 8);
 }
 
 // A white image surface to draw a page on, released at the end of the scope.
@@ -65,30 +74,65 @@ public:
         return result;
     }
 
+    // Writes the surface's rows one after another from `target`, a grey byte a pixel; white pixels, most of a
+    // page, eight at a time.
+    void copyGreyRows(std::uint8_t* target) const {
+        const int width = cairo_image_surface_get_width(surface_);
+        const int height = cairo_image_surface_get_height(surface_);
+        const unsigned char* data = cairo_image_surface_get_data(surface_);
+        const int stride = cairo_image_surface_get_stride(surface_);
+        for (int y = 0; y < height; ++y) {
+            const unsigned char* source = data + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
+            int x = 0;
+            for (; x + 8 <= width; x += 8) {
+                std::uint32_t pixels[8];
+                std::memcpy(pixels, source + 4 * x, sizeof pixels);
+                bool allWhite = true;
+                for (std::uint32_t pixel : pixels) allWhite &= (pixel & 0xFFFFFFu) == 0xFFFFFFu;
+                if (allWhite) std::memset(target + x, 255, 8);
+                else
+                    for (int k = 0; k < 8; ++k) target[x + k] = greyOf(pixels[k]);
+            }
+            for (; x < width; ++x) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, source + 4 * x, 4);
+                target[x] = greyOf(pixel);
+            }
+            target += width;
+        }
+    }
+
 private:
     cairo_surface_t* surface_;
     cairo_t* context_ = nullptr;
 };
 
-// Adds the device-space rectangle of a page-space rectangle to the current path; rectangles far off the bitmap are
-// clamped first so that the path stays within what the rasteriser can hold.
-void addClipRect(cairo_t* context, const Rect& rect, const Rect& media, double scale, int width, int height) {
-    if (rect.isNull()) return;
+// The device-space rectangle of a page-space rectangle; rectangles far off the bitmap are clamped so that the path
+// stays within what the rasteriser can hold. None for a rectangle with no area or a coordinate that is not finite.
+std::optional<Rect> deviceClipRect(const Rect& rect, const Rect& media, double scale, int width, int height) {
+    if (rect.isNull()) return std::nullopt;
     double values[] = {rect.minX(), rect.maxX(), rect.minY(), rect.maxY()};
     for (double v : values) {
-        if (!std::isfinite(v)) return;
+        if (!std::isfinite(v)) return std::nullopt;
     }
     auto clampX = [&](double v) { return std::clamp(v, -1.0, width + 1.0); };
     auto clampY = [&](double v) { return std::clamp(v, -1.0, height + 1.0); };
     double left = clampX(scale * (rect.minX() - media.minX())), right = clampX(scale * (rect.maxX() - media.minX()));
     double top = clampY(height - scale * (rect.maxY() - media.minY()));
     double bottom = clampY(height - scale * (rect.minY() - media.minY()));
-    if (right > left && bottom > top) cairo_rectangle(context, left, top, right - left, bottom - top);
+    if (!(right > left && bottom > top)) return std::nullopt;
+    return Rect(left, top, right - left, bottom - top);
 }
 
-std::uint8_t red(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel >> 16); }
-std::uint8_t green(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel >> 8); }
-std::uint8_t blue(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel); }
+// The bitmap rows [first, end) that the clip rectangles touch; first == end when they touch none.
+std::pair<int, int> touchedRows(const std::vector<Rect>& deviceClips, int height) {
+    int first = height, end = 0;
+    for (const Rect& clip : deviceClips) {
+        first = std::min(first, std::clamp(static_cast<int>(std::floor(clip.minY())), 0, height));
+        end = std::max(end, std::clamp(static_cast<int>(std::ceil(clip.maxY())), 0, height));
+    }
+    return first < end ? std::pair{first, end} : std::pair{0, 0};
+}
 
 }  // namespace
 
@@ -102,19 +146,33 @@ std::optional<Bitmap> PDFPage::renderGrey(double scale, int width, int height, c
     Rect crop = popplerCropBox(page.get());
     if (media.isNull() || crop.isNull()) return std::nullopt;
 
-    Canvas canvas(width, height);
+    std::vector<Rect> deviceClips;
+    for (const Rect& rect : clipRects)
+        if (auto clip = deviceClipRect(rect, media, scale, width, height)) deviceClips.push_back(*clip);
+    // Nothing is drawn outside the clips, so only the rows they touch are drawn, on a canvas that holds just those
+    // rows; the rest of the bitmap stays white. The canvas is the bitmap moved by whole rows, so every pixel comes
+    // out as it would on a canvas of the whole page.
+    const auto [firstRow, endRow] = touchedRows(deviceClips, height);
+    Bitmap result;
+    result.format = Bitmap::Format::grey8;
+    result.width = width;
+    result.height = height;
+    result.pixels.assign(result.bytesPerRow() * static_cast<std::size_t>(height), 255);
+    if (firstRow == endRow) return result;
+
+    Canvas canvas(width, endRow - firstRow);
     if (!canvas.isUsable()) return std::nullopt;
     cairo_t* context = canvas.context();
+    cairo_translate(context, 0, -firstRow);
     cairo_new_path(context);
-    for (const Rect& rect : clipRects) addClipRect(context, rect, media, scale, width, height);
+    for (const Rect& clip : deviceClips) cairo_rectangle(context, clip.minX(), clip.minY(), clip.width(), clip.height());
     cairo_clip(context);
     // poppler draws the crop box from its top left corner; the bitmap shows the media box from its top left.
     cairo_translate(context, scale * (crop.minX() - media.minX()), height - scale * (crop.maxY() - media.minY()));
     cairo_scale(context, scale, scale);
     if (!canvas.draw(page.get())) return std::nullopt;
-    return canvas.bitmap(Bitmap::Format::grey8, [](std::uint32_t pixel, std::uint8_t* out) {
-        *out = static_cast<std::uint8_t>((77 * red(pixel) + 150 * green(pixel) + 29 * blue(pixel) + 128) >> 8);
-    });
+    canvas.copyGreyRows(result.row(firstRow));
+    return result;
 }
 
 std::optional<Bitmap> PDFPage::renderRGB(double scale, int width, int height) const {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 using namespace quillar;
@@ -107,4 +110,35 @@ TEST(PDFPageRendering, RGBCropBoxAsShown) {
     EXPECT_EQ(shown->row(5)[3 * 5], 0);
     EXPECT_EQ(shown->row(25)[3 * 5], 255);
     EXPECT_EQ(shown->row(5)[3 * 15], 255);
+}
+
+// Only the rows the clip bands touch are drawn: inside a band every pixel of a real page of text comes out as it
+// does on a drawing of the whole page, and every row outside the bands is white.
+TEST(PDFPageRendering, GreyBandsOfAPageOfTextMatchTheWholePage) {
+    std::ifstream file(std::string(QUILLAR_SOURCE_ROOT) + "/tests/fixtures/structure/tex-manual.pdf", std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    auto page = PDFDocument::fromBytes(bytes).page(1);
+    const Rect media = page.mediaBox();
+    const double scale = 2;
+    const int width = *Bitmap::side(media.width() * scale), height = *Bitmap::side(media.height() * scale);
+    auto whole = page.renderGrey(scale, width, height, {media});
+    // Two bands with edges between pixel rows, across lines of text.
+    const Rect upper(media.minX(), media.minY() + 500.3, media.width(), 60.2);
+    const Rect lower(media.minX(), media.minY() + 200.7, media.width(), 33.1);
+    auto banded = page.renderGrey(scale, width, height, {upper, lower});
+    ASSERT_TRUE(whole && banded);
+    auto rowOf = [&](double y) { return height - scale * (y - media.minY()); };
+    auto inside = [&](int row, const Rect& band) { return row >= std::ceil(rowOf(band.maxY())) && row + 1 <= std::floor(rowOf(band.minY())); };
+    auto touched = [&](int row, const Rect& band) { return row + 1 > rowOf(band.maxY()) && row < rowOf(band.minY()); };
+    int inkedRows = 0;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* drawn = banded->row(y);
+        if (inside(y, upper) || inside(y, lower)) {
+            ASSERT_TRUE(std::equal(drawn, drawn + width, whole->row(y))) << "row " << y;
+            inkedRows += std::any_of(drawn, drawn + width, [](std::uint8_t v) { return v < 128; });
+        } else if (!touched(y, upper) && !touched(y, lower)) {
+            ASSERT_TRUE(std::all_of(drawn, drawn + width, [](std::uint8_t v) { return v == 255; })) << "row " << y;
+        }
+    }
+    EXPECT_GT(inkedRows, 20);  // the bands do cross text
 }

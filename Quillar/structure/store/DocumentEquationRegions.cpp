@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "Platform/graphics/Bitmap.h"
@@ -215,6 +216,36 @@ std::vector<AnnotationPosition> roundedPositions(const std::vector<Rect>& rects,
     return out;
 }
 
+// Most of a page is white paper: eight white pixels at a time are counted, or turned, at once.
+constexpr std::uint64_t eightWhite = ~std::uint64_t{0};
+
+std::array<std::uint64_t, 256> greyHistogram(const std::uint8_t* first, const std::uint8_t* last) {
+    std::array<std::uint64_t, 256> histogram{};
+    const std::uint8_t* p = first;
+    for (; last - p >= 8; p += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, p, 8);
+        if (eight == eightWhite) histogram[255] += 8;
+        else
+            for (int k = 0; k < 8; ++k) ++histogram[p[k]];
+    }
+    for (; p != last; ++p) ++histogram[*p];
+    return histogram;
+}
+
+void classifyPixels(std::uint8_t* first, std::uint8_t* last, const std::array<std::uint8_t, 256>& table) {
+    const std::uint64_t whiteTurnsInto = 0x0101010101010101ull * table[255];
+    std::uint8_t* p = first;
+    for (; last - p >= 8; p += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, p, 8);
+        if (eight == eightWhite) std::memcpy(p, &whiteTurnsInto, 8);
+        else
+            for (int k = 0; k < 8; ++k) p[k] = table[p[k]];
+    }
+    for (; p != last; ++p) *p = table[*p];
+}
+
 void classifyRows(platform::Bitmap& bitmap, const std::vector<RowRange>& ranges) {
     const std::size_t rowBytes = bitmap.bytesPerRow();
     auto blank = [&](std::int64_t from, std::int64_t to) {
@@ -225,12 +256,10 @@ void classifyRows(platform::Bitmap& bitmap, const std::vector<RowRange>& ranges)
     std::int64_t previousEnd = 0;
     for (const auto& range : ranges) {
         blank(previousEnd, range.start);
-        auto first = bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(range.start * rowBytes);
-        auto last = bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(range.end * rowBytes);
-        std::array<std::uint64_t, 256> histogram{};
-        for (auto p = first; p != last; ++p) ++histogram[*p];
-        const auto table = inkLookupTable(backgroundLevel(histogram));
-        for (auto p = first; p != last; ++p) *p = table[*p];
+        std::uint8_t* first = bitmap.pixels.data() + range.start * rowBytes;
+        std::uint8_t* last = bitmap.pixels.data() + range.end * rowBytes;
+        const auto table = inkLookupTable(backgroundLevel(greyHistogram(first, last)));
+        classifyPixels(first, last, table);
         previousEnd = range.end;
     }
     blank(previousEnd, bitmap.height);
