@@ -4,6 +4,13 @@
 // (pages read, at most 500; ms of opening and building, truncated) or `<path> error: <reason>`, then
 //   pages per second: <x> (<pages> pages in <s> s)
 // over the files that opened. `--out DIR` also writes each structure's record JSON to DIR/<name>.json.
+// `--peer pdftotext` also times pdftotext on the same files (one process per file, its text thrown away) and ends
+// with
+//   structure vs pdftotext: ours=<pages/s> pdftotext=<pages/s> ratio=<ours/pdftotext>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -22,12 +29,19 @@ using namespace quillar;
 
 namespace {
 
-std::vector<std::string> pathsFrom(int argc, char** argv, std::optional<std::filesystem::path>& out) {
+struct Options {
+    std::optional<std::filesystem::path> out;
+    std::optional<std::string> peer;
+};
+
+std::vector<std::string> pathsFrom(int argc, char** argv, Options& options) {
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
-            out = argv[++i];
+            options.out = argv[++i];
+        } else if (arg == "--peer" && i + 1 < argc) {
+            options.peer = argv[++i];
         } else if (arg.starts_with("@")) {
             std::ifstream list(arg.substr(1));
             for (std::string line; std::getline(list, line);)
@@ -47,15 +61,38 @@ std::optional<std::string> readFile(const std::string& path) {
     return bytes.str();
 }
 
+// Seconds pdftotext takes over the files, run one process per file with its output thrown away; none when it
+// cannot be run or fails on a file.
+std::optional<double> pdftotextSeconds(const std::vector<std::string>& paths) {
+    double seconds = 0;
+    for (const auto& path : paths) {
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t child = fork();
+        if (child < 0) return std::nullopt;
+        if (child == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) dup2(null, STDERR_FILENO);
+            execlp("pdftotext", "pdftotext", "-l", "500", path.c_str(), "/dev/null", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    return seconds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::optional<std::filesystem::path> outFolder;
-    const auto paths = pathsFrom(argc, argv, outFolder);
-    if (paths.empty()) {
-        std::fprintf(stderr, "usage: %s [--out DIR] file.pdf… | @list.txt\n", argv[0]);
+    Options options;
+    const auto paths = pathsFrom(argc, argv, options);
+    const auto& outFolder = options.out;
+    if (paths.empty() || (options.peer && *options.peer != "pdftotext")) {
+        std::fprintf(stderr, "usage: %s [--out DIR] [--peer pdftotext] file.pdf… | @list.txt\n", argv[0]);
         return 2;
     }
+    std::vector<std::string> opened;
     double seconds = 0;
     std::size_t pages = 0;
     for (const auto& path : paths) {
@@ -72,6 +109,7 @@ int main(int argc, char** argv) {
             std::printf("%s error: %s\n", path.c_str(), error.what());
             continue;
         }
+        opened.push_back(path);
         const auto start = std::chrono::steady_clock::now();
         auto ast = buildASTFromPDFData(*bytes, std::filesystem::path(path).stem().string());
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -100,6 +138,16 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::printf("pages per second: %.1f (%zu pages in %.3f s)\n", seconds > 0 ? pages / seconds : 0.0, pages, seconds);
+    const double ours = seconds > 0 ? pages / seconds : 0.0;
+    std::printf("pages per second: %.1f (%zu pages in %.3f s)\n", ours, pages, seconds);
+    if (options.peer) {
+        const auto peerSeconds = pdftotextSeconds(opened);
+        if (!peerSeconds || !(*peerSeconds > 0)) {
+            std::printf("structure vs pdftotext: pdftotext could not be run on these files\n");
+            return 1;
+        }
+        const double peer = pages / *peerSeconds;
+        std::printf("structure vs pdftotext: ours=%.1f pdftotext=%.1f ratio=%.2f\n", ours, peer, ours / peer);
+    }
     return 0;
 }
