@@ -65,12 +65,17 @@ std::u16string replacingAll(std::u16string text, std::u16string_view target, std
 
 std::u16string normalizedBlockText(std::u16string_view input) {
     const BlockTextPatterns& p = patterns();
-    std::u16string text = p.superscriptDigits.replacingMatches(input, u"");
+    // Each pattern runs only on a text holding the character it cannot match without.
+    auto holds = [](std::u16string_view text, std::u16string_view any) {
+        return text.find_first_of(any) != std::u16string_view::npos;
+    };
+    std::u16string text = holds(input, u"¹²³⁰⁴⁵⁶⁷⁸⁹") ? p.superscriptDigits.replacingMatches(input, u"")
+                                                     : std::u16string(input);
     text = lowercased(nfkc(text));
     for (const auto& [target, replacement] : replacements) text = replacingAll(std::move(text), target, replacement);
-    text = p.hyphenatedLineBreak.replacingMatches(text, u"$1$2");
-    text = p.numericCitation.replacingMatches(text, u"");
-    text = p.authorYearCitation.replacingMatches(text, u"");
+    if (text.find(u"- ") != std::u16string::npos) text = p.hyphenatedLineBreak.replacingMatches(text, u"$1$2");
+    if (holds(text, u"[")) text = p.numericCitation.replacingMatches(text, u"");
+    if (holds(text, u"(")) text = p.authorYearCitation.replacingMatches(text, u"");
     text = trimmingWhitespaceAndNewlines(p.whitespaceRun.replacingMatches(text, u" "));
     // A text of fewer than 81 characters keeps a trailing number; characters are counted only when there is one
     // to drop, and never for texts too short in units to reach 81.

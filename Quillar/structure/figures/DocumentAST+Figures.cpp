@@ -123,8 +123,9 @@ struct CaptionDetection {
     fig::CaptionRegions regions;
 };
 
-CaptionDetection detect(const DocumentAST& ast, const std::string& bytes, const std::set<std::int64_t>& pages) {
-    auto graphics = fig::pageGraphics(bytes, pages, fig::structureBuildRectangleBudget);
+CaptionDetection detect(const DocumentAST& ast, const std::string& bytes, const std::set<std::int64_t>& pages,
+                        const platform::PDFContentDocument* content = nullptr) {
+    auto graphics = fig::pageGraphics(bytes, pages, fig::structureBuildRectangleBudget, content);
     CaptionDetection detection;
     detection.captions = figureCaptions(ast, graphics);
     detection.regions = fig::captionRegions(graphics, detection.captions);
@@ -138,11 +139,12 @@ AnnotationPosition regionQuad(const Rect& region, std::int64_t page) {
             Point{roundedToHundredths(region.maxX()), roundedToHundredths(region.minY())}, std::max<std::int64_t>(1, page)};
 }
 
-FigureRegionDetection detectFigureRegions(const DocumentAST& ast, const std::string& bytes, std::int64_t pageCount) {
+FigureRegionDetection detectFigureRegions(const DocumentAST& ast, const std::string& bytes, std::int64_t pageCount,
+                                          const platform::PDFContentDocument* content) {
     std::set<std::int64_t> pages = captionPages(ast);
     for (std::int64_t p = 1; p <= std::min(pageCount, figureScanLeadingPages); ++p) pages.insert(p);
     if (pages.empty()) return {};
-    CaptionDetection detection = detect(ast, bytes, pages);
+    CaptionDetection detection = detect(ast, bytes, pages, content);
     return {refineCaptionRegions(ast, detection.regions.regions, detection.captions),
             uncaptionedRegionBlocks(ast, detection.regions.uncaptioned)};
 }

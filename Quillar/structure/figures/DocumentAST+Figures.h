@@ -35,7 +35,9 @@ struct UncaptionedRegionPlacement {
 // Pages scanned besides the caption pages: 1 up to this.
 constexpr std::int64_t figureScanLeadingPages = 200;
 
-FigureRegionDetection detectFigureRegions(const DocumentAST& ast, const std::string& bytes, std::int64_t pageCount);
+// `content`, when given, is the document of `bytes` already open, read instead of opening it again.
+FigureRegionDetection detectFigureRegions(const DocumentAST& ast, const std::string& bytes, std::int64_t pageCount,
+                                          const platform::PDFContentDocument* content = nullptr);
 // The refined regions of the caption pages only, without region blocks.
 FigureRegionsByCaption captionFigureRegions(const DocumentAST& ast, const std::string& bytes);
 // One figure or table block per caption block that has a region and a quad, in caption block order.

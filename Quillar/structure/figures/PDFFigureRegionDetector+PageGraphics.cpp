@@ -313,15 +313,19 @@ PageGraphics buildPageGraphics(const std::vector<Rect>& rects, const std::vector
 }
 
 std::map<std::int64_t, PageGraphics> pageGraphics(const std::string& bytes, const std::set<std::int64_t>& pages,
-                                                  std::size_t budget) {
+                                                  std::size_t budget, const platform::PDFContentDocument* content) {
     std::map<std::int64_t, PageGraphics> result;
     if (pages.empty()) return result;
-    std::optional<platform::PDFContentDocument> document;
-    try {
-        document = platform::PDFContentDocument::fromBytes(bytes);
-    } catch (const std::exception&) {
-        return result;
+    std::optional<platform::PDFContentDocument> opened;
+    if (!content) {
+        try {
+            opened = platform::PDFContentDocument::fromBytes(bytes);
+        } catch (const std::exception&) {
+            return result;
+        }
+        content = &*opened;
     }
+    const platform::PDFContentDocument* document = content;
     const auto pageCount = static_cast<std::int64_t>(document->pageCount());
     auto scanPage = [&](std::int64_t number, Rect& mediaBox, double& pageArea) -> std::optional<PaintOps> {
         try {

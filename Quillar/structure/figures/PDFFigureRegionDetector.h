@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace quillar::platform {
+class PDFContentDocument;
 class PDFContentPage;
 class PDFContentOperandStack;
 }  // namespace quillar::platform
@@ -89,9 +90,11 @@ std::vector<Rect> clusterPaint(const std::vector<PaintPair>& pairs);
 
 constexpr std::size_t structureBuildRectangleBudget = 1'000'000;
 // Graphics of the requested 1-based pages that have clusters or rules. Pages scanned early keep their paint while
-// the budget of rectangles lasts; later ones are scanned again in the second pass.
+// the budget of rectangles lasts; later ones are scanned again in the second pass. The pages are read from
+// `content` when the caller has the document open already, else from the bytes.
 std::map<std::int64_t, PageGraphics> pageGraphics(const std::string& bytes, const std::set<std::int64_t>& pages,
-                                                  std::size_t budget);
+                                                  std::size_t budget,
+                                                  const platform::PDFContentDocument* content = nullptr);
 
 // ---- caption lines and figure text
 

@@ -96,7 +96,8 @@ std::optional<DocumentAST> buildASTFromPDFData(const std::string& bytes, const s
     auto ast = buildDocumentAST(*document, content ? &*content : nullptr, fileId);
     if (!ast) return std::nullopt;
     DocumentAST built = DocumentEquationRegions::applyRenderedCrops(*ast, *document);
-    const auto detection = detectFigureRegions(built, bytes, static_cast<std::int64_t>(document->pageCount()));
+    const auto detection = detectFigureRegions(built, bytes, static_cast<std::int64_t>(document->pageCount()),
+                                               content ? &*content : nullptr);
     auto captioned = figureBlocksFromCaptionRegions(built, detection.regions);
     built.blocks.insert(built.blocks.end(), captioned.begin(), captioned.end());
     built.blocks.insert(built.blocks.end(), detection.regionBlocks.begin(), detection.regionBlocks.end());

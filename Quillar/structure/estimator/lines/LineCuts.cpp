@@ -29,6 +29,11 @@ std::optional<std::int64_t> captionSplitIndex(const Line& line) {
     if (line.units.empty() || !line.unitsLineUp()) return std::nullopt;
     const auto& units = line.units;
     const auto& text = line.text;
+    // The cut needs a unit of the line in the page's top band; most lines have none, and skip the search.
+    const bool reachesTopBand = std::any_of(units.begin(), units.end(), [&](const UnitGeometry& unit) {
+        return unit.size > 0 && unit.y >= 0.94 * line.pageHeight;
+    });
+    if (!reachesTopBand) return std::nullopt;
     for (const auto& match : CaptionLabelPatterns::anyCaseLabelRegex().matches(text)) {
         auto m = match.range.location;
         if (m < 1 || text[m - 1] != u' ' || !(units[m].size > 0)) continue;
@@ -51,6 +56,8 @@ std::optional<std::int64_t> captionSplitIndex(const Line& line) {
 }
 
 Line cutBeforeCaption(const Line& line) {
+    // A label after words ends in a colon or a dash; a line with neither is left whole without a search.
+    if (line.text.find_first_of(u":—") == std::u16string::npos) return line;
     if (CaptionLabelPatterns::lineStartRegex().hasMatch(line.text)) return line;
     auto match = CaptionLabelPatterns::labelAfterWordsRegex().firstMatch(line.text);
     if (!match || match->groups.size() + 1 < 4) return line;
