@@ -1,7 +1,6 @@
 #include "Quillar/structure/estimator/lines/GluedTextRepair.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <map>
@@ -39,16 +38,6 @@ bool isMonospaceLine(const Line& line) {
     return sized > 0 && 2 * mono >= sized;
 }
 
-char32_t scalarAt(std::u16string_view text, std::size_t i) {
-    UChar32 c;
-    U16_GET(text.data(), 0, i, text.size(), c);
-    return char32_t(c);
-}
-
-std::size_t scalarWidth(std::u16string_view text, std::size_t i) {
-    return U16_IS_LEAD(text[i]) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1]) ? 2 : 1;
-}
-
 // Compounds such as "double-hyphen-demerits" are long runs of short words; glued prose holds a long stretch
 // between any two hyphens.
 bool hasLongUnhyphenatedPart(std::u16string_view run) {
@@ -83,13 +72,13 @@ bool hasLongUnbrokenRun(std::u16string_view text) {
 }
 
 bool hasLongProseRun(std::u16string_view text) {
+    // Every scalar that breaks a run lies in the Basic Multilingual Plane, so runs can be cut at single units.
     std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = start;
-        while (end < text.size() && !breaksRun(scalarAt(text, end))) end += scalarWidth(text, end);
-        std::u16string_view run = text.substr(start, end - start);
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && (isSurrogate(text[i]) || !breaksRun(text[i]))) continue;
+        std::u16string_view run = text.substr(start, i - start);
         if (hasLongUnbrokenRun(run) && !isLinkLikeWord(0, run) && hasLongUnhyphenatedPart(run)) return true;
-        start = end == text.size() ? end : end + scalarWidth(text, end);
+        start = i + 1;
     }
     return false;
 }

@@ -27,14 +27,6 @@ bool isSingleScalar(std::u16string_view character) {
     return character.size() == 1 || (character.size() == 2 && U16_IS_LEAD(character[0]) && U16_IS_TRAIL(character[1]));
 }
 
-// Below U+0300 no scalar extends or joins the one before it; only CR LF stays together.
-bool needsGraphemeRules(std::u16string_view text) {
-    for (char16_t unit : text) {
-        if (unit >= 0x0300) return true;
-    }
-    return false;
-}
-
 // A cased character (one that some case mapping changes, or a single scalar with the Cased property) that equals
 // its own upper-case (lower-case) mapping.
 bool equalsCaseMapping(std::u16string_view character, bool upper) {
@@ -87,20 +79,7 @@ std::int64_t tokenWordCount(std::u16string_view text, const std::vector<TextRang
 
 }  // namespace
 
-std::vector<TextRange> characterRanges(std::u16string_view text) {
-    if (needsGraphemeRules(text)) return graphemeRanges(text);
-    std::vector<TextRange> out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            out.push_back({i, 2});
-            ++i;
-        } else {
-            out.push_back({i, 1});
-        }
-    }
-    return out;
-}
+std::vector<TextRange> characterRanges(std::u16string_view text) { return graphemeRanges(text); }
 
 bool isWhitespaceCharacter(std::u16string_view character) {
     return u_hasBinaryProperty(firstScalar(character), UCHAR_WHITE_SPACE);

@@ -18,8 +18,7 @@ namespace quillar::DocumentStructureEstimator {
 
 struct Line;
 
-// The characters of a text as UTF-16 ranges, in order. Text without combining marks or other joining scalars takes
-// a fast path that gives the same ranges as the full grapheme rules.
+// The characters (grapheme clusters) of a text as UTF-16 ranges, in order.
 std::vector<TextRange> characterRanges(std::u16string_view text);
 
 // First scalar has the White_Space property.
