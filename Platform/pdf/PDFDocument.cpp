@@ -2,18 +2,27 @@
 
 #include "Platform/pdf/PDFDocumentError.h"
 #include "Platform/pdf/PDFDocumentState.h"
+#include "Platform/pdfcontent/PDFContentError.h"
 
 #include <stdexcept>
 
 namespace quillar::platform {
 
 PDFDocumentState::~PDFDocumentState() {
+    for (auto& [index, page] : keptPages) g_object_unref(page);
     if (document) g_object_unref(document);
     if (bytesView) g_bytes_unref(bytesView);
 }
 
 const PDFContentDocument& PDFDocumentState::contentDocument() {
-    if (!content) content = bytes.empty() ? PDFContentDocument::open(path) : PDFContentDocument::fromBytes(bytes);
+    if (content) return *content;
+    if (contentUnreadable) throw PDFContentError("the content parser cannot read this file");
+    try {
+        content = bytes.empty() ? PDFContentDocument::open(path) : PDFContentDocument::fromBytes(bytes);
+    } catch (const std::exception&) {
+        contentUnreadable = true;
+        throw;
+    }
     return *content;
 }
 
@@ -28,6 +37,19 @@ void PDFDocumentState::keepText(std::size_t index, const PDFPageText& text) {
     if (keptTextBytes + bytes > keptTextLimit) return;
     keptTextBytes += bytes;
     keptTexts.emplace(index, text);
+}
+
+void PDFDocumentState::keepPage(std::size_t index, PopplerPage* page, std::size_t characterCount) {
+    if (!keepsPageTexts || !page || keptPages.contains(index)) return;
+    const std::size_t bytes = characterCount * 128;
+    if (keptPageBytes + bytes > keptPageLimit) return;
+    keptPageBytes += bytes;
+    keptPages.emplace(index, POPPLER_PAGE(g_object_ref(page)));
+}
+
+PopplerPage* PDFDocumentState::pageForReading(std::size_t index) {
+    if (auto kept = keptPages.find(index); kept != keptPages.end()) return POPPLER_PAGE(g_object_ref(kept->second));
+    return poppler_document_get_page(document, static_cast<int>(index));
 }
 
 static void throwFrom(GError* error, const std::string& what) {
@@ -70,6 +92,15 @@ std::size_t PDFDocument::pageCount() const {
 void PDFDocument::keepPageTexts() {
     std::lock_guard guard(state_->lock);
     state_->keepsPageTexts = true;
+}
+
+std::optional<PDFContentDocument> PDFDocument::contentDocument() const {
+    std::lock_guard guard(state_->lock);
+    try {
+        return state_->contentDocument();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 PDFPage PDFDocument::page(std::size_t index) const {

@@ -3,10 +3,12 @@
 // may be used from several threads.
 #include "Platform/pdf/PDFOutlineItem.h"
 #include "Platform/pdf/PDFPage.h"
+#include "Platform/pdfcontent/PDFContentDocument.h"
 
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,10 @@ public:
     void keepPageTexts();
     // Throws std::out_of_range for an index at or above pageCount().
     PDFPage page(std::size_t index) const;
+    // The content parser's reading of the same file, which this document also reads its page boxes from, so that a
+    // caller that scans the pages' content opens the file once; nullopt when the parser cannot read it. The two
+    // share one parser, which has one user at a time: use it only on the thread that uses this document.
+    std::optional<PDFContentDocument> contentDocument() const;
 
     // The outline's top items in order; empty when the document has none. A hostile outline is cut off: items
     // below the 64th level and after the 100,000th are left out, so a cycle ends there.

@@ -57,6 +57,7 @@ PDFPageAttributedText PDFPage::attributedText() const {
         }
     }
     document_->keepText(index_, layout.text);
+    document_->keepPage(index_, page.get(), layout.text.characters.size());
     result.text = std::move(layout.text);
     return result;
 }

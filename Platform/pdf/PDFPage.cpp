@@ -43,6 +43,7 @@ PDFPageText PDFPage::text() const {
     if (!page.get()) return {};
     PDFPageText text = readPageLayout(*document_, page.get(), index_).text;
     document_->keepText(index_, text);
+    document_->keepPage(index_, page.get(), text.characters.size());
     return text;
 }
 

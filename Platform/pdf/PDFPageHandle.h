@@ -8,11 +8,10 @@
 
 namespace quillar::platform {
 
-// A page of the document, released at the end of the scope.
+// A page of the document (the kept one when its text was kept), released at the end of the scope.
 class PDFPageHandle {
 public:
-    PDFPageHandle(PDFDocumentState& state, std::size_t index)
-        : page_(poppler_document_get_page(state.document, static_cast<int>(index))) {}
+    PDFPageHandle(PDFDocumentState& state, std::size_t index) : page_(state.pageForReading(index)) {}
     ~PDFPageHandle() {
         if (page_) g_object_unref(page_);
     }

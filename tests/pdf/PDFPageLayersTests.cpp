@@ -39,8 +39,14 @@ void expectBothLayersRead(const platform::PDFContentDocument& content, const pla
     EXPECT_EQ(document.page(0).text().characters, u"ab") << what;
 }
 
+// Opened on its own, and as the one the document shares (after the document has read its page).
 void expectBothLayersRead(const std::string& bytes, const std::string& what) {
     expectBothLayersRead(platform::PDFContentDocument::fromBytes(bytes), platform::PDFDocument::fromBytes(bytes), what);
+    auto document = platform::PDFDocument::fromBytes(bytes);
+    ASSERT_FALSE(document.page(0).mediaBox().isNull()) << what;
+    auto shared = document.contentDocument();
+    ASSERT_TRUE(shared) << what;
+    expectBothLayersRead(*shared, document, what + " (shared)");
 }
 
 }  // namespace

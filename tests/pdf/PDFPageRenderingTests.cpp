@@ -142,3 +142,21 @@ TEST(PDFPageRendering, GreyBandsOfAPageOfTextMatchTheWholePage) {
     }
     EXPECT_GT(inkedRows, 20);  // the bands do cross text
 }
+
+// A document that keeps its page texts keeps poppler's reading of the page too, and draws the page from it: the
+// drawing is the one a fresh document makes.
+TEST(PDFPageRendering, APageDrawnAfterItsTextWasKeptIsDrawnTheSame) {
+    std::ifstream file(std::string(QUILLAR_SOURCE_ROOT) + "/tests/fixtures/structure/tex-manual.pdf", std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    auto fresh = PDFDocument::fromBytes(bytes);
+    auto keeping = PDFDocument::fromBytes(bytes);
+    keeping.keepPageTexts();
+    ASSERT_FALSE(keeping.page(1).attributedText().text.characters.empty());
+    const Rect media = fresh.page(1).mediaBox();
+    const int width = *Bitmap::side(media.width() * 2), height = *Bitmap::side(media.height() * 2);
+    auto drawn = keeping.page(1).renderGrey(2, width, height, {media});
+    auto expected = fresh.page(1).renderGrey(2, width, height, {media});
+    ASSERT_TRUE(drawn && expected);
+    EXPECT_EQ(drawn->pixels, expected->pixels);
+    EXPECT_EQ(keeping.page(1).text(), fresh.page(1).text());
+}

@@ -19,14 +19,6 @@ constexpr double pointLimit = 1000000;
 
 bool withinLimit(double v) { return std::isfinite(v) && v > -pointLimit && v < pointLimit; }
 
-std::optional<platform::PDFContentDocument> openContent(const std::string& bytes) {
-    try {
-        return platform::PDFContentDocument::fromBytes(bytes);
-    } catch (const std::exception&) {
-        return std::nullopt;  // the pages are then read from their text alone
-    }
-}
-
 }  // namespace
 
 std::optional<DocumentDestination> outlineDestination(const std::optional<platform::PDFDestination>& destination) {
@@ -92,7 +84,8 @@ std::optional<DocumentAST> buildASTFromPDFData(const std::string& bytes, const s
     }
     // The estimate reads every page's text, and measuring the equations reads their pages' again.
     document->keepPageTexts();
-    auto content = openContent(bytes);
+    // Without the content parser the pages are read from their text alone.
+    auto content = document->contentDocument();
     auto ast = buildDocumentAST(*document, content ? &*content : nullptr, fileId);
     if (!ast) return std::nullopt;
     DocumentAST built = DocumentEquationRegions::applyRenderedCrops(*ast, *document);
