@@ -2,9 +2,7 @@
 
 #include "Platform/pdfcontent/QPDFHandle.h"
 
-#include <qpdf/Buffer.hh>
-#include <qpdf/BufferInputSource.hh>
-#include <qpdf/QPDFTokenizer.hh>
+#include "Platform/pdfcontent/PDFContentTokenizer.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -125,53 +123,46 @@ std::optional<PDFContentObject> PDFContentStream::resource(std::string_view cate
 }
 
 bool PDFContentStream::scan(PDFContentOperatorHandler& handler) const {
+    using Type = PDFContentTokenizer::Type;
     std::string data = decodedData(parts_);
     if (data.empty()) return true;
-    Buffer buffer(reinterpret_cast<unsigned char*>(data.data()), data.size());
-    auto input = std::make_shared<BufferInputSource>("content stream", &buffer);
-    QPDFTokenizer tokenizer;
-    tokenizer.allowEOF();
+    PDFContentTokenizer tokenizer(data);
     PDFContentOperandStack stack;
     OperandBuilder builder(stack);
     try {
         for (;;) {
-            QPDFTokenizer::Token token = tokenizer.readToken(input, "content stream", true);
-            switch (token.getType()) {
-            case QPDFTokenizer::tt_eof: return true;
-            case QPDFTokenizer::tt_integer: builder.add(numberOperand(token.getValue(), true)); break;
-            case QPDFTokenizer::tt_real: builder.add(numberOperand(token.getValue(), false)); break;
-            case QPDFTokenizer::tt_name: builder.add(textOperand(Kind::name, token.getValue().substr(1))); break;
-            case QPDFTokenizer::tt_string: builder.add(textOperand(Kind::string, token.getValue())); break;
-            case QPDFTokenizer::tt_bool: {
+            PDFContentTokenizer::Token token = tokenizer.next();
+            switch (token.type) {
+            case Type::end: return true;
+            case Type::integer: builder.add(numberOperand(token.value, true)); break;
+            case Type::real: builder.add(numberOperand(token.value, false)); break;
+            case Type::name: builder.add(textOperand(Kind::name, std::move(token.value))); break;
+            case Type::string: builder.add(textOperand(Kind::string, std::move(token.value))); break;
+            case Type::boolean: {
                 PDFContentOperand operand;
                 operand.kind = Kind::boolean;
-                operand.number = token.getValue() == "true" ? 1 : 0;
+                operand.number = token.value == "true" ? 1 : 0;
                 builder.add(std::move(operand));
                 break;
             }
-            case QPDFTokenizer::tt_null: builder.add(PDFContentOperand{}); break;
-            case QPDFTokenizer::tt_array_open: builder.open(Kind::array); break;
-            case QPDFTokenizer::tt_array_close: builder.close(Kind::array); break;
-            case QPDFTokenizer::tt_dict_open: builder.open(Kind::dictionary); break;
-            case QPDFTokenizer::tt_dict_close: builder.close(Kind::dictionary); break;
-            case QPDFTokenizer::tt_word: {
+            case Type::null: builder.add(PDFContentOperand{}); break;
+            case Type::arrayOpen: builder.open(Kind::array); break;
+            case Type::arrayClose: builder.close(Kind::array); break;
+            case Type::dictOpen: builder.open(Kind::dictionary); break;
+            case Type::dictClose: builder.close(Kind::dictionary); break;
+            case Type::word: {
                 builder.abandonOpen();
-                const std::string& name = token.getValue();
-                bool keepGoing = handler.handleOperator(name, stack);
+                bool keepGoing = handler.handleOperator(token.value, stack);
                 stack.clear();
                 if (!keepGoing) return false;
-                if (name == "ID") {
-                    // The one white-space character after ID belongs to the operator; the image data follows.
-                    char separator;
-                    input->read(&separator, 1);
-                    tokenizer.expectInlineImage(input);
-                    QPDFTokenizer::Token image = tokenizer.readToken(input, "content stream", true);
-                    if (image.getType() != QPDFTokenizer::tt_inline_image) return true;
-                    stack.push(textOperand(Kind::inlineImage, image.getValue()));
+                if (token.value == "ID") {
+                    std::string image;
+                    if (!tokenizer.inlineImage(image)) return true;
+                    stack.push(textOperand(Kind::inlineImage, std::move(image)));
                 }
                 break;
             }
-            default: break;  // braces, bad tokens
+            case Type::bad: break;
             }
         }
     } catch (const std::exception&) {
