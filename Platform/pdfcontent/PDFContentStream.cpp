@@ -4,8 +4,8 @@
 
 #include "Platform/pdfcontent/PDFContentTokenizer.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <charconv>
+#include <string_view>
 #include <memory>
 
 namespace quillar::platform {
@@ -18,21 +18,28 @@ constexpr std::size_t kMaximumItems = 65536;
 
 using Kind = PDFContentOperand::Kind;
 
-PDFContentOperand numberOperand(const std::string& text, bool integer) {
+// Read without the C locale, whose decimal separator may be a comma.
+double realValue(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+PDFContentOperand numberOperand(std::string_view text, bool integer) {
     PDFContentOperand operand;
     operand.kind = integer ? Kind::integer : Kind::real;
-    char* end = nullptr;
     if (integer) {
-        errno = 0;
-        long long value = std::strtoll(text.c_str(), &end, 10);
-        if (errno == ERANGE) {
+        std::string_view digits = !text.empty() && text.front() == '+' ? text.substr(1) : text;
+        long long value = 0;
+        if (std::from_chars(digits.data(), digits.data() + digits.size(), value).ec == std::errc::result_out_of_range) {
             operand.kind = Kind::real;
-            operand.number = std::strtod(text.c_str(), &end);
+            operand.number = realValue(text);
         } else {
             operand.number = static_cast<double>(value);
         }
     } else {
-        operand.number = std::strtod(text.c_str(), &end);
+        operand.number = realValue(text);
     }
     return operand;
 }

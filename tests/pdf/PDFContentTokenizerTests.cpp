@@ -1,6 +1,9 @@
 // The content tokenizer reads every stream the way the general PDF parser does, token for token, on well-formed
 // streams and on damaged ones alike: the pages' analyses were built on what that parser reads.
+#include "Platform/pdfcontent/PDFContentDocument.h"
+#include "Platform/pdfcontent/PDFContentStream.h"
 #include "Platform/pdfcontent/PDFContentTokenizer.h"
+#include "tests/support/TestPDFWriter.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
@@ -113,4 +116,28 @@ TEST(PDFContentTokenizer, ReadsRandomBytesAsTheGeneralParserDoes) {
         for (std::size_t n = length(random); n > 0; --n) data += alphabet[pick(random)];
         ASSERT_EQ(ours(data), parsers(data)) << data;
     }
+}
+
+namespace {
+
+struct RecordingHandler : quillar::platform::PDFContentOperatorHandler {
+    std::vector<double> numbers;
+    bool handleOperator(std::string_view, quillar::platform::PDFContentOperandStack& operands) override {
+        std::vector<double> popped;
+        while (auto n = operands.popNumber()) popped.insert(popped.begin(), *n);
+        numbers.insert(numbers.end(), popped.begin(), popped.end());
+        return true;
+    }
+};
+
+}  // namespace
+
+// Numbers are read as PDF writes them, whatever the C locale's decimal separator.
+TEST(PDFContentTokenizer, NumbersReadAsPDFWritesThem) {
+    quillar::test::TestPDFWriter writer;
+    writer.addPage({.content = "1 0 0 1 72.5 -.25 cm +3 5. -7 0.125 99999999999999999999 -99999999999999999999 x"});
+    auto document = quillar::platform::PDFContentDocument::fromBytes(writer.bytes());
+    RecordingHandler handler;
+    quillar::platform::PDFContentStream::ofPage(document.page(0)).scan(handler);
+    EXPECT_EQ(handler.numbers, (std::vector<double>{1, 0, 0, 1, 72.5, -0.25, 3, 5, -7, 0.125, 1e20, -1e20}));
 }
