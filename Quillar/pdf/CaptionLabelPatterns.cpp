@@ -9,8 +9,8 @@ namespace {
 
 // Building blocks shared by several patterns.
 
-// The Latin label words, in the spellings a caption uses.
-constexpr std::u16string_view LW = uR"re(Figure|Fig\.?|FIGURE|Table|TABLE|Tab\.|Algorithm|ALGORITHM|Alg\.|Scheme|SCHEME)re";
+// The Latin label words, in the spellings a caption uses ("FIG." is how physics journals label figures).
+constexpr std::u16string_view LW = uR"re(Figure|Fig\.?|FIGURE|FIG\.?|Table|TABLE|Tab\.|Algorithm|ALGORITHM|Alg\.|Scheme|SCHEME)re";
 // Between label and number: white space; nothing after an abbreviating full stop before a digit; or nothing
 // before digits with a full stop or colon that do not start a word or a parenthesised mark.
 constexpr std::u16string_view SEP = uR"re((?:\s+|(?<=\.)(?=[0-9])|(?=[0-9]+[.:](?![a-z0-9](?!\))))))re";
@@ -41,7 +41,7 @@ std::u16string labelAndNumber() {
 }  // namespace
 
 const Regex& CaptionLabelPatterns::anyCaseLabelRegex() {
-    static const Regex regex(joined({uR"re((?<![A-Za-z])(?!(?!Figure|Fig\.?|FIGURE|Table|TABLE|Tab\.|Algorithm|ALGORITHM|Alg\.|Scheme|SCHEME)(?i:Figure|Fig\.?|FIGURE|Table|TABLE|Tab\.|Algorithm|ALGORITHM|Alg\.|Scheme|SCHEME)(?:\s+|(?<=\.)(?=[0-9])|(?=[0-9]+[.:](?![a-z0-9](?!\)))))[IVXLCDM]+\b(?!\.[0-9]))((?i:Figure|Fig\.?|FIGURE|Table|TABLE|Tab\.|Algorithm|ALGORITHM|Alg\.|Scheme|SCHEME))(?:\s+|(?<=\.)(?=[0-9])|(?=[0-9]+[.:](?![a-z0-9](?!\)))))()re", NUM, uR"re()\b)re"}));
+    static const Regex regex(joined({uR"re((?<![A-Za-z])(?!(?!Figure|Fig\.?|FIGURE|FIG\.?|Table|TABLE|Tab\.|Algorithm|ALGORITHM|Alg\.|Scheme|SCHEME)(?i:Figure|Fig\.?|FIGURE|Table|TABLE|Tab\.|Algorithm|ALGORITHM|Alg\.|Scheme|SCHEME)(?:\s+|(?<=\.)(?=[0-9])|(?=[0-9]+[.:](?![a-z0-9](?!\)))))[IVXLCDM]+\b(?!\.[0-9]))((?i:Figure|Fig\.?|FIGURE|Table|TABLE|Tab\.|Algorithm|ALGORITHM|Alg\.|Scheme|SCHEME))(?:\s+|(?<=\.)(?=[0-9])|(?=[0-9]+[.:](?![a-z0-9](?!\)))))()re", NUM, uR"re()\b)re"}));
     return regex;
 }
 

@@ -36,6 +36,8 @@ const std::vector<PatternCase> patternCases = {
     {"line start comma and number", &P::lineStartRegex, u"Figure 3, 4", false},
     {"line start second label", &P::lineStartRegex, u"Figure 3 Table 4", false},
     {"line start lower-case label", &P::lineStartRegex, u"figure 3: Results", false},
+    {"line start capitals abbreviation", &P::lineStartRegex, u"FIG. 1. Pages per second", true, u"FIG.", u"1"},
+    {"line start capitals abbreviation and sentence", &P::lineStartRegex, u"FIG. 1 shows", false},
     {"line start not at start", &P::lineStartRegex, u"See Figure 3: Results", false},
 
     {"any case lower", &P::anyCaseLabelRegex, u"as figure 3 shows", true, u"figure", u"3"},

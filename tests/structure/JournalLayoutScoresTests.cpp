@@ -1,7 +1,8 @@
 // Section headings and captions of short papers set in common journal classes (tests/fixtures/structure/journals),
 // scored against what their sources hold: each expected heading (with its level) and caption is looked for in the
-// built structure in order. The stored floors hold what each layout scores today, so that no change lowers it; a
-// change that finds more raises them. QUILLAR_SHOW_HEADINGS=1 lists every predicted heading with its level.
+// built structure in order: every heading with its level and every caption is found, and no front-matter line is a
+// heading (the title is the one heading predicted beyond them). QUILLAR_SHOW_HEADINGS=1 lists every predicted
+// heading with its level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,7 +42,7 @@ struct Fixture {
     std::vector<Expected> headings;
     std::vector<std::string> captions;
     std::vector<std::string> frontMatter;  // lines that are never headings
-    Score floor;                           // what the layout scores today, at least
+    Score floor;  // found at least this many; front-matter headings and predictions at most this many
 };
 
 const std::vector<std::string> acmFrontMatter = {"Ben Trovato", "Lars Th", "Institute for Clarity", "CCS Concepts",
@@ -129,13 +130,13 @@ std::string describe(const Score& s) {
     return out.str();
 }
 
-TEST(JournalLayoutScores, NoLayoutScoresBelowItsFloor) {
+TEST(JournalLayoutScores, EveryHeadingAndCaptionIsFoundOnEveryLayout) {
     const std::vector<Fixture> fixtures = {
-        {"acmsmall", acmHeadings(), acmCaptions, acmFrontMatter, {3, 7, 9, 2, 2, 2, 0}},
-        {"acmlarge", acmHeadings(), acmCaptions, acmFrontMatter, {0, 7, 1, 2, 2, 2, 0}},
-        {"acmtog", acmHeadings(), acmCaptions, acmFrontMatter, {0, 7, 1, 2, 2, 2, 0}},
-        {"aps", physicsHeadings(), physicsCaptions, physicsFrontMatter, {0, 7, 1, 1, 2, 1, 0}},
-        {"aip", physicsHeadings(), physicsCaptions, physicsFrontMatter, {0, 7, 1, 1, 2, 1, 0}},
+        {"acmsmall", acmHeadings(), acmCaptions, acmFrontMatter, {7, 7, 8, 2, 2, 2, 0}},
+        {"acmlarge", acmHeadings(), acmCaptions, acmFrontMatter, {7, 7, 8, 2, 2, 2, 0}},
+        {"acmtog", acmHeadings(), acmCaptions, acmFrontMatter, {7, 7, 8, 2, 2, 2, 0}},
+        {"aps", physicsHeadings(), physicsCaptions, physicsFrontMatter, {7, 7, 8, 2, 2, 2, 0}},
+        {"aip", physicsHeadings(), physicsCaptions, physicsFrontMatter, {7, 7, 8, 2, 2, 2, 0}},
     };
     const fs::path folder = fs::path(QUILLAR_SOURCE_ROOT) / "tests/fixtures/structure/journals";
     for (const auto& fixture : fixtures) {
@@ -151,6 +152,7 @@ TEST(JournalLayoutScores, NoLayoutScoresBelowItsFloor) {
         EXPECT_GE(score.headingsFound, floor.headingsFound) << fixture.name << ": " << describe(score);
         EXPECT_GE(score.captionsFound, floor.captionsFound) << fixture.name << ": " << describe(score);
         EXPECT_LE(score.frontMatterHeadings, floor.frontMatterHeadings) << fixture.name << ": " << describe(score);
+        EXPECT_LE(score.headingsPredicted, floor.headingsPredicted) << fixture.name << ": " << describe(score);
     }
 }
 

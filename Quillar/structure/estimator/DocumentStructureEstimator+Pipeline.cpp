@@ -188,12 +188,14 @@ std::vector<Line> documentLines(const Pages& pages, const Pages& furniture, Pipe
                 (inColumns ? diagnostics->twoColumnPages : diagnostics->columnGapPagesLeftAlone)
                     .push_back(pages[e].front().pageIndex);
         }
-        lines = gatherListingRuns(gatherEquationClusters(attachInlineTails(lines)));
+        lines = gatherListingRuns(gatherEquationClusters(placeSectionNumbers(attachInlineTails(lines))));
         out.insert(out.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
         out.insert(out.end(), furniture[e].begin(), furniture[e].end());
     }
     return out;
 }
+
+bool isPlainOrHeading(LineRole role) { return role == LineRole::paragraph || role == LineRole::heading; }
 
 std::vector<LineRole> lineRoles(const std::vector<Line>& lines, const Pages& pages, double bodySize,
                                 std::size_t pagesRead) {
@@ -212,8 +214,18 @@ std::vector<LineRole> lineRoles(const std::vector<Line>& lines, const Pages& pag
             roles.push_back(classifyLineRole(line, bodyName, true, bodySize));
     }
     auto plain = [&lines](std::size_t i) { return !lines[i].verbatimRun && !lines[i].furniture; };
-    for (std::size_t i : rescueBandLines(lines, roles))
+    auto joinNumberedHeadings = [&](bool allowBand, auto considered) {
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            if (plain(i) && plain(i + 1) && considered(i) && considered(i + 1) && isPlainOrHeading(roles[i]) &&
+                isPlainOrHeading(roles[i + 1]) &&
+                readsAsNumberedHeading(lines[i], lines[i + 1], bodyName, allowBand, bodySize))
+                roles[i] = roles[i + 1] = LineRole::heading;
+    };
+    joinNumberedHeadings(true, [](std::size_t) { return true; });
+    const std::vector<std::size_t> rescued = rescueBandLines(lines, roles);
+    for (std::size_t i : rescued)
         if (plain(i)) roles[i] = classifyLineRole(lines[i], bodyName, false, bodySize);
+    joinNumberedHeadings(false, [&](std::size_t i) { return std::binary_search(rescued.begin(), rescued.end(), i); });
     const auto pageCount = static_cast<std::int64_t>(pagesRead);
     demoteRecurringHeadings(roles, lines, pageCount);
     for (std::size_t i : findRunningLines(lines, roles, pageCount))

@@ -11,6 +11,7 @@
 #include "Quillar/structure/estimator/text/ContinuationTests.h"
 #include "Quillar/structure/estimator/text/HyphenVocabulary.h"
 #include "Quillar/structure/estimator/blocks/LineContinuation.h"
+#include "Quillar/structure/estimator/classification/LineRoles.h"
 #include "Quillar/structure/estimator/records/PatternTables.h"
 #include "Quillar/structure/estimator/text/SectionNumbers.h"
 #include "Quillar/structure/estimator/records/SortOrders.h"
@@ -129,11 +130,16 @@ private:
         reference_.push_back(line);
     }
 
+    bool opensNumberedHeading(std::size_t i) const {
+        return i + 1 < lines_.size() && isNumberBesideWords(lines_[i], lines_[i + 1]);
+    }
+
     void placeHeadingLine(std::size_t i) {
         const Line& line = lines_[i];
         flushParagraphGroup(), flushCaptionGroup(), flushReferenceGroup(), flushEquationGroup();
+        // A number set apart from its words opens a heading as a numbered line does.
         if (!heading_.empty() && continuesLine(line, &heading_.back()) && !sectionNumberDepth(line.text) &&
-            !starts_.contains(i)) {
+            !opensNumberedHeading(i) && !starts_.contains(i)) {
             heading_.push_back(line);
             return;
         }
@@ -193,8 +199,9 @@ private:
     }
 
     std::vector<DocumentOutlineNode> outline() {
-        const auto& entries = state_.bodyEntries;
+        auto& entries = state_.bodyEntries;
         if (entries.size() < 2) return {};
+        settleLabelledLevels(entries);
         std::set<double, std::greater<>> sizes;
         for (const auto& entry : topLevelOutlineEntries(entries)) sizes.insert(std::get<0>(entry));
         std::map<double, std::int64_t> levelOfSize;

@@ -4,6 +4,7 @@
 
 #include "Quillar/foundation/text/Unicode.h"
 #include "Quillar/structure/estimator/classification/ReferencePatterns.h"
+#include "Quillar/structure/estimator/text/SectionNumbers.h"
 
 namespace quillar::DocumentStructureEstimator {
 
@@ -91,6 +92,22 @@ void closeOutlineLevels(std::size_t level, OutlineStack& stack, std::vector<Docu
         else
             stack.back().second.children.push_back(std::move(node));
     }
+}
+
+void settleLabelledLevels(std::vector<SizedOutlineEntry<DocumentOutlineNode>>& entries) {
+    std::vector<std::size_t> unlevelled;
+    std::vector<std::u16string> titles;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!std::get<1>(entries[i])) {
+            unlevelled.push_back(i);
+            titles.push_back(utf16(std::get<2>(entries[i]).title));
+        }
+    const auto kinds = sectionLabelKinds(std::vector<std::u16string_view>(titles.begin(), titles.end()));
+    const bool both = std::count(kinds.begin(), kinds.end(), SectionLabel::roman) > 0 &&
+                      std::count(kinds.begin(), kinds.end(), SectionLabel::letter) > 0;
+    if (!both) return;
+    for (std::size_t k = 0; k < unlevelled.size(); ++k)
+        if (kinds[k]) std::get<1>(entries[unlevelled[k]]) = kinds[k] == SectionLabel::roman ? 0 : 1;
 }
 
 std::vector<SizedOutlineEntry<DocumentOutlineNode>> topLevelOutlineEntries(

@@ -58,6 +58,9 @@ using OutlineStack = std::vector<std::pair<std::int64_t, DocumentOutlineNode>>;
 void closeOutlineLevels(std::size_t level, OutlineStack& stack, std::vector<DocumentOutlineNode>& roots);
 
 // The entries without a level of their own, in order.
+// Entries without a level whose titles carry the labels physics journals number headings with: when both
+// Roman-numbered sections and lettered subsections are there, the sections take level 0 and the subsections 1.
+void settleLabelledLevels(std::vector<SizedOutlineEntry<DocumentOutlineNode>>& entries);
 std::vector<SizedOutlineEntry<DocumentOutlineNode>> topLevelOutlineEntries(
     const std::vector<SizedOutlineEntry<DocumentOutlineNode>>& entries);
 

@@ -96,7 +96,9 @@ void flushHeading(std::vector<Line>& group, BlockAssemblyState& state) {
     std::optional<std::int64_t> level;
     if (state.topLevelHeading) {
         level = 0;
-    } else if (auto depth = sectionNumberDepth(group.front().text)) {
+    } else if (auto depth = sectionNumberDepth(isBareSectionNumber(group.front().text) ? std::u16string_view(joined.text)
+                                                                                       : group.front().text)) {
+        // A number set apart from its words ("2.1", then "Methods") counts with them.
         level = std::min<std::int64_t>(*depth - 1, 3);
     }
     DocumentOutlineNode node;

@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 
+#include "Quillar/foundation/text/TextTrimming.h"
 #include "Quillar/foundation/text/Unicode.h"
 #include "Quillar/structure/estimator/text/ContinuationTests.h"
 #include "Quillar/structure/estimator/records/CountModes.h"
@@ -20,6 +21,7 @@ namespace quillar::DocumentStructureEstimator {
 namespace {
 
 constexpr double headingScale = 1.15;
+constexpr double smallHeadingScale = 0.85;
 
 bool containsAny(std::string_view name, std::initializer_list<std::string_view> fragments) {
     std::string lower = lowercased(name);
@@ -40,6 +42,12 @@ bool isMathCharacter(std::u16string_view character) {
         if ((scalar >= 0xE000 && scalar <= 0xF8FF) || scalar == 0xFFFC || scalar == 0xFFFD) return true;
     }
     return false;
+}
+
+// Physics journals set their headings in bold a size below the body text, labelled by a Roman numeral or a letter
+// ("IV. RESULTS", "B. Tables"). (Bold numbered lines a size below the body are contents entries far more often.)
+bool isSmallLabelledHeading(const Line& line, double bodySize) {
+    return line.isBold && line.fontSize >= smallHeadingScale * bodySize && sectionLabel(line.text);
 }
 
 bool containsRelation(std::u16string_view text) {
@@ -67,7 +75,7 @@ LineRole classifyLineRole(const Line& line, const std::string& bodyFontName, boo
     if (tocLeaderPattern().hasMatch(text)) return LineRole::paragraph;
     if (line.equationCluster) return LineRole::equation;
     if (line.fontSize < headingScale * bodySize && isEquationLine(line)) return LineRole::equation;
-    if (line.fontSize < bodySize) return LineRole::paragraph;
+    if (line.fontSize < bodySize && !isSmallLabelledHeading(line, bodySize)) return LineRole::paragraph;
 
     bool strong = line.fontSize >= headingScale * bodySize || line.isBold;
     bool numbered = sectionNumberDepth(text).has_value();
@@ -79,6 +87,24 @@ LineRole classifyLineRole(const Line& line, const std::string& bodyFontName, boo
         return LineRole::paragraph;
     }
     return characters >= 141 ? LineRole::paragraph : LineRole::heading;
+}
+
+// A bare section number followed by the words read as its tail on the same row (see the page classification) is
+// classified as the one line they make.
+bool isNumberBesideWords(const Line& number, const Line& words) {
+    return words.followsSectionNumber && !words.equationCluster && words.pageIndex == number.pageIndex &&
+           isBareSectionNumber(number.text) && number.baseline && words.baseline &&
+           std::abs(*number.baseline - *words.baseline) <= 0.1 * number.fontSize && words.left() > number.right();
+}
+
+bool readsAsNumberedHeading(const Line& number, const Line& words, const std::string& bodyFontName, bool allowBand,
+                            double bodySize) {
+    if (!isNumberBesideWords(number, words)) return false;
+    Line joined = words;
+    joined.text = trimmingWhitespace(number.text) + u" " + words.text;
+    joined.quad.topLeft.x = number.left();
+    joined.isBold = number.isBold && words.isBold;
+    return classifyLineRole(joined, bodyFontName, allowBand, bodySize) == LineRole::heading;
 }
 
 bool isEquationLine(const Line& line) {

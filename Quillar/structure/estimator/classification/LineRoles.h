@@ -16,6 +16,11 @@ std::string bodyFontName(const std::vector<Line>& lines);
 // The line's role. With `allowBand`, a short body-size line in the top or bottom 6% of its page is a page header or
 // footer; page numbers are one whatever `allowBand` says.
 LineRole classifyLineRole(const Line& line, const std::string& bodyFontName, bool allowBand, double bodySize);
+// A bare section number ("2.1", "IV.") followed by the words the page classification made its tail on its row.
+bool isNumberBesideWords(const Line& number, const Line& words);
+// A number beside its words: whether the one line they make classifies as a heading (with the page-band rule when `allowBand`).
+bool readsAsNumberedHeading(const Line& number, const Line& words, const std::string& bodyFontName, bool allowBand,
+                            double bodySize);
 // Whether the line reads as displayed mathematics: numbered at the right with math and few words before it, set
 // mostly in math fonts, or an indented word-less relation. Settings lists (a=1 b=2 c=3) never are.
 bool isEquationLine(const Line& line);

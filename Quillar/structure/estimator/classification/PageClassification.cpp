@@ -289,6 +289,68 @@ void attachOwnerRows(const Indices& open, const Indices& hosts, std::vector<Line
     }
 }
 
+bool startsWithCapital(std::u16string_view text) {
+    const auto first = text.find_first_not_of(u" \t");
+    return first != std::u16string_view::npos && text[first] >= u'A' && text[first] <= u'Z';
+}
+
+// A run of words with a wide gap inside, as a contents entry has before its page number.
+bool hasWideGap(const Line& line) {
+    const UnitGeometry* previous = nullptr;
+    for (const auto& unit : line.units) {
+        if (!(unit.size > 0)) continue;
+        if (previous && unit.x0 - previous->x1 > 2 * line.fontSize) return true;
+        previous = &unit;
+    }
+    return false;
+}
+
+bool onBaselineOf(const Line& piece, const Line& line) {
+    return piece.baseline && line.baseline && std::abs(*piece.baseline - *line.baseline) <= 0.1 * line.fontSize;
+}
+
+// The words a bare section number ("2.1", "IV.") introduces on its own row: the nearest piece to its right on its
+// baseline, within two font sizes, set in the same size and weight and opening with a capital, without a wide gap
+// inside (a contents entry and its page number), the last piece of the row, on a row with room above it (headings
+// stand apart; table rows do not). Several classes set a quad between a
+// heading's number and its words, and the page text then gives them as two lines.
+std::optional<std::size_t> sectionNumberWords(std::size_t number, const Indices& open, const std::vector<Line>& lines) {
+    const Line& n = lines[number];
+    std::optional<std::size_t> words;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (auto i : open) {
+        if (i == number) continue;
+        const Line& piece = lines[i];
+        const double rise = middleOf(piece) - middleOf(n);
+        if (!onBaselineOf(piece, n) && rise > 0.1 * n.fontSize && rise < 1.5 * n.fontSize) return std::nullopt;
+        if (!onBaselineOf(piece, n)) continue;
+        const double gap = inkLeft(piece) - n.right();
+        if (gap >= 0 && gap < nearest) {
+            nearest = gap;
+            words = i;
+        }
+    }
+    if (!words || nearest > 2 * n.fontSize) return std::nullopt;
+    const Line& w = lines[*words];
+    if (w.stackedRow || w.followsSectionNumber || std::abs(w.fontSize - n.fontSize) > 0.5 || w.isBold != n.isBold ||
+        !startsWithCapital(w.text) || isCaptionLine(w.text) || hasWideGap(w))
+        return std::nullopt;
+    for (auto i : open)
+        if (i != number && i != *words && onBaselineOf(lines[i], n) && inkLeft(lines[i]) > w.left()) return std::nullopt;
+    return words;
+}
+
+// The words of a bare section number are marked, so that they are read, classified and joined with it.
+void attachSectionNumberWords(const Indices& open, std::vector<Line>& lines) {
+    for (auto i : open) {
+        const Line& number = lines[i];
+        if (number.isInlineTail || number.stackedRow || !number.baseline || !(number.fontSize > 0) ||
+            !isBareSectionNumber(number.text))
+            continue;
+        if (auto words = sectionNumberWords(i, open, lines)) lines[*words].followsSectionNumber = true;
+    }
+}
+
 void classifyColumn(const std::vector<std::int64_t>& members, double columnLeft, const PageTextArea& page,
                     std::vector<Line>& lines, std::map<std::size_t, std::size_t>& tailMap,
                     std::int64_t& algorithmCounter, std::int64_t& clusterCounter, double bodySize) {
@@ -328,6 +390,7 @@ void classifyColumn(const std::vector<std::int64_t>& members, double columnLeft,
         if (line.columnIndent >= 1.5 * bodySize && !line.stackedRow) line.isInlineTail = liesBesideFullLine(line, column);
     }
     for (auto h : hosts) attachRowContinuations(h, lines, open, column.oneWordHosts.contains(h), tailMap, bodySize);
+    attachSectionNumberWords(open, lines);
     neighbours.labelLines = findLabelLines(open, lines, column, tailMap, bodySize);
     neighbours.tailCandidates = open;
     gatherColumnEquations(open, lines, column, neighbours, clusterCounter, bodySize);
@@ -440,11 +503,20 @@ bool isScriptPieceCandidate(const Line& piece, const ClassifiedColumn& column) {
 
 bool classifyPageLines(std::vector<Line>& lines, std::int64_t& clusterCounter, double bodySize) {
     if (exceedsPageLineLimit(lines.size())) return false;
-    if (lines.size() < 3) return true;
+    // A page without columns to classify (a last page with a heading and a few lines, say) still has its numbered
+    // headings read as one line.
+    auto headingsOnly = [&lines] {
+        Indices open;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (!lines[i].verbatimRun) open.push_back(i);
+        attachSectionNumberWords(open, lines);
+        return true;
+    };
+    if (lines.size() < 3) return headingsOnly();
     PageTextArea page = measurePage(lines);
-    if (!(page.textWidth() > 100)) return true;
+    if (!(page.textWidth() > 100)) return headingsOnly();
     page.columnStarts = findColumnStarts(lines, page.textWidth());
-    if (page.columnStarts.empty()) return true;
+    if (page.columnStarts.empty()) return headingsOnly();
 
     std::map<std::size_t, std::size_t> tailMap;
     std::int64_t algorithmCounter = 0;

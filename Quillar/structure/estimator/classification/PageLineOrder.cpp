@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "Quillar/structure/estimator/classification/LineRoles.h"
 #include "Quillar/structure/estimator/records/LinePassOrders.h"
 #include "Quillar/structure/estimator/classification/ReadingDirection.h"
 
@@ -156,6 +157,31 @@ std::vector<Line> gatherEquationClusters(const std::vector<Line>& lines) {
         emitEquationCluster(*lines[k].equationCluster, k, clusters, emittedClusters, lines, emittedLines, output);
     }
     return output;
+}
+
+std::vector<Line> placeSectionNumbers(const std::vector<Line>& lines) {
+    std::map<std::size_t, std::size_t> numberBefore;
+    std::set<std::size_t> numbers;
+    for (std::size_t w = 0; w < lines.size(); ++w) {
+        if (!lines[w].followsSectionNumber) continue;
+        std::optional<std::size_t> number;
+        for (std::size_t n = 0; n < lines.size(); ++n)
+            if (!numbers.contains(n) && isNumberBesideWords(lines[n], lines[w]) &&
+                (!number || lines[n].right() > lines[*number].right()))
+                number = n;
+        if (!number) continue;
+        numberBefore[w] = *number;
+        numbers.insert(*number);
+    }
+    if (numberBefore.empty()) return lines;
+    std::vector<Line> out;
+    out.reserve(lines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (numbers.contains(k)) continue;
+        if (auto number = numberBefore.find(k); number != numberBefore.end()) out.push_back(lines[number->second]);
+        out.push_back(lines[k]);
+    }
+    return out;
 }
 
 }  // namespace quillar::DocumentStructureEstimator

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Quillar/structure/estimator/classification/BandRescue.h"
+#include "Quillar/structure/estimator/classification/LineRoles.h"
 #include "Quillar/structure/estimator/records/LinePassOrders.h"
 #include "Quillar/structure/estimator/records/SortOrders.h"
 #include "Quillar/structure/estimator/text/WordCounts.h"
@@ -82,6 +83,14 @@ void demoteRecurringHeadings(std::vector<LineRole>& roles, const std::vector<Lin
     std::map<std::u16string, std::set<std::int64_t>> pagesOf;
     for (std::size_t i = 0; i < lines.size() && i < roles.size(); ++i) {
         if (roles[i] != LineRole::heading) continue;
+        // A section number beside its words recurs, or not, with them: alone its signature is all but empty.
+        if (i + 1 < lines.size() && i + 1 < roles.size() && roles[i + 1] == LineRole::heading &&
+            isNumberBesideWords(lines[i], lines[i + 1])) {
+            signatureOf[i] = signatureOf[i + 1] = lineSignature(lines[i].text + u" " + lines[i + 1].text);
+            pagesOf[signatureOf[i]].insert(lines[i].pageIndex);
+            ++i;
+            continue;
+        }
         signatureOf[i] = lineSignature(lines[i].text);
         pagesOf[signatureOf[i]].insert(lines[i].pageIndex);
     }

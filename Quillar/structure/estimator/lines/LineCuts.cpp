@@ -1,6 +1,7 @@
 #include "Quillar/structure/estimator/lines/LineCuts.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Quillar/pdf/CaptionLabelPatterns.h"
 #include "Quillar/structure/model/CaptionLabel.h"
@@ -53,6 +54,25 @@ std::optional<std::int64_t> captionSplitIndex(const Line& line) {
         if (startsCaption && lower && previousInTopBand && label.x0 < previous.x0) return std::int64_t(m);
     }
     return std::nullopt;
+}
+
+std::optional<std::int64_t> sectionNumberSplitIndex(const Line& line) {
+    const std::u16string& text = line.text;
+    if (text.empty() || !line.unitsLineUp() || !((text[0] >= u'0' && text[0] <= u'9') || (text[0] >= u'A' && text[0] <= u'Z')))
+        return std::nullopt;
+    static const Regex numberBeforeWords(
+        std::u16string_view(uR"re(^(?:\d{1,2}(?:\.\d{1,2}){0,4}\.?|[IVX]{1,5}\.|[A-Z]\.)(?=[A-Z][A-Za-z]{2,})(?![A-Z]\.))re"));
+    auto match = numberBeforeWords.firstMatch(text);
+    if (!match) return std::nullopt;
+    const std::size_t cut = match->range.end();
+    const UnitGeometry& last = line.units[cut - 1];
+    const UnitGeometry& first = line.units[cut];
+    const double size = std::max(last.size, first.size);
+    // Glued only in the page text: the glyphs stand a good half quad apart on one baseline.
+    if (!(last.size > 0) || !(first.size > 0) || std::abs(first.y - last.y) > 0.1 * size ||
+        first.x0 - last.x1 < 0.5 * size)
+        return std::nullopt;
+    return static_cast<std::int64_t>(cut);
 }
 
 Line cutBeforeCaption(const Line& line) {

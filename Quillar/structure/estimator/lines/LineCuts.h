@@ -19,6 +19,9 @@ std::vector<TextRange> visibleRanges(std::int64_t location, std::int64_t length,
 // lower and further left than the text before it, which lies in the top 6% of the page. None when the units do not
 // line up with the text.
 std::optional<std::int64_t> captionSplitIndex(const Line& line);
+// Where a section number and its heading's words meet when the page text glued them ("3RESULTS") though their
+// glyphs stand apart: the line is read as the two pieces it shows.
+std::optional<std::int64_t> sectionNumberSplitIndex(const Line& line);
 
 // The line without the one to three stray words before a caption label (and its number, a colon or em dash
 // following). A line that starts with a label, or whose number is letter-prefixed (A1, S2), stays whole.

@@ -142,7 +142,9 @@ void linesForTextLine(const TextLineContext& context, TextRange range, std::vect
     for (const TextRange& piece : visibleRanges(std::int64_t(range.location), std::int64_t(range.length), hidden)) {
         auto line = makeTextLine(context, piece);
         if (!line) continue;
-        if (auto offset = captionSplitIndex(*line)) {
+        auto offset = captionSplitIndex(*line);
+        if (!offset) offset = sectionNumberSplitIndex(*line);
+        if (offset) {
             auto split = std::size_t(line->startCharacterIndex + *offset);
             if (split > piece.location && split < piece.end()) {
                 auto head = makeTextLine(context, {piece.location, split - piece.location});

@@ -118,6 +118,7 @@ struct Line {
     std::optional<std::int64_t> equationCluster;  // document-wide number, from 1
     double columnIndent = 0;  // left − the left edge of the line's column
     bool isInlineTail = false;  // a piece that belongs behind a host line of its row
+    bool followsSectionNumber = false;  // a heading's words, whose section number stands apart before them on the row
     double columnWidth = 0;
     std::optional<std::int64_t> stackedRow;  // document-wide number, from 1
     std::optional<std::int64_t> ownerRow;    // index in the page's line list of the host row

@@ -3,6 +3,7 @@
 #include <unicode/utf16.h>
 
 #include <array>
+#include <string>
 
 #include "Quillar/structure/estimator/records/PatternTables.h"
 #include "Quillar/structure/estimator/records/TextTests.h"
@@ -50,7 +51,55 @@ bool isCounterFollower(std::u16string_view character) {
     return false;
 }
 
+const Regex& labelledHeadingPattern() {
+    static const Regex regex(std::u16string_view(uR"re(^([A-Z]|[IVX]{1,5})\.\s+[A-Z][A-Za-z]{2,})re"));
+    return regex;
+}
+
+const Regex& bareSectionNumberPattern() {
+    static const Regex regex(std::u16string_view(uR"re(^\s*(?:\d{1,2}(?:\.\d{1,2}){0,4}\.?|[A-Z]\.|[IVX]{1,5}\.)\s*$)re"));
+    return regex;
+}
+
+bool isRomanNumeral(std::u16string_view text) {
+    return !text.empty() && text.find_first_not_of(u"IVX") == std::u16string_view::npos;
+}
+
+// The value of a Roman numeral of I, V and X up to 39, or none.
+std::optional<int> romanValue(std::u16string_view text) {
+    static constexpr std::array<std::u16string_view, 10> ones = {u"", u"I", u"II", u"III", u"IV", u"V", u"VI", u"VII", u"VIII", u"IX"};
+    for (int tens = 0; tens <= 3; ++tens)
+        for (int one = 0; one < 10; ++one)
+            if (std::u16string(tens, u'X') + std::u16string(ones[one]) == text && tens + one > 0) return 10 * tens + one;
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<SectionLabel> sectionLabel(std::u16string_view text) {
+    auto match = labelledHeadingPattern().firstMatch(text);
+    if (!match) return std::nullopt;
+    return isRomanNumeral(groupText(text, *match, 1)) ? SectionLabel::roman : SectionLabel::letter;
+}
+
+std::vector<std::optional<SectionLabel>> sectionLabelKinds(const std::vector<std::u16string_view>& headings) {
+    std::vector<std::optional<SectionLabel>> kinds;
+    int lastRoman = 0;
+    for (auto text : headings) {
+        auto kind = sectionLabel(text);
+        if (kind == SectionLabel::roman) {
+            auto match = labelledHeadingPattern().firstMatch(text);
+            auto value = romanValue(groupText(text, *match, 1));
+            // A single letter that does not go on with the numbering ("I." after "VIII.") is a subsection's letter.
+            if (groupText(text, *match, 1).size() == 1 && value != lastRoman + 1) kind = SectionLabel::letter;
+            else if (value) lastRoman = *value;
+        }
+        kinds.push_back(kind);
+    }
+    return kinds;
+}
+
+bool isBareSectionNumber(std::u16string_view text) { return bareSectionNumberPattern().hasMatch(text); }
 
 std::optional<int> sectionNumberDepth(std::u16string_view text) {
     if (auto match = latinSectionNumberPattern().firstMatch(text)) {

@@ -98,3 +98,34 @@ TEST(LineCuts, StrayWordsBeforeACaptionGo) {
 
 }  // namespace
 }  // namespace quillar
+
+namespace quillar {
+namespace {
+
+// A line the page text glued from a section number and its words, the words `gap` points after the number.
+DocumentStructureEstimator::Line gluedNumberAndWords(std::u16string_view number, std::u16string_view words, double gap) {
+    DocumentStructureEstimator::Line line = test::LineFixture(std::u16string(number) + std::u16string(words), {72, 700, 120, 12}, 10)
+                    .baseline(702)
+                    .withUnits();
+    for (std::size_t i = number.size(); i < line.units.size(); ++i) {
+        line.units[i].x0 += gap;
+        line.units[i].x1 += gap;
+    }
+    return line;
+}
+
+TEST(LineCuts, SectionNumberGluedToItsWordsIsCutWhereTheirGlyphsStandApart) {
+    namespace estimator = DocumentStructureEstimator;
+    EXPECT_EQ(estimator::sectionNumberSplitIndex(gluedNumberAndWords(u"3", u"RESULTS", 10)), 1);
+    EXPECT_EQ(estimator::sectionNumberSplitIndex(gluedNumberAndWords(u"2.1", u"Basic", 8)), 3);
+    EXPECT_EQ(estimator::sectionNumberSplitIndex(gluedNumberAndWords(u"IV.", u"CONCLUSION", 9)), 3);
+    EXPECT_FALSE(estimator::sectionNumberSplitIndex(gluedNumberAndWords(u"3", u"RESULTS", 0))) << "glyphs side by side";
+    EXPECT_FALSE(estimator::sectionNumberSplitIndex(gluedNumberAndWords(u"3", u"results", 10))) << "no capital";
+    EXPECT_FALSE(estimator::sectionNumberSplitIndex(gluedNumberAndWords(u"2019", u"Results", 10))) << "a year";
+    auto lower = gluedNumberAndWords(u"3", u"RESULTS", 10);
+    for (std::size_t i = 1; i < lower.units.size(); ++i) lower.units[i].y -= 6;
+    EXPECT_FALSE(estimator::sectionNumberSplitIndex(lower)) << "not on one baseline";
+}
+
+}  // namespace
+}  // namespace quillar

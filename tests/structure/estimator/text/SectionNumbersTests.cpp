@@ -51,5 +51,30 @@ TEST(SectionNumbers, CounterWords) {
     EXPECT_FALSE(estimator::beginsWithCounterWord(u"方法"));
 }
 
+TEST(SectionNumbers, RomanAndLetterLabels) {
+    using estimator::SectionLabel;
+    EXPECT_EQ(estimator::sectionLabel(u"IV. RESULTS"), SectionLabel::roman);
+    EXPECT_EQ(estimator::sectionLabel(u"B. Tables"), SectionLabel::letter);
+    EXPECT_EQ(estimator::sectionLabel(u"I. INTRODUCTION"), SectionLabel::roman);
+    for (std::u16string_view text : {u"B Tables", u"B. tables", u"AB. Tables", u"B. Of", u"3. Results", u"IIIIII. Long"})
+        EXPECT_FALSE(estimator::sectionLabel(text)) << utf8(text);
+
+    // "I." goes on with the Roman numbering or is a subsection's letter; so are "V." and "X.".
+    const std::vector<std::u16string_view> headings = {u"I. INTRODUCTION", u"A. Motivation", u"B. Scope",
+                                                       u"II. METHODS",     u"A. Setup",      u"Results",
+                                                       u"III. DATA",       u"A. Sources",    u"I. Further notes"};
+    const std::vector<std::optional<SectionLabel>> kinds = {
+        SectionLabel::roman, SectionLabel::letter, SectionLabel::letter, SectionLabel::roman, SectionLabel::letter,
+        std::nullopt,        SectionLabel::roman,  SectionLabel::letter, SectionLabel::letter};
+    EXPECT_EQ(estimator::sectionLabelKinds(headings), kinds);
+}
+
+TEST(SectionNumbers, BareSectionNumbers) {
+    for (std::u16string_view text : {u"3", u"2.1", u"1.2.3.", u" 12 ", u"IV.", u"B."})
+        EXPECT_TRUE(estimator::isBareSectionNumber(text)) << utf8(text);
+    for (std::u16string_view text : {u"2019", u"3 Results", u"IV", u"B", u"ab.", u"", u"(3)"})
+        EXPECT_FALSE(estimator::isBareSectionNumber(text)) << utf8(text);
+}
+
 }  // namespace
 }  // namespace quillar
