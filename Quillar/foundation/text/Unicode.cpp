@@ -1,4 +1,5 @@
 #include "Quillar/foundation/text/Unicode.h"
+#include <algorithm>
 
 #include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
@@ -142,6 +143,13 @@ std::u16string caseFolded(std::u16string_view text) {
 std::string caseFolded(std::string_view s) { return utf8(caseFolded(utf16(s))); }
 
 std::string lowercased(std::string_view s) {
+    // Text in ASCII (font names, most keys) lowers letter by letter, as the full mapping does for it.
+    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string out(s);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
     icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), int32_t(s.size())));
     u.toLower(icu::Locale::getRoot());
     std::string out;
@@ -150,6 +158,12 @@ std::string lowercased(std::string_view s) {
 }
 
 std::u16string lowercased(std::u16string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
+        std::u16string out(text);
+        for (char16_t& c : out)
+            if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+        return out;
+    }
     icu::UnicodeString s(reinterpret_cast<const UChar*>(text.data()), int32_t(text.size()));
     s.toLower(icu::Locale::getRoot());
     return toU16(s);

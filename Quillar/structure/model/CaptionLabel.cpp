@@ -123,7 +123,20 @@ bool isLetterPrefixedNumber(std::u16string_view number) {
     return false;
 }
 
+namespace {
+
+// Every caption pattern is anchored at the start of the line and opens with one of these label letters; most lines
+// start otherwise and need no search.
+bool mayOpenCaption(std::u16string_view text) {
+    if (text.empty()) return false;
+    static constexpr std::u16string_view firsts = u"FTAS附续續図图圖表شاجאתט";
+    return firsts.find(text.front()) != std::u16string_view::npos;
+}
+
+}  // namespace
+
 bool isCaptionLine(std::u16string_view text) {
+    if (!mayOpenCaption(text)) return false;
     const auto& patterns = CaptionLabelPatterns::lineStartRegexes();
     for (std::size_t i = 0; i < patterns.size(); ++i) {
         if (!patterns[i]->hasMatch(text)) continue;

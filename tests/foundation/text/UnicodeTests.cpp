@@ -38,3 +38,11 @@ TEST(Unicode, GraphemeClusters) {
 
 }  // namespace
 }  // namespace quillar
+
+// ASCII text takes a shortcut; it must lower and raise exactly as the full mapping does.
+TEST(Unicode, CaseMappingOfASCIIAndOtherText) {
+    EXPECT_EQ(quillar::lowercased(std::string_view("CMBX10+Bold-Italic_9")), "cmbx10+bold-italic_9");
+    EXPECT_EQ(quillar::lowercased(std::u16string_view(u"FIG. 1 ÄÖ İ")), u"fig. 1 äö i̇");
+    EXPECT_EQ(quillar::lowercased(std::string_view("ΣΟΦΙΑ Straße")), "σοφια straße");
+    EXPECT_EQ(quillar::lowercased(std::u16string_view(u"@[`{Z")), u"@[`{z");
+}
