@@ -309,11 +309,11 @@ bool onBaselineOf(const Line& piece, const Line& line) {
     return piece.baseline && line.baseline && std::abs(*piece.baseline - *line.baseline) <= 0.1 * line.fontSize;
 }
 
-// The words a bare section number ("2.1", "IV.") introduces on its own row: the nearest piece to its right on its
-// baseline, within two font sizes, set in the same size and weight and opening with a capital, without a wide gap
-// inside (a contents entry and its page number), the last piece of the row, on a row with room above it (headings
-// stand apart; table rows do not). Several classes set a quad between a
-// heading's number and its words, and the page text then gives them as two lines.
+// The words a bare section number ("2.1", "IV.") introduces on its own row. Several classes set a quad between a
+// heading's number and its words, and the page text then gives them as two lines. The words are the nearest piece
+// to the number's right on its baseline, within two font sizes, set in the same size and weight, opening with a
+// capital, without a wide gap inside (a contents entry and its page number) and last on the row; the row has room
+// above it (headings stand apart, table rows do not).
 std::optional<std::size_t> sectionNumberWords(std::size_t number, const Indices& open, const std::vector<Line>& lines) {
     const Line& n = lines[number];
     std::optional<std::size_t> words;
