@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Quillar/foundation/text/Unicode.h"
+#include "Quillar/library/index/BlockSearchStatements.h"
 #include "Quillar/library/index/IndexRowReading.h"
 #include "Quillar/library/index/LibraryIndex.h"
 #include "Quillar/pdf/CJKText.h"
@@ -145,18 +146,9 @@ std::vector<LibraryIndex::BlockHit> LibraryIndex::searchBlocks(const std::string
               "JOIN blocks b ON b.fileId = f.fileId AND b.blockId = f.blockId\nORDER BY f.score";
         values.push_back(*terms.expression);
     } else {
-        std::string conditions = "b.kind IN ('paragraph', 'heading', 'caption')";
-        if (terms.expression) {
-            conditions += " AND (b.fileId, b.blockId) IN (SELECT fileId, blockId FROM blocks_fts WHERE blocks_fts "
-                          "MATCH ?)";
-            values.push_back(*terms.expression);
-        }
-        for (const auto& term : terms.literalTerms) {
-            conditions += " AND instr(lower(b.text), ?) > 0";
-            values.push_back(term);
-        }
-        sql = "SELECT b.fileId, b.blockId, b.sectionPath, b.text, b.page\nFROM blocks b\nWHERE " + conditions +
-              "\nORDER BY b.fileId, b.ordinal\nLIMIT ?";
+        sql = blocksearch::literalSearch(terms.expression.has_value(), terms.literalTerms.size());
+        if (terms.expression) values.push_back(*terms.expression);
+        for (const auto& term : terms.literalTerms) values.push_back(term);
     }
     values.push_back(boundLimit(limit));
     std::vector<BlockHit> hits;

@@ -9,6 +9,7 @@
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/ink/StableBlockIDs.h"
+#include "Quillar/library/index/BlockSearchStatements.h"
 #include "Quillar/library/index/IndexTextUtilities.h"
 #include "Quillar/library/index/LibraryIndex.h"
 #include "Quillar/structure/store/DocumentASTStore.h"
@@ -69,7 +70,7 @@ constexpr std::string_view upsertDocumentSQL =
 
 constexpr std::string_view insertBlockSQL =
     "INSERT INTO blocks (fileId, blockId, kind, ordinal, sectionPath, text, normalizedText, fingerprint, page)\n"
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)\nRETURNING id";
 
 constexpr std::string_view insertAnnotationSQL =
     "INSERT INTO annotations (annotationId, fileId, kind, page, blockId, sectionPath, quote, text, comment, color, "
@@ -103,8 +104,8 @@ void LibraryIndex::replaceBlocks(LibraryIndexDatabase& db, const std::string& fi
                                  const std::optional<RemoteDocument>& document,
                                  const std::optional<std::string>& contentSha1, const DocumentAST& ast, double now) {
     upsertDocument(db, fileId, document, contentSha1, now, std::nullopt);
+    db.run(blocksearch::deleteSearchRowsOfFile, {fileId});
     db.run("DELETE FROM blocks WHERE fileId = ?", {fileId});
-    db.run("DELETE FROM blocks_fts WHERE fileId = ?", {fileId});
     for (std::size_t ordinal = 0; ordinal < ast.blocks.size(); ++ordinal) {
         const DocumentBlock& block = ast.blocks[ordinal];
         std::string text = removingCombiningGraphemeJoiners(block.text.value_or(""));
@@ -112,10 +113,14 @@ void LibraryIndex::replaceBlocks(LibraryIndexDatabase& db, const std::string& fi
         Value fingerprint = Null{};
         if (block.fingerprint) fingerprint = std::bit_cast<std::int64_t>(*block.fingerprint);
         std::int64_t page = block.quads.empty() ? 0 : block.quads.front().page;
-        db.run(insertBlockSQL, {fileId, block.id, std::string(rawValue(block.kind)), std::int64_t(ordinal),
-                                joined(block.sectionPath, sectionSeparator), text, normalized, fingerprint, page});
-        if (!text.empty() && entersBlockSearch(block.kind))
-            db.run("INSERT INTO blocks_fts (fileId, blockId, text) VALUES (?, ?, ?)", {fileId, block.id, text});
+        auto inserted = db.query(insertBlockSQL, {fileId, block.id, std::string(rawValue(block.kind)),
+                                                  std::int64_t(ordinal), joined(block.sectionPath, sectionSeparator),
+                                                  text, normalized, fingerprint, page});
+        if (text.empty() || !entersBlockSearch(block.kind)) continue;
+        const auto* id = inserted.empty() ? nullptr : std::get_if<std::int64_t>(&inserted.front()["id"]);
+        if (!id) throw LibraryIndexDatabase::Error(1 /* SQLITE_ERROR */, "block inserted without an id");
+        db.run("INSERT INTO blocks_fts (rowid, fileId, blockId, text) VALUES (?, ?, ?, ?)",
+               {*id, fileId, block.id, text});
     }
     db.run("DELETE FROM embeddings WHERE fileId = ? AND blockId NOT IN (SELECT blockId FROM blocks WHERE fileId = ?)",
            {fileId, fileId});

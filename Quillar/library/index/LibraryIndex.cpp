@@ -10,13 +10,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A block's `id` is also the rowid of its full-text row, so a paper's search rows are found through its blocks
+// instead of by scanning the full-text table (whose fileId column has no index).
+constexpr const char* blocksTable = R"sql(
+CREATE TABLE IF NOT EXISTS blocks (id INTEGER PRIMARY KEY, fileId TEXT NOT NULL, blockId TEXT NOT NULL,
+  kind TEXT NOT NULL, ordinal INTEGER NOT NULL, sectionPath TEXT NOT NULL, text TEXT NOT NULL,
+  normalizedText TEXT NOT NULL, fingerprint INTEGER, page INTEGER NOT NULL, UNIQUE (fileId, blockId));
+)sql";
+constexpr const char* blocksSearchTable = R"sql(
+CREATE VIRTUAL TABLE IF NOT EXISTS blocks_fts USING fts5(fileId UNINDEXED, blockId UNINDEXED, text,
+  tokenize='unicode61 remove_diacritics 2');
+)sql";
+
 constexpr const char* schemaTables = R"sql(
 CREATE TABLE IF NOT EXISTS documents (fileId TEXT PRIMARY KEY, documentId TEXT, groupId TEXT, contentSha1 TEXT,
   title TEXT, authors TEXT, year INTEGER, doi TEXT, arxiv TEXT, structureIndexedAt REAL, annotationsIndexedAt REAL);
-CREATE TABLE IF NOT EXISTS blocks (fileId TEXT NOT NULL, blockId TEXT NOT NULL, kind TEXT NOT NULL, ordinal INTEGER NOT NULL,
-  sectionPath TEXT NOT NULL, text TEXT NOT NULL, normalizedText TEXT NOT NULL, fingerprint INTEGER, page INTEGER NOT NULL,
-  PRIMARY KEY (fileId, blockId));
-CREATE INDEX IF NOT EXISTS blocks_fingerprint ON blocks(fingerprint);
 CREATE TABLE IF NOT EXISTS annotations (annotationId TEXT PRIMARY KEY, fileId TEXT NOT NULL, kind TEXT NOT NULL,
   page INTEGER NOT NULL, blockId TEXT, sectionPath TEXT NOT NULL, quote TEXT, text TEXT, comment TEXT,
   color TEXT NOT NULL, createdAt REAL NOT NULL);
@@ -26,8 +34,6 @@ CREATE VIRTUAL TABLE IF NOT EXISTS annotations_fts USING fts5(annotationId UNIND
   tokenize='unicode61 remove_diacritics 2');
 CREATE TABLE IF NOT EXISTS embeddings (fileId TEXT NOT NULL, blockId TEXT NOT NULL, model TEXT NOT NULL,
   dims INTEGER NOT NULL, vector BLOB NOT NULL, PRIMARY KEY (fileId, blockId, model));
-CREATE VIRTUAL TABLE IF NOT EXISTS blocks_fts USING fts5(fileId UNINDEXED, blockId UNINDEXED, text,
-  tokenize='unicode61 remove_diacritics 2');
 CREATE TABLE IF NOT EXISTS ink_pages (fileId TEXT NOT NULL, variant TEXT NOT NULL, pageKey INTEGER NOT NULL,
   pdfPage INTEGER, blockId TEXT, updatedAt REAL NOT NULL, signature TEXT NOT NULL, text TEXT NOT NULL,
   searchText TEXT NOT NULL, PRIMARY KEY (fileId, variant, pageKey));
@@ -35,6 +41,7 @@ CREATE TABLE IF NOT EXISTS zozudu_annotations (library TEXT NOT NULL, annotation
   kind TEXT NOT NULL, page INTEGER NOT NULL, text TEXT, comment TEXT, color TEXT NOT NULL, sortIndex TEXT,
   PRIMARY KEY (library, annotationKey));
 CREATE INDEX IF NOT EXISTS zozudu_annotations_file ON zozudu_annotations(library, fileId);
+CREATE INDEX IF NOT EXISTS blocks_fingerprint ON blocks(fingerprint);
 )sql";
 
 constexpr const char* resetScript =
@@ -124,8 +131,28 @@ void LibraryIndex::createSchema(LibraryIndexDatabase& db) {
         known = false;
     }
     if (known && stored != 0 && stored != schemaVersion) db.execute(resetScript);
-    db.execute(std::string(schemaTables) + "INSERT OR REPLACE INTO meta (key, value) VALUES ('schemaVersion', '" +
+    keyBlocks(db);
+    db.execute(std::string(blocksTable) + blocksSearchTable + schemaTables + "INSERT OR REPLACE INTO meta (key, value) VALUES ('schemaVersion', '" +
                std::to_string(schemaVersion) + "');");
+}
+
+void LibraryIndex::keyBlocks(LibraryIndexDatabase& db) {
+    bool hasBlocks = db.queryInteger("SELECT COUNT(*) FROM pragma_table_info('blocks')") > 0;
+    bool keyed = db.queryInteger("SELECT COUNT(*) FROM pragma_table_info('blocks') WHERE name = 'id'") > 0;
+    if (!hasBlocks || keyed) return;
+    // Blocks written before they had an id: give each one and rewrite the full-text rows under those ids, in one
+    // transaction, keeping every row (the index's vectors and search rows are costly to make again).
+    db.transaction([&] {
+        db.execute("ALTER TABLE blocks RENAME TO blocks_unkeyed");
+        db.execute(blocksTable);
+        db.execute("INSERT INTO blocks (fileId, blockId, kind, ordinal, sectionPath, text, normalizedText, "
+                   "fingerprint, page)\nSELECT fileId, blockId, kind, ordinal, sectionPath, text, normalizedText, "
+                   "fingerprint, page FROM blocks_unkeyed ORDER BY rowid;\n"
+                   "DROP TABLE blocks_unkeyed;\nDROP TABLE IF EXISTS blocks_fts;");
+        db.execute(blocksSearchTable);
+        db.execute("INSERT INTO blocks_fts (rowid, fileId, blockId, text)\nSELECT id, fileId, blockId, text "
+                   "FROM blocks WHERE kind IN ('heading', 'paragraph', 'caption') AND text <> '' ORDER BY id");
+    });
 }
 
 void LibraryIndex::deleteDatabaseFiles() {

@@ -320,6 +320,8 @@ private:
                         const std::optional<std::string>& contentSha1, const DocumentAST& ast);
 
     static void createSchema(LibraryIndexDatabase& db);
+    // Moves a blocks table of the earlier shape (no `id`) to the current one.
+    static void keyBlocks(LibraryIndexDatabase& db);
     static void upsertDocument(LibraryIndexDatabase& db, const std::string& fileId,
                                const std::optional<RemoteDocument>& document,
                                const std::optional<std::string>& contentSha1,

@@ -52,9 +52,9 @@ fs::path storedPDFPath(const std::string& fileId) {
 }  // namespace
 
 struct LibraryIndexMaintenance::Run {
-    const std::stop_token* stop = nullptr;  // none in the foreground
+    std::stop_token stop;
     Summary summary;
-    bool cancelled() const { return stop && stop->stop_requested(); }
+    bool cancelled() const { return stop.stop_requested(); }
 };
 
 LibraryIndexMaintenance::Providers LibraryIndexMaintenance::Providers::live() {
@@ -78,24 +78,15 @@ std::set<std::string> LibraryIndexMaintenance::unbuildableFileIds() const {
     return found == unbuildable_.end() ? std::set<std::string>() : found->second;
 }
 
-LibraryIndexMaintenance::Summary LibraryIndexMaintenance::runPasses(const std::shared_ptr<InferenceBackend>& backend,
-                                                                    std::stop_token stop) {
-    return run(backend, &stop);
-}
-
-LibraryIndexMaintenance::Summary LibraryIndexMaintenance::catchUp(const std::shared_ptr<InferenceBackend>& backend) {
-    return run(backend, nullptr);
-}
-
 LibraryIndexMaintenance::Summary LibraryIndexMaintenance::backgroundRun(std::stop_token stop) {
     std::shared_ptr<InferenceBackend> backend;
     if (providers_.makeEmbeddingBackend) backend = providers_.makeEmbeddingBackend();
     return runPasses(backend, std::move(stop));
 }
 
-LibraryIndexMaintenance::Summary LibraryIndexMaintenance::run(const std::shared_ptr<InferenceBackend>& backend,
-                                                              const std::stop_token* stop) {
-    Run run{stop, {}};
+LibraryIndexMaintenance::Summary LibraryIndexMaintenance::runPasses(const std::shared_ptr<InferenceBackend>& backend,
+                                                                    std::stop_token stop) {
+    Run run{std::move(stop), {}};
     index_.indexStructure();
     buildStructures(run);
     if (backend) {
@@ -195,9 +186,8 @@ void LibraryIndexMaintenance::indexHandwriting(Run& run) {
         DiagnosticsLog::append("index", "maintenance · no handwriting indexer");
         return;
     }
-    const std::stop_token* stop = run.stop;
-    run.summary.handwritingPages =
-        providers_.handwritingIndexer(handwritingPagesPerRun, [stop] { return stop && stop->stop_requested(); });
+    run.summary.handwritingPages = providers_.handwritingIndexer(
+        handwritingPagesPerRun, [stop = run.stop] { return stop.stop_requested(); });
 }
 
 }  // namespace quillar

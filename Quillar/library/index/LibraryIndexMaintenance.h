@@ -3,9 +3,9 @@
 // none of the current embedding model, and inked pages whose handwriting was never recognised. One run takes these
 // passes in a fixed order with fixed budgets and reports one usage signal, "Index.maintenance".
 //
-// Two forms: `backgroundRun` in the application's idle time (see LibraryIndexMaintenanceScheduler), which stops at
-// its checks once its stop token is asked to, and `catchUp`, awaited in the foreground by the features that search
-// by embeddings just before they query, which never stops early.
+// `backgroundRun` runs it in the application's idle time (see LibraryIndexMaintenanceScheduler); a run stops at its
+// checks once its stop token is asked to. A run that must not be cut off (one the user waits for) is `runPasses`
+// with a token nobody can stop, a default-constructed one.
 //
 // A PDF whose build gives no blocks (or that cannot be read) would stay first in path order and be built again by
 // every run, keeping every later PDF out; such files are remembered for the life of the process and passed over.
@@ -70,10 +70,8 @@ public:
 
     LibraryIndexMaintenance(LibraryIndex& index, DocumentASTCache& cache, Providers providers);
 
-    // The idle-time run: the passes with the backend, stopping at the next check once `stop` is requested.
+    // The passes with the backend, stopping at the next check once `stop` is requested.
     Summary runPasses(const std::shared_ptr<InferenceBackend>& backend, std::stop_token stop);
-    // The foreground run: the same passes without any stop check; never cut off.
-    Summary catchUp(const std::shared_ptr<InferenceBackend>& backend);
     // Chooses the embedding backend and runs the passes. (The system's own English sentence embedding, which the
     // run would otherwise wait for, has no form here.)
     Summary backgroundRun(std::stop_token stop);
@@ -83,7 +81,6 @@ public:
 
 private:
     struct Run;
-    Summary run(const std::shared_ptr<InferenceBackend>& backend, const std::stop_token* stop);
     void buildStructures(Run& run);
     void embed(Run& run, InferenceBackend& backend);
     void indexHandwriting(Run& run);

@@ -93,6 +93,52 @@ TEST_F(LibraryIndexLifecycleTest, AnotherVersionIsEmptiedButAMissingVersionIsOnl
     }
 }
 
+TEST_F(LibraryIndexLifecycleTest, BlocksWithoutIdsAreKeyedWithTheirSearchRowsAndKeepEverything) {
+    fs::path file = folders.root() / "unkeyed" / "index.sqlite";
+    { LibraryIndex(file).countBlocks("none"); }
+    {
+        // The earlier shape: blocks keyed by file and block id only, search rows under rowids of their own.
+        LibraryIndexDatabase db(file);
+        db.execute(R"sql(
+DROP TABLE blocks; DROP TABLE blocks_fts;
+CREATE TABLE blocks (fileId TEXT NOT NULL, blockId TEXT NOT NULL, kind TEXT NOT NULL, ordinal INTEGER NOT NULL,
+  sectionPath TEXT NOT NULL, text TEXT NOT NULL, normalizedText TEXT NOT NULL, fingerprint INTEGER, page INTEGER NOT NULL,
+  PRIMARY KEY (fileId, blockId));
+CREATE INDEX blocks_fingerprint ON blocks(fingerprint);
+CREATE VIRTUAL TABLE blocks_fts USING fts5(fileId UNINDEXED, blockId UNINDEXED, text,
+  tokenize='unicode61 remove_diacritics 2');
+INSERT INTO blocks VALUES ('f1', 'h', 'heading', 0, '', 'alpha heading', 'alpha heading', 7, 1),
+  ('f1', 'p', 'paragraph', 1, 'S', 'alpha words', 'alpha words', NULL, 2),
+  ('f1', 't', 'table', 2, '', 'alpha table', 'alpha table', NULL, 2),
+  ('f2', 'p', 'paragraph', 0, '', 'alpha other', 'alpha other', NULL, 3);
+INSERT INTO blocks_fts (rowid, fileId, blockId, text) VALUES (40, 'f2', 'p', 'alpha other'),
+  (41, 'f1', 'p', 'alpha words'), (42, 'f1', 'h', 'alpha heading');
+INSERT INTO embeddings VALUES ('f2', 'p', 'm', 1, x'0000803f');
+)sql");
+    }
+    LibraryIndex index(file);
+    auto ids = [&](const std::string& query) {
+        std::vector<std::string> found;
+        for (const auto& hit : index.searchBlocks(query, 10)) found.push_back(hit.fileId + "/" + hit.blockId);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_EQ(ids("alpha"), (std::vector<std::string>{"f1/h", "f1/p", "f2/p"}));
+    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks_fts f JOIN blocks b ON b.id = f.rowid AND "
+                            "b.fileId = f.fileId AND b.blockId = f.blockId"),
+              3);
+    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks WHERE fingerprint = 7 AND sectionPath = ''"), 1);
+    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'blocks_fingerprint'"), 1);
+    EXPECT_EQ(index.embeddingCount("m"), 1);
+
+    // Rewriting one paper now leaves the other's search rows alone.
+    index.writeBlocks("f1", std::nullopt, std::nullopt,
+                      makeAST({makeBlock("p", DocumentBlockKind::paragraph, "beta words")}));
+    EXPECT_EQ(ids("alpha"), std::vector<std::string>{"f2/p"});
+    EXPECT_EQ(ids("beta"), std::vector<std::string>{"f1/p"});
+    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks_fts"), 2);
+}
+
 TEST_F(LibraryIndexLifecycleTest, ACorruptFileFailsOnceUntilTheFilesAreDeleted) {
     fs::path file = folders.root() / "corrupt" / "index.sqlite";
     fs::create_directories(file.parent_path());

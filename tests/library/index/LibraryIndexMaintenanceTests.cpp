@@ -141,7 +141,7 @@ TEST_F(LibraryIndexMaintenanceTest, BuildsTheFirstSixStoredPDFsWithoutBlocksInPa
     storePDF("P10.PDF");      // sorts before every lower-case name
 
     LibraryIndexMaintenance maintenance(index, cache, providers());
-    auto summary = maintenance.catchUp(nullptr);
+    auto summary = maintenance.runPasses(nullptr, {});
 
     EXPECT_EQ(built, (std::vector<std::string>{"P10", "p00", "p02", "p03", "p05", "p06"}));
     EXPECT_EQ(summary.structures, 6);
@@ -160,22 +160,22 @@ TEST_F(LibraryIndexMaintenanceTest, PDFsThatGiveNoBlocksDoNotKeepLaterOnesOut) {
     storePDF("b1.pdf");
     LibraryIndexMaintenance maintenance(index, cache, providers());
 
-    auto first = maintenance.catchUp(nullptr);
+    auto first = maintenance.runPasses(nullptr, {});
     EXPECT_EQ(first.structures, 3) << "a structure without blocks is still a structure";
     EXPECT_EQ(built.size(), 6u);
     built.clear();
-    maintenance.catchUp(nullptr);
+    maintenance.runPasses(nullptr, {});
     EXPECT_EQ(built, std::vector<std::string>{"b1"});
     EXPECT_EQ(maintenance.unbuildableFileIds(), (std::set<std::string>{"a1", "a2", "a3", "a4", "a5", "a6"}));
     built.clear();
-    maintenance.catchUp(nullptr);
+    maintenance.runPasses(nullptr, {});
     EXPECT_TRUE(built.empty());
 
     // Another account's file of the same name is its own.
     AccountDataRoot::setActiveAccountID(std::string("acct-b"));
     storePDF("a1.pdf");
     built.clear();
-    maintenance.catchUp(nullptr);
+    maintenance.runPasses(nullptr, {});
     AccountDataRoot::setActiveAccountID(std::nullopt);
     EXPECT_EQ(built, std::vector<std::string>{"a1"});
 }
@@ -185,7 +185,7 @@ TEST_F(LibraryIndexMaintenanceTest, EmbedsInBatchesUpToTheBudget) {
     auto backend = std::make_shared<FakeBackend>();
     LibraryIndexMaintenance maintenance(index, cache, providers());
 
-    auto summary = maintenance.catchUp(backend);
+    auto summary = maintenance.runPasses(backend, {});
 
     std::vector<std::size_t> expected(12, 32);
     expected.push_back(16);
@@ -209,7 +209,7 @@ TEST_F(LibraryIndexMaintenanceTest, OtherModelsGoOnlyOnceTheDownloadableModelHas
         bool unloaded = false;
         auto withUnload = providers();
         withUnload.unloadEmbedder = [&] { unloaded = true; };
-        LibraryIndexMaintenance(index, cache, withUnload).catchUp(backend);
+        LibraryIndexMaintenance(index, cache, withUnload).runPasses(backend, {});
         EXPECT_EQ(index.embeddingCount("old-model"), c.oldVectorsLeft) << c.model;
         EXPECT_TRUE(unloaded) << c.model;
     }
@@ -221,12 +221,12 @@ TEST_F(LibraryIndexMaintenanceTest, AFailingBackendEndsOnlyTheEmbeddingPass) {
     backend->fails = true;
     LibraryIndexMaintenance maintenance(index, cache, providers());
 
-    auto summary = maintenance.catchUp(backend);
+    auto summary = maintenance.runPasses(backend, {});
 
     EXPECT_EQ(summary.embedded, 0);
     EXPECT_EQ(summary.handwritingPages, 7);
     EXPECT_EQ(handwritingLimit, 300);
-    EXPECT_EQ(handwritingStopAnswer, false) << "the foreground run never stops its indexer";
+    EXPECT_EQ(handwritingStopAnswer, false) << "a run nobody can stop never stops its indexer";
     auto signal = analytics->last("Index.maintenance");
     EXPECT_EQ(signal, (AnalyticsParameters{{"structure", "0"}, {"embedded", "0"}, {"handwriting_pages", "6-20"},
                                            {"cut_off", "0"}}));

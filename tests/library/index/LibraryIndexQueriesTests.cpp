@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "Platform/files/AppFolders.h"
+#include "Quillar/library/index/BlockSearchStatements.h"
 #include "Quillar/library/index/LibraryIndex.h"
 #include "tests/library/index/LibraryIndexTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
@@ -73,6 +75,70 @@ TEST_F(LibraryIndexQueriesTest, BlockSearchRanksLatinWordsAndFiltersKindsWithUns
 
     for (const char* empty : {"", "   ", "\"\"\""}) EXPECT_TRUE(index.searchBlocks(empty, 10).empty()) << empty;
     EXPECT_TRUE(index.searchBlocks("graph", 0).empty());
+}
+
+TEST_F(LibraryIndexQueriesTest, LiteralSearchGivesTheRowsOfTheMatchByMatchLookupInOneStatement) {
+    // Papers written out of file order and rewritten, so block ids follow neither file nor reading order.
+    index.writeBlocks("f2", std::nullopt, std::nullopt,
+                      makeAST({makeBlock("p1", DocumentBlockKind::paragraph, "graph 東京 late", 4),
+                               makeBlock("c", DocumentBlockKind::caption, "Graphs of 東京", 5)}));
+    index.writeBlocks("f1", std::nullopt, std::nullopt,
+                      makeAST({makeBlock("x", DocumentBlockKind::paragraph, "stale 東京 graph")}));
+    index.writeBlocks("f3", std::nullopt, std::nullopt,
+                      makeAST({makeBlock("h", DocumentBlockKind::heading, "東京 graphical heading", 1),
+                               makeBlock("t", DocumentBlockKind::table, "graph 東京 table", 1),
+                               makeBlock("e", DocumentBlockKind::paragraph, std::nullopt, 1),
+                               makeBlock("p", DocumentBlockKind::paragraph, "東京大学 and graph", 2)}));
+    index.writeBlocks("f1", std::nullopt, std::nullopt,
+                      makeAST({makeBlock("b", DocumentBlockKind::paragraph, "東京 first graph", 1),
+                               makeBlock("a", DocumentBlockKind::paragraph, "only 東京", 2),
+                               makeBlock("z", DocumentBlockKind::heading, "graph 大学 東京", 3)}));
+
+    // The statement the search ran before, which fetched each full-text match's ids and then its block.
+    auto before = [&](const std::string& query, std::size_t limit) {
+        auto terms = LibraryIndex::matchTerms(query);
+        std::string sql = "SELECT b.fileId, b.blockId FROM blocks b WHERE b.kind IN ('paragraph', 'heading', 'caption')";
+        std::vector<LibraryIndexDatabase::Value> values;
+        if (terms.expression) {
+            sql += " AND (b.fileId, b.blockId) IN (SELECT fileId, blockId FROM blocks_fts WHERE blocks_fts MATCH ?)";
+            values.push_back(*terms.expression);
+        }
+        for (const auto& term : terms.literalTerms) {
+            sql += " AND instr(lower(b.text), ?) > 0";
+            values.push_back(term);
+        }
+        values.push_back(std::int64_t(limit));
+        std::vector<std::string> ids;
+        for (const auto& row : test::rowsOf(file, sql + " ORDER BY b.fileId, b.ordinal LIMIT ?", values))
+            ids.push_back(*test::valueAs<std::string>(row, "fileId") + "/" + *test::valueAs<std::string>(row, "blockId"));
+        return ids;
+    };
+    struct Case {
+        std::string query;
+        std::size_t limit;
+        std::vector<std::string> ids;
+    } cases[] = {
+        {"東京", 10, {"f1/b", "f1/a", "f1/z", "f2/p1", "f2/c", "f3/h", "f3/p"}},
+        {"graph 東京", 10, {"f1/b", "f1/z", "f2/p1", "f2/c", "f3/h", "f3/p"}},
+        {"GRAPH 東京", 3, {"f1/b", "f1/z", "f2/p1"}},
+        {"graph 東京 大学", 10, {"f1/z", "f3/p"}},
+        {"late 東京", 10, {"f2/p1"}},
+        {"stale 東京", 10, {}},
+        {"missing 東京", 10, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(blockIds(index.searchBlocks(c.query, c.limit)), c.ids) << c.query;
+        EXPECT_EQ(before(c.query, c.limit), c.ids) << c.query;
+    }
+
+    // Each full-text match leads by its rowid straight to its block; the full-text table's stored columns are
+    // not read.
+    auto plan = test::rowsOf(file, "EXPLAIN QUERY PLAN " + blocksearch::literalSearch(true, 1),
+                             {std::string("\"graph\"*"), std::string("東京"), std::int64_t(10)});
+    std::vector<std::string> steps;
+    for (const auto& step : plan) steps.push_back(*test::valueAs<std::string>(step, "detail"));
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "SEARCH b USING INTEGER PRIMARY KEY (rowid=?)"), steps.end())
+        << ::testing::PrintToString(steps);
 }
 
 TEST_F(LibraryIndexQueriesTest, NearestBlocksSortStablyAndSkipWhatCannotBeScored) {

@@ -9,6 +9,7 @@
 #include "Platform/files/AppFolders.h"
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
+#include "Quillar/library/index/BlockSearchStatements.h"
 #include "Quillar/library/index/LibraryIndex.h"
 #include "Quillar/structure/store/DocumentASTStore.h"
 #include "tests/library/index/LibraryIndexTestSupport.h"
@@ -120,6 +121,43 @@ TEST_F(LibraryIndexWritesTest, RewritingKeepsStoredFactsAndDropsWhatTheStructure
     EXPECT_EQ(*valueAs<std::string>(row, "title"), "Kept title");
     EXPECT_EQ(*valueAs<std::string>(row, "contentSha1"), "sha1");
     EXPECT_EQ(*valueAs<double>(row, "structureIndexedAt"), double(startSeconds + 60));
+}
+
+TEST_F(LibraryIndexWritesTest, RewritingAPaperRemovesItsSearchRowsThroughItsBlocksAndNoOtherPapers) {
+    LibraryIndex index(file);
+    index.writeBlocks("f1", std::nullopt, std::nullopt,
+                      makeAST({makeBlock("h", DocumentBlockKind::heading, "alpha heading"),
+                               makeBlock("t", DocumentBlockKind::table, "alpha table"),
+                               makeBlock("p", DocumentBlockKind::paragraph, "alpha words")}));
+    index.writeBlocks("f2", std::nullopt, std::nullopt,
+                      makeAST({makeBlock("p", DocumentBlockKind::paragraph, "alpha other paper")}));
+    index.writeBlocks("f1", std::nullopt, std::nullopt,
+                      makeAST({makeBlock("p", DocumentBlockKind::paragraph, "beta words")}));
+
+    auto ids = [](const std::vector<LibraryIndex::BlockHit>& hits) {
+        std::vector<std::string> found;
+        for (const auto& hit : hits) found.push_back(hit.fileId + "/" + hit.blockId);
+        return found;
+    };
+    EXPECT_EQ(ids(index.searchBlocks("alpha", 10)), std::vector<std::string>{"f2/p"});
+    EXPECT_EQ(ids(index.searchBlocks("beta", 10)), std::vector<std::string>{"f1/p"});
+    // Every search row is its block's, under the block's id.
+    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks_fts"), 2);
+    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks_fts f JOIN blocks b ON b.id = f.rowid AND "
+                            "b.fileId = f.fileId AND b.blockId = f.blockId"),
+              2);
+
+    // The paper's search rows are reached by rowid, not by reading the whole full-text table.
+    auto plan = rowsOf(file, std::string("EXPLAIN QUERY PLAN ") + blocksearch::deleteSearchRowsOfFile, {"f1"});
+    bool readsTheSearchTable = false;
+    for (const auto& step : plan) {
+        const auto& detail = *valueAs<std::string>(step, "detail");
+        if (detail.find("blocks_fts") == std::string::npos) continue;
+        readsTheSearchTable = true;
+        EXPECT_EQ(detail.find("SCAN blocks_fts VIRTUAL TABLE INDEX 0:", 0), 0u) << detail;
+        EXPECT_NE(detail.back(), ':') << "a full scan: " << detail;
+    }
+    EXPECT_TRUE(readsTheSearchTable);
 }
 
 TEST_F(LibraryIndexWritesTest, HoldsStructureOnlyForTheSameStampAndIdsInOrder) {
