@@ -268,6 +268,8 @@ private:
     std::shared_ptr<TaskCompletion> uploadWatchItem(const WatchFolderPendingPDF& item, std::stop_token stop,
                                                     std::uint64_t upload);
     void dropWatchItem(const std::string& fingerprint);
+    // Starts the next queued watch item (and handed-over files) after the pause between two items.
+    void scheduleNextWatchItem();
     void setUploadFailure(const std::string& message);
     void addPDF(std::string data, std::string fileName, QuillarAnalytics::PDFAddVia via,
                 std::optional<TimePoint> modifiedAt, std::stop_token stop, LibraryModel::PDFAddCompletion done);
