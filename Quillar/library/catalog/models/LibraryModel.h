@@ -342,7 +342,8 @@ public:
     QCoro::Task<> cleanUpOrphanedPDFAdd(std::shared_ptr<ZozuduProvider> provider, bool failureTrigger);
 
     // ---- prefetch and bulk download
-    // Fetches the PDFs of the documents one at a time, paced, counting progress; ends with a status text.
+    // Fetches the PDFs of the documents one at a time, paced, counting progress; ends with a status text. While a
+    // run goes on another is refused, but one that replaces a stopping run starts as soon as that run has ended.
     void prefetchPDFs(std::vector<RemoteDocument> documents, std::shared_ptr<ZozuduProvider> provider,
                       std::stop_token stop = {}, std::function<void()> done = {});
     // The run over every prefetchable document of the scope under the collection filter.
@@ -529,12 +530,17 @@ private:
     SortIndexSweepStarter sortIndexSweepStarter_;
 
     struct PrefetchRun;
+    void startPrefetch(std::shared_ptr<PrefetchRun> run);
+    // Whether the run in progress has been told to stop and has not ended yet.
+    bool isPrefetchStopping() const;
     void prefetchNext(std::shared_ptr<PrefetchRun> run);
     void prefetchAttempt(std::shared_ptr<PrefetchRun> run, RemoteDocument document);
     void prefetchAttemptEnded(std::shared_ptr<PrefetchRun> run, const RemoteDocument& document,
                               std::exception_ptr failure);
     void endPrefetch(std::shared_ptr<PrefetchRun> run, bool complete);
     BulkDownload bulkDownload_;
+    std::shared_ptr<PrefetchRun> prefetchRun_;      // the run in progress
+    std::shared_ptr<PrefetchRun> waitingPrefetch_;  // its replacement, started once the stopping run has ended
     void continuePDFAdd(std::shared_ptr<PDFAddRun> run);
     void finishPDFAdd(std::shared_ptr<PDFAddRun> run, CreatedZozuduItem created);
     void failPDFAdd(std::shared_ptr<PDFAddRun> run, std::exception_ptr error);
