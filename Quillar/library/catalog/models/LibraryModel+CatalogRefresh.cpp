@@ -53,7 +53,7 @@ std::shared_ptr<TaskCompletion> LibraryModel::startCatalogRefresh(std::shared_pt
     const auto active = activeAccount();
     setCatalogOwner(CatalogOwner{active});
     CatalogRefreshContext context{state_.catalogGeneration, active, std::move(source), state_.scope.groupID(), plan};
-    catalogRefresh = CatalogRefresh{CancellableTask{}, plan};
+    catalogRefresh = CatalogRefresh{CancellableTask{}, plan, active, context.groupID};
     auto completion = catalogRefresh->task.completion;
     runCatalogRefresh(QPointer<LibraryModel>(this), std::move(context), catalogRefresh->task.stopSource.get_token(),
                       completion);

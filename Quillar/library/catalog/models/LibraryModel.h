@@ -176,6 +176,8 @@ public:
     struct CatalogRefresh {
         CancellableTask task;
         CatalogSyncPlan plan;
+        std::optional<std::string> accountID;  // whose library it reads
+        std::optional<std::string> groupID;    // the scope it reads
     };
     std::optional<CatalogRefresh> catalogRefresh;
     std::optional<CancellableTask> demoPapersDrawing;
@@ -365,7 +367,10 @@ public:
     CancellableTask queueTransfer(const std::string& documentID, TransferOperation operation);
     // Back to the state before any fetch (the account changed), then the active account's stored catalogue.
     void resetToNotFetched();
+    // The same without touching a running refresh.
+    void forgetFetchedState();
     // For the account now active: the catalogue emptied as not fetched, then that account's stored catalogue shown.
+    // A refresh already reading that account's library in the scope shown afterwards carries on.
     void resetForNewAccount();
     // The session ended: the running refresh is cancelled and the catalogue, selection and transfers emptied,
     // with the status "not fetched".
