@@ -112,6 +112,8 @@ void LibraryModel::fetchAndApplyCatalog(std::shared_ptr<CatalogRefreshRun> run) 
     run->startTime = Clock::shared().now();
     onWorker([model = QPointer<LibraryModel>(this), run] {
         const auto& source = *run->context.source;
+        // Discarded adds whose deletion failed go first, so that the library read below no longer holds them.
+        retryOwedAddDiscards(source, run->task);
         try {
             run->libraryVersion =
                 source.libraryAPI()->fetchTopItemVersions(source.userID(), run->context.groupID, run->task);

@@ -336,9 +336,13 @@ public:
     QCoro::Task<OpenPaper> completePDFAdd(CreatedZozuduItem created, std::string title,
                                           std::vector<std::string> authors, std::optional<std::int64_t> year,
                                           std::shared_ptr<ZozuduProvider> provider, std::stop_token stop = {});
-    // Deletes an added item the user threw away and clears its pending add; failures are silent.
+    // Deletes an added item the user threw away and clears its pending add. A failure is not shown: the item is
+    // recorded as owed, and the next catalogue refresh of the account deletes it.
     QCoro::Task<> discardPDFAdd(std::string itemID, std::optional<std::string> groupID,
                                 std::shared_ptr<ZozuduProvider> provider);
+    // Deletes the owed discards of the source's account, forgetting each one that went; blocking (a refresh's
+    // worker runs it before it reads the library).
+    static void retryOwedAddDiscards(const CatalogSyncSource& source, std::stop_token stop);
     // Undoes the stored pending add: its WebDAV files, then its item; the record is cleared once the item is gone
     // and no other add replaced it. Never throws.
     QCoro::Task<> cleanUpOrphanedPDFAdd(std::shared_ptr<ZozuduProvider> provider, bool failureTrigger);
