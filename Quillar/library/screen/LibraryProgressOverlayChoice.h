@@ -15,9 +15,12 @@ struct LibraryProgressOverlayChoice {
     }
     // The bar and percentage show only while the bytes go up.
     static bool showsUploadProgress(PDFUploadPhase phase) { return phase == PDFUploadPhase::uploading; }
-    // While the server processes the file, or once (nearly) all of it is up, progress is indeterminate.
+    // While the server processes the file, or once (nearly) all of it is up, progress is indeterminate. The
+    // fraction comes cut down to whole hundredths, so the last step before the end already counts as up: waiting
+    // for exactly 1 would keep the bar still at 99 % while the server finishes.
     static bool uploadBarIsIndeterminate(PDFUploadPhase phase, double uploadFraction) {
-        return phase == PDFUploadPhase::processing || uploadFraction >= 0.999;
+        constexpr double lastStepBeforeTheEnd = 0.99;
+        return phase == PDFUploadPhase::processing || uploadFraction >= lastStepBeforeTheEnd;
     }
 };
 

@@ -28,8 +28,8 @@ TEST(LibraryProgressOverlay, ChoiceAndIndeterminateRule) {
         bool progressShown, indeterminate;
     } cases[] = {
         {PDFUploadPhase::uploading, 0.0, true, false},
-        {PDFUploadPhase::uploading, 0.998, true, false},
-        {PDFUploadPhase::uploading, 0.999, true, true},  // the server still works on the file
+        {PDFUploadPhase::uploading, 0.98, true, false},
+        {PDFUploadPhase::uploading, 0.99, true, true},  // the last hundredth: the server still works on the file
         {PDFUploadPhase::uploading, 1.0, true, true},
         {PDFUploadPhase::processing, 0.4, false, true},  // no percentage while processing
         {PDFUploadPhase::idle, 0.0, false, false},
@@ -77,6 +77,8 @@ TEST(LibraryProgressOverlay, CardsFollowTheScreenAndModel) {
     EXPECT_TRUE(world.overlay.showsUploadProgress());
     EXPECT_FALSE(world.overlay.barIsIndeterminate());
     EXPECT_EQ(world.overlay.percentText(), "42%");
+    world.model().setUploadProgress(PDFUploadPhase::uploading, 0.995);  // nearly all up, shown as 99 %
+    EXPECT_TRUE(world.overlay.barIsIndeterminate());
 
     world.model().setUploadProgress(PDFUploadPhase::processing, 1.0);
     EXPECT_EQ(world.overlay.uploadHeading().toStdString(),

@@ -11,6 +11,7 @@
 #include "Quillar/library/catalog/sync/LibraryOpenError.h"
 #include "Quillar/library/import/local/PDFFileStore.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
+#include "Quillar/sync/OwedAddDiscardStore.h"
 #include "Quillar/sync/PendingAddDocumentStore.h"
 #include "Quillar/sync/WebDAVError.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
@@ -455,6 +456,36 @@ TEST(PDFAddCleanup, DiscardClearsOnlyTheRecordOfTheDiscardedItem) {
     EXPECT_EQ(PendingAddDocumentStore::load(), std::nullopt);
     EXPECT_EQ(world.provider->log->calls("deleteItem").back(),
               (FakeZozuduCalls::Call{"deleteItem", {"u1", "KEEP", "G1"}}));
+}
+
+TEST(PDFAddCleanup, AFailedDiscardIsOwedUntilARefreshOfItsAccountDeletesTheItem) {
+    using Owed = OwedAddDiscardStore::Item;
+    AddWorld world;
+    OwedAddDiscardStore::record(Owed{"u2", "OTHER", std::nullopt});  // another account's: left alone
+    world.provider->log->fail("deleteItem", std::make_exception_ptr(ZozuduAPIError::authRequired()));
+    auto failing = world.model->discardPDFAdd("ORPHAN", "G1", world.provider);
+    runToEnd(world, failing);
+    const std::vector<Owed> owed{{"u2", "OTHER", std::nullopt}, {"u1", "ORPHAN", "G1"}};
+    EXPECT_EQ(OwedAddDiscardStore::load(), owed);
+
+    auto refresh = [&world] {
+        world.provider->log->onCall = [&world] { world.queue->post([] {}); };
+        auto done = world.model->startCatalogRefresh(world.provider, false);
+        ASSERT_TRUE(world.queue->runUntil([&] { return done->isFinished(); }));
+    };
+    refresh();  // the deletion fails again: still owed
+    EXPECT_EQ(OwedAddDiscardStore::load(), owed);
+
+    world.provider->log->fail("deleteItem", nullptr);
+    refresh();
+    EXPECT_EQ(OwedAddDiscardStore::load(), std::vector<Owed>{owed[0]});
+    const auto calls = world.provider->log->calls();
+    const FakeZozuduCalls::Call retried{"deleteItem", {"u1", "ORPHAN", "G1"}};
+    const auto last = std::find(calls.rbegin(), calls.rend(), retried);
+    ASSERT_NE(last, calls.rend());
+    ASSERT_NE(last, calls.rbegin());
+    EXPECT_EQ((last - 1)->name, "fetchTopItemVersions");  // before the library is read
+    EXPECT_EQ(world.provider->log->calls("deleteItem").size(), 3u);  // the discard and one try per refresh
 }
 
 }  // namespace

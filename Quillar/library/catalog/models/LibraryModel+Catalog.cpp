@@ -26,8 +26,16 @@ void LibraryModel::adoptActiveAccount() {
 
 void LibraryModel::resetForNewAccount() {
     cancelTransfers();
-    resetToNotFetched();
-    loadOfflineCatalogIfEmpty();
+    // A refresh already reading this account's library (signing in starts one) goes on: cancelling it for a new
+    // one would read the whole library a second time.
+    const auto running = catalogRefresh;
+    const bool keepsRefresh = running && running->accountID == activeAccount();
+    if (!keepsRefresh) cancelCatalogRefresh();
+    forgetFetchedState();
+    if (!keepsRefresh) return;
+    // Only while it reads the scope the reset lands on.
+    if (running->groupID != state_.scope.groupID()) return cancelCatalogRefresh();
+    if (!state_.catalogOwner) state_.catalogOwner = CatalogOwner{running->accountID};
 }
 
 void LibraryModel::loadOfflineCatalogIfEmpty() {

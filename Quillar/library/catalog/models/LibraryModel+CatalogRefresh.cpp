@@ -53,7 +53,7 @@ std::shared_ptr<TaskCompletion> LibraryModel::startCatalogRefresh(std::shared_pt
     const auto active = activeAccount();
     setCatalogOwner(CatalogOwner{active});
     CatalogRefreshContext context{state_.catalogGeneration, active, std::move(source), state_.scope.groupID(), plan};
-    catalogRefresh = CatalogRefresh{CancellableTask{}, plan};
+    catalogRefresh = CatalogRefresh{CancellableTask{}, plan, active, context.groupID};
     auto completion = catalogRefresh->task.completion;
     runCatalogRefresh(QPointer<LibraryModel>(this), std::move(context), catalogRefresh->task.stopSource.get_token(),
                       completion);
@@ -112,6 +112,8 @@ void LibraryModel::fetchAndApplyCatalog(std::shared_ptr<CatalogRefreshRun> run) 
     run->startTime = Clock::shared().now();
     onWorker([model = QPointer<LibraryModel>(this), run] {
         const auto& source = *run->context.source;
+        // Discarded adds whose deletion failed go first, so that the library read below no longer holds them.
+        retryOwedAddDiscards(source, run->task);
         try {
             run->libraryVersion =
                 source.libraryAPI()->fetchTopItemVersions(source.userID(), run->context.groupID, run->task);

@@ -176,6 +176,8 @@ public:
     struct CatalogRefresh {
         CancellableTask task;
         CatalogSyncPlan plan;
+        std::optional<std::string> accountID;  // whose library it reads
+        std::optional<std::string> groupID;    // the scope it reads
     };
     std::optional<CatalogRefresh> catalogRefresh;
     std::optional<CancellableTask> demoPapersDrawing;
@@ -334,15 +336,20 @@ public:
     QCoro::Task<OpenPaper> completePDFAdd(CreatedZozuduItem created, std::string title,
                                           std::vector<std::string> authors, std::optional<std::int64_t> year,
                                           std::shared_ptr<ZozuduProvider> provider, std::stop_token stop = {});
-    // Deletes an added item the user threw away and clears its pending add; failures are silent.
+    // Deletes an added item the user threw away and clears its pending add. A failure is not shown: the item is
+    // recorded as owed, and the next catalogue refresh of the account deletes it.
     QCoro::Task<> discardPDFAdd(std::string itemID, std::optional<std::string> groupID,
                                 std::shared_ptr<ZozuduProvider> provider);
+    // Deletes the owed discards of the source's account, forgetting each one that went; blocking (a refresh's
+    // worker runs it before it reads the library).
+    static void retryOwedAddDiscards(const CatalogSyncSource& source, std::stop_token stop);
     // Undoes the stored pending add: its WebDAV files, then its item; the record is cleared once the item is gone
     // and no other add replaced it. Never throws.
     QCoro::Task<> cleanUpOrphanedPDFAdd(std::shared_ptr<ZozuduProvider> provider, bool failureTrigger);
 
     // ---- prefetch and bulk download
-    // Fetches the PDFs of the documents one at a time, paced, counting progress; ends with a status text.
+    // Fetches the PDFs of the documents one at a time, paced, counting progress; ends with a status text. While a
+    // run goes on another is refused, but one that replaces a stopping run starts as soon as that run has ended.
     void prefetchPDFs(std::vector<RemoteDocument> documents, std::shared_ptr<ZozuduProvider> provider,
                       std::stop_token stop = {}, std::function<void()> done = {});
     // The run over every prefetchable document of the scope under the collection filter.
@@ -364,7 +371,10 @@ public:
     CancellableTask queueTransfer(const std::string& documentID, TransferOperation operation);
     // Back to the state before any fetch (the account changed), then the active account's stored catalogue.
     void resetToNotFetched();
+    // The same without touching a running refresh.
+    void forgetFetchedState();
     // For the account now active: the catalogue emptied as not fetched, then that account's stored catalogue shown.
+    // A refresh already reading that account's library in the scope shown afterwards carries on.
     void resetForNewAccount();
     // The session ended: the running refresh is cancelled and the catalogue, selection and transfers emptied,
     // with the status "not fetched".
@@ -529,12 +539,17 @@ private:
     SortIndexSweepStarter sortIndexSweepStarter_;
 
     struct PrefetchRun;
+    void startPrefetch(std::shared_ptr<PrefetchRun> run);
+    // Whether the run in progress has been told to stop and has not ended yet.
+    bool isPrefetchStopping() const;
     void prefetchNext(std::shared_ptr<PrefetchRun> run);
     void prefetchAttempt(std::shared_ptr<PrefetchRun> run, RemoteDocument document);
     void prefetchAttemptEnded(std::shared_ptr<PrefetchRun> run, const RemoteDocument& document,
                               std::exception_ptr failure);
     void endPrefetch(std::shared_ptr<PrefetchRun> run, bool complete);
     BulkDownload bulkDownload_;
+    std::shared_ptr<PrefetchRun> prefetchRun_;      // the run in progress
+    std::shared_ptr<PrefetchRun> waitingPrefetch_;  // its replacement, started once the stopping run has ended
     void continuePDFAdd(std::shared_ptr<PDFAddRun> run);
     void finishPDFAdd(std::shared_ptr<PDFAddRun> run, CreatedZozuduItem created);
     void failPDFAdd(std::shared_ptr<PDFAddRun> run, std::exception_ptr error);

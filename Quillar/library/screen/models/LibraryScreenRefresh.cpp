@@ -49,7 +49,7 @@ void LibraryScreenRefresh::attemptRefresh(std::shared_ptr<CatalogSyncSource> sou
                                           QPointer<LibraryModel> model, std::shared_ptr<TaskCompletion> done) {
     if (!model) return done->finish();
     if (model->catalogRefresh) {
-        const bool served = model->catalogSyncPlan(force) == model->catalogRefresh->plan;
+        const bool served = CatalogSyncPlan::covers(model->catalogRefresh->plan, model->catalogSyncPlan(force));
         model->catalogRefresh->task.completion->whenFinished([source, force, model, done, served](std::exception_ptr) {
             if (served) return done->finish();
             // Another caller may have started a refresh meanwhile: look again.

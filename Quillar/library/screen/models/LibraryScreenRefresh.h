@@ -1,8 +1,8 @@
 #pragma once
 // Every catalogue refresh the library screen starts goes through here: at most one runs for a model, a request
-// the running refresh already covers (an equal plan) waits for it instead of starting another, and one with
-// another plan waits for the running one to end and then looks again. The check, the generation raise and the
-// storing of the new refresh happen in one main-queue step, so two callers never both start one.
+// the running refresh already covers (a full one covers every request) waits for it instead of starting another,
+// and one it does not cover waits for the running one to end and then looks again. The check, the generation raise
+// and the storing of the new refresh happen in one main-queue step, so two callers never both start one.
 //
 // The screen's reader of the Zozudu annotation cache lives here too: it brings the index's cached annotations of
 // the current scope up to date and says whether they changed.

@@ -4,6 +4,8 @@
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/transfers/models/WorkerTask.h"
+#include "Quillar/library/catalog/sync/CatalogSyncSource.h"
+#include "Quillar/sync/OwedAddDiscardStore.h"
 #include "Quillar/sync/PendingAddDocumentStore.h"
 #include "Quillar/sync/WebDAVNotConfigured.h"
 #include "Quillar/sync/ZozuduWebDAVFiles.h"
@@ -20,14 +22,35 @@ QCoro::Task<> LibraryModel::discardPDFAdd(std::string itemID, std::optional<std:
         provider->libraryAPI()->deleteItem(provider->userID(), itemID, groupID, {});
         return true;
     };
+    bool deleted = false;
     try {
         auto deletion = onWorkerThread<bool>(std::move(work));
         co_await deletion;
+        deleted = true;
     } catch (...) {
-        co_return;  // the item may still exist; its pending add stays for the next clean-up
+        // The item may still exist: the next catalogue refresh tries again.
+        DiagnosticsLog::append("transfer", "discard · failed, owed to the next refresh");
+    }
+    if (!deleted) {
+        OwedAddDiscardStore::record({provider->userID(), itemID, groupID});
+        co_return;
     }
     if (auto pending = PendingAddDocumentStore::load(); pending && pending->id == itemID)
         PendingAddDocumentStore::save(std::nullopt);
+}
+
+void LibraryModel::retryOwedAddDiscards(const CatalogSyncSource& source, std::stop_token stop) {
+    const auto user = source.userID();
+    for (const auto& owed : OwedAddDiscardStore::load()) {
+        if (owed.userID != user) continue;
+        if (stop.stop_requested()) return;
+        try {
+            source.libraryAPI()->deleteItem(user, owed.id, owed.groupID, stop);
+        } catch (...) {
+            continue;  // still owed
+        }
+        OwedAddDiscardStore::forget(owed);
+    }
 }
 
 QCoro::Task<> LibraryModel::cleanUpOrphanedPDFAdd(std::shared_ptr<ZozuduProvider> provider, bool failureTrigger) {

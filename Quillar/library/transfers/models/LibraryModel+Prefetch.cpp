@@ -5,6 +5,7 @@
 #include <chrono>
 #include <deque>
 #include <set>
+#include <utility>
 
 #include <qcoro/qcorotask.h>
 
@@ -101,26 +102,38 @@ void LibraryModel::prefetchPDFs(std::vector<RemoteDocument> documents, std::shar
     auto finish = [&done] {
         if (done) done();
     };
-    if (isPrefetching_ || state_.isSyntheticFixture) return finish();
+    if (state_.isSyntheticFixture) return finish();
+    if (isPrefetching_ && !isPrefetchStopping()) return finish();
     if (documents.empty()) {
         setStatusMessage(L10nCatalog::localizedText("library.prefetch.already_done"));
         return finish();
     }
-    setIsPrefetching(true);
-    isPrefetchCancelled = false;
-    setPrefetchCompleted(0);
-    setPrefetchTotal(int(documents.size()));
-    if (errorMessage_) setErrorMessage(std::nullopt);
-
     auto run = std::make_shared<PrefetchRun>();
     run->work.assign(documents.begin(), documents.end());
     run->total = int(documents.size());
     run->provider = std::move(provider);
     run->stop = stop;
     run->done = std::move(done);
+    if (!isPrefetching_) return startPrefetch(std::move(run));
+    // A replacement: the stopping run still waits for its download to give up, and its end starts this one. Of
+    // several replacements only the latest runs.
+    if (auto dropped = std::exchange(waitingPrefetch_, run); dropped && dropped->done) dropped->done();
+}
+
+bool LibraryModel::isPrefetchStopping() const {
+    return isPrefetchCancelled || (prefetchRun_ && prefetchRun_->stop.stop_requested());
+}
+
+void LibraryModel::startPrefetch(std::shared_ptr<PrefetchRun> run) {
+    setIsPrefetching(true);
+    isPrefetchCancelled = false;
+    setPrefetchCompleted(0);
+    setPrefetchTotal(run->total);
+    if (errorMessage_) setErrorMessage(std::nullopt);
     const double spacing = webDAVFileSync_->transferSpacing(run->provider->userID(), state_.scope.groupID());
     run->pause = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(std::max(spacing, minimumPause)));
-    prefetchNext(run);
+    prefetchRun_ = run;
+    prefetchNext(std::move(run));
 }
 
 void LibraryModel::prefetchNext(std::shared_ptr<PrefetchRun> run) {
@@ -208,7 +221,9 @@ void LibraryModel::endPrefetch(std::shared_ptr<PrefetchRun> run, bool complete) 
     setPrefetchCompleted(0);
     setPrefetchTotal(0);
     resetDownloadProgress();
+    if (prefetchRun_ == run) prefetchRun_.reset();
     if (run->done) run->done();
+    if (auto next = std::exchange(waitingPrefetch_, nullptr)) startPrefetch(std::move(next));
 }
 
 }  // namespace quillar

@@ -81,6 +81,10 @@ CancellableTask LibraryModel::queueTransfer(const std::string& documentID, Trans
 
 void LibraryModel::resetToNotFetched() {
     cancelCatalogRefresh();
+    forgetFetchedState();
+}
+
+void LibraryModel::forgetFetchedState() {
     state_.catalogOwner.reset();
     clearCatalogContents();
     setScope(LibraryScope::personal());

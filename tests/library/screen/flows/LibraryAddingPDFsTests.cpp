@@ -143,6 +143,50 @@ TEST(LibraryAddingPDFs, HandedOverPDFsWaitWhileTheScreenIsBusyAndGoOneAtATime) {
     EXPECT_TRUE(world.incoming.queue().isEmpty());
 }
 
+TEST(LibraryAddingPDFs, AHandedOverCopyInTheInboxGoesOnlyOnceItsItemExists) {
+    struct Refused : Error {
+        using Error::Error;
+    };
+    const auto notAdded = L10nCatalog::formattedText("library.add.handed_over_not_added", {std::string("a.pdf")});
+    const struct {
+        const char* what;
+        std::exception_ptr failure;  // none: the item is made
+        std::optional<std::string> message;
+    } cases[] = {
+        {"added", nullptr, std::nullopt},
+        {"refused", std::make_exception_ptr(Refused("The server refused the file.")),
+         "The server refused the file.\n" + notAdded},
+        {"cancelled", std::make_exception_ptr(CancellationError()), notAdded},
+    };
+    for (const auto& c : cases) {
+        FlowWorld world;
+        world.signIn();
+        const auto inboxed = IncomingPDFStore::documentsFolder() / "Inbox" / "a.pdf";
+        writeBytes(inboxed, onePagePDF("a"));
+        world.incoming.append(fileURL(inboxed));
+        world.screen->flows().processIncomingPDFs();
+        ASSERT_TRUE(world.awaitUploads(1)) << c.what;
+        if (c.failure)
+            world.fail(c.failure);
+        else
+            world.succeed("I1");
+        EXPECT_EQ(fs::exists(inboxed), c.failure != nullptr) << c.what;
+        EXPECT_EQ(world.failureMessage(), c.message) << c.what;
+        EXPECT_FALSE(world.screen->isUploadingPDF()) << c.what;
+    }
+
+    // A file the user handed over from a folder of their own stays in any case.
+    FlowWorld world;
+    world.signIn();
+    const auto own = world.folders.root() / "Documents" / "Inbox" / "mine.pdf";
+    writeBytes(own, onePagePDF("mine"));
+    world.incoming.append(fileURL(own));
+    world.screen->flows().processIncomingPDFs();
+    ASSERT_TRUE(world.awaitUploads(1));
+    world.succeed("I2");
+    EXPECT_TRUE(fs::exists(own));
+}
+
 TEST(LibraryAddingPDFs, HandedOverPDFsWhileSignedOutAllOpenLocallyAtOnceInOrder) {
     FlowWorld world;
     for (const char* name : {"c.pdf", "a.pdf", "b.pdf"}) world.incoming.append(fileURL(world.folders.root() / name));

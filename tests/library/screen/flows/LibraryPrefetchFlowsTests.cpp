@@ -92,6 +92,32 @@ TEST(LibraryPrefetchFlows, TheLibraryPrefetchTakesThePrefetchableDocumentsAndARe
     EXPECT_FALSE(world.model().isPrefetching());
 }
 
+TEST(LibraryPrefetchFlows, APrefetchThatReplacesARunningOneFetchesItsOwnDocumentsOnceTheOldOneHasStopped) {
+    PrefetchFlowsWorld world;
+    world.model().setDocuments({fetchable("A"), fetchable("B")});
+    world.flows->prefetchLibrary(world.finish());
+    world.queue->runPending();
+    ASSERT_EQ(world.attemptIDs(), std::vector<std::string>{"A"});
+
+    bool replacementFinished = false;
+    world.flows->downloadDocuments({fetchable("C"), fetchable("D")}, [&] { replacementFinished = true; });
+    world.queue->runPending();
+    EXPECT_TRUE(world.attempts.back().stop.stop_requested());
+    EXPECT_EQ(world.attemptIDs(), std::vector<std::string>{"A"});  // the old download still gives up first
+    world.answer(std::make_exception_ptr(CancellationError()));
+    EXPECT_TRUE(world.finished);
+    EXPECT_EQ(world.attemptIDs(), (std::vector<std::string>{"A", "C"}));
+    EXPECT_FALSE(world.attempts.back().stop.stop_requested());
+    EXPECT_TRUE(world.model().isPrefetching());
+    EXPECT_EQ(world.model().prefetchTotal(), 2);
+
+    world.answer();
+    world.answer();
+    EXPECT_EQ(world.attemptIDs(), (std::vector<std::string>{"A", "C", "D"}));
+    EXPECT_TRUE(replacementFinished);
+    EXPECT_FALSE(world.model().isPrefetching());
+}
+
 TEST(LibraryPrefetchFlows, TheBulkDownloadEmptiesTheSelectionAfterwardsAndSelectingGoesOn) {
     PrefetchFlowsWorld world;
     auto& s = *world.screen;

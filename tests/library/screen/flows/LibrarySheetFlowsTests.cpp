@@ -161,6 +161,23 @@ TEST(LibrarySheetFlows, TheSignInRunsOnceTheAccountSheetHasGoneAndEachOutcomeEnd
     }
 }
 
+TEST(LibrarySheetFlows, ASignInReadsTheLibraryOnceThoughTheSessionChangeAlreadyStartedARefresh) {
+    for (const bool addAccount : {false, true}) {
+        SCOPED_TRACE(addAccount ? "add account" : "sign in");
+        SheetWorld world(addAccount);
+        const auto generation = world.model().catalogGeneration();
+        world.press(addAccount);
+        world.queue->advanceTimers(350ms);
+        world.settle();
+        EXPECT_EQ(world.provider->log->calls("fetchTopItemVersions").size(), 1u);
+        EXPECT_EQ(world.provider->log->calls("documents").size(), 1u);
+        // The refresh the session change started is the one that ends: none was cancelled for another.
+        EXPECT_EQ(world.model().catalogGeneration(), generation + (addAccount ? 2 : 1));
+        ASSERT_EQ(world.model().documents().size(), 1u);
+        EXPECT_EQ(world.model().documents()[0].id, "fresh");
+    }
+}
+
 TEST(LibrarySheetFlows, ClosingTheAccountSheetWithoutARequestOnlyClearsTheNotice) {
     SheetWorld world(true);
     auto& s = *world.screen;

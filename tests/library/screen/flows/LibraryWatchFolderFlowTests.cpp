@@ -118,11 +118,10 @@ TEST(LibraryWatchFolderFlow, ABatchOfThreeWithAFailedSecondUploadSignalsOnceWhen
     EXPECT_EQ(world.failureMessage(), "refused");
     EXPECT_EQ(queuedNames(*world.flows), std::vector<std::string>{"3.pdf"});
     EXPECT_FALSE(world.flows->isProcessingWatchItem());
-    world.queue->advance(std::chrono::seconds(1));
-    EXPECT_EQ(world.uploads.size(), 2u);  // a failure does not start the next one
-
-    world.flows->processNextWatchItem();
+    EXPECT_EQ(world.uploads.size(), 2u);
+    world.queue->advance(LibraryFlows::nextWatchItemDelay);  // the failure is counted and the queue goes on
     ASSERT_TRUE(world.awaitUploads(3));
+    EXPECT_EQ(world.uploads[2].fileName, "3.pdf");
     world.succeed("I3");
     EXPECT_TRUE(world.telemetry.analytics->events("WatchFolder.scanned").empty());
     EXPECT_EQ(WatchFolderScanTally::shared().current(),

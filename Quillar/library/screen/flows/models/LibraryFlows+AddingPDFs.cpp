@@ -65,54 +65,52 @@ void LibraryFlows::handleAddPDFImport(const Files& files) {
     // Only the first picked file is added.
     const auto via = s->addPDFVia();
     s->setAddPDFVia(QuillarAnalytics::PDFAddVia::addButton);
-    startPickedUpload(files.front(), via, {});
+    startPickedUpload(files.front(), via, [this](const UploadOutcome& outcome) { setUploadFailure(outcome.failure); });
 }
 
 void LibraryFlows::startPickedUpload(const std::filesystem::path& file, QuillarAnalytics::PDFAddVia via,
-                                     std::function<void()> then) {
+                                     UploadEnded ended) {
     auto* s = screen();
     // The busy flag is up before the transfer starts, so nothing else slips in before its body runs.
     const auto upload = beginUpload();
-    s->model()->runTransfer([life = lifetime(), this, file, via, upload, then](std::stop_token stop) {
+    s->model()->runTransfer([life = lifetime(), this, file, via, upload, ended](std::stop_token stop) {
         if (life.expired()) return TaskCompletion::succeeded();
-        auto done = uploadPickedPDF(file, via, stop, upload);
-        if (then)
-            done->whenFinished([life, then](std::exception_ptr) {
-                if (!life.expired()) then();
-            });
-        return done;
+        return uploadPickedPDF(file, via, stop, upload, ended);
     });
 }
 
 std::shared_ptr<TaskCompletion> LibraryFlows::uploadPickedPDF(const std::filesystem::path& file,
                                                               QuillarAnalytics::PDFAddVia via, std::stop_token stop,
-                                                              std::uint64_t upload) {
+                                                              std::uint64_t upload, UploadEnded ended) {
     auto done = TaskCompletion::make();
     if (auto* s = screen(); s && upload == uploads_) s->setIsUploadingPDF(true);
-    auto finish = [life = lifetime(), this, upload, done] {
-        if (!life.expired()) endUpload(upload);
+    auto finish = [life = lifetime(), this, upload, ended, done](UploadOutcome outcome) {
+        if (!life.expired()) {
+            ended(outcome);
+            endUpload(upload);
+        }
         done->finish();
     };
     auto afterRead = [life = lifetime(), this, file, via, stop, finish](LibraryUploads::ReadFile read) {
-        if (life.expired() || !screen()) return finish();
-        if (stop.stop_requested()) return finish();  // cancelled: nothing is shown
+        if (life.expired() || !screen()) return finish({});
+        if (stop.stop_requested()) return finish({});  // cancelled: no failure is shown
         if (read.failure) {
-            if (!LibraryUploads::isCancellation(read.failure))
-                setUploadFailure(LibraryUploads::trimmedDescription(read.failure));
-            return finish();
+            if (LibraryUploads::isCancellation(read.failure)) return finish({});
+            return finish({false, LibraryUploads::trimmedDescription(read.failure)});
         }
         if (!LibraryUploads::isPDFContent(*read.bytes)) {
-            setUploadFailure(trimmingWhitespaceAndNewlines(L10nCatalog::localizedText("import.error.invalid_pdf")));
-            return finish();
+            const auto notPDF = L10nCatalog::localizedText("import.error.invalid_pdf");
+            return finish({false, trimmingWhitespaceAndNewlines(notPDF)});
         }
         addPDF(std::move(*read.bytes), file.filename().string(), via, read.modifiedAt, stop,
                [life, this, stop, finish](std::optional<LibraryModel::PDFAddResult> added, std::exception_ptr failure) {
-                   if (life.expired() || !screen()) return finish();
-                   if (added && !stop.stop_requested())
+                   if (life.expired() || !screen()) return finish({});
+                   if (added && !stop.stop_requested()) {
                        screen()->setAddConfirm(AddPDFConfirmPayload{added->first, added->second, std::nullopt});
-                   else if (failure && !LibraryUploads::isCancellation(failure))
-                       setUploadFailure(LibraryUploads::trimmedDescription(failure));
-                   finish();
+                       return finish({true, {}});
+                   }
+                   if (!failure || LibraryUploads::isCancellation(failure)) return finish({});
+                   finish({false, LibraryUploads::trimmedDescription(failure)});
                });
     };
     LibraryUploads::readInBackground(file, false, std::move(afterRead));
@@ -134,9 +132,14 @@ void LibraryFlows::processIncomingPDFs() {
     if (s->session().isSignedIn()) {
         auto url = incoming.takeNext();
         drainingIncoming_ = false;
-        if (url)
-            startPickedUpload(localPath(*url), QuillarAnalytics::PDFAddVia::share,
-                              [url = *url] { IncomingPDFStore::discardIfInbox(url); });
+        if (!url) return;
+        // The handed-over copy may be the user's only one: it goes only once its item exists.
+        const auto file = localPath(*url);
+        startPickedUpload(file, QuillarAnalytics::PDFAddVia::share,
+                          [this, url = *url, file](const UploadOutcome& outcome) {
+                              if (outcome.added) return IncomingPDFStore::discardIfInbox(url);
+                              keepHandedOverPDF(file, outcome);
+                          });
         return;
     }
     // Signed out: every file opens as a local paper, in queue order.
@@ -144,6 +147,12 @@ void LibraryFlows::processIncomingPDFs() {
     while (auto url = incoming.takeNext()) files.push_back(localPath(*url));
     drainingIncoming_ = false;
     openIncomingPDFsLocally(files);
+}
+
+void LibraryFlows::keepHandedOverPDF(const std::filesystem::path& file, const UploadOutcome& outcome) {
+    auto message = L10nCatalog::formattedText("library.add.handed_over_not_added", {file.filename().string()});
+    if (!outcome.failure.empty()) message = outcome.failure + "\n" + message;
+    setUploadFailure(trimmingWhitespaceAndNewlines(message));
 }
 
 }  // namespace quillar

@@ -159,11 +159,13 @@ void LibraryFlows::dropWatchItem(const std::string& fingerprint) {
 std::shared_ptr<TaskCompletion> LibraryFlows::uploadWatchItem(const WatchFolderPendingPDF& item, std::stop_token stop,
                                                               std::uint64_t upload) {
     auto done = TaskCompletion::make();
+    // A dropped item lets the rest of the folder go on; a cancelled one stays queued for the next start.
     auto endWithoutConfirmation = [life = lifetime(), this, upload, done](bool dropped) {
         if (!life.expired()) {
             isProcessingWatchItem_ = false;
             if (dropped && watchQueue_.empty()) WatchFolderScanTally::shared().report();
             endUpload(upload);
+            if (dropped) scheduleNextWatchItem();
         }
         done->finish();
     };
@@ -214,7 +216,12 @@ void LibraryFlows::finishWatchConfirmation() {
     if (!watchQueue_.empty()) watchQueue_.erase(watchQueue_.begin());
     if (watchQueue_.empty()) WatchFolderScanTally::shared().report();
     isProcessingWatchItem_ = false;
-    // The closing cover leaves the screen first. Handed-over files waiting behind the watch item go on too.
+    // The closing cover leaves the screen first.
+    scheduleNextWatchItem();
+}
+
+void LibraryFlows::scheduleNextWatchItem() {
+    // Handed-over files waiting behind the watch item go on too.
     if (nextWatchItem_) nextWatchItem_->cancel();
     nextWatchItem_ = MainQueue::shared().postAfter(nextWatchItemDelay, [life = lifetime(), this] {
         if (life.expired()) return;

@@ -252,13 +252,24 @@ private:
     // Marks an upload as begun and answers its number; only the latest upload clears the flag when it ends.
     std::uint64_t beginUpload();
     void endUpload(std::uint64_t upload);
-    void startPickedUpload(const std::filesystem::path& file, QuillarAnalytics::PDFAddVia via,
-                           std::function<void()> then);
+    // How an upload of a picked or handed-over file ended: whether the item was made, and the failure to show
+    // (empty for none: a success, a cancel, or an error without text).
+    struct UploadOutcome {
+        bool added = false;
+        std::string failure;
+    };
+    using UploadEnded = std::function<void(const UploadOutcome&)>;
+    // `ended` runs on the main queue once the upload is over, only while these flows live.
+    void startPickedUpload(const std::filesystem::path& file, QuillarAnalytics::PDFAddVia via, UploadEnded ended);
     std::shared_ptr<TaskCompletion> uploadPickedPDF(const std::filesystem::path& file, QuillarAnalytics::PDFAddVia via,
-                                                    std::stop_token stop, std::uint64_t upload);
+                                                    std::stop_token stop, std::uint64_t upload, UploadEnded ended);
+    // A handed-over file whose upload did not make an item: it stays where it is and the failure names it.
+    void keepHandedOverPDF(const std::filesystem::path& file, const UploadOutcome& outcome);
     std::shared_ptr<TaskCompletion> uploadWatchItem(const WatchFolderPendingPDF& item, std::stop_token stop,
                                                     std::uint64_t upload);
     void dropWatchItem(const std::string& fingerprint);
+    // Starts the next queued watch item (and handed-over files) after the pause between two items.
+    void scheduleNextWatchItem();
     void setUploadFailure(const std::string& message);
     void addPDF(std::string data, std::string fileName, QuillarAnalytics::PDFAddVia via,
                 std::optional<TimePoint> modifiedAt, std::stop_token stop, LibraryModel::PDFAddCompletion done);
