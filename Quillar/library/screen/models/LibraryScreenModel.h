@@ -597,6 +597,8 @@ private:
         fieldChanged(changed);
     }
     void fieldChanged(Signal changed);
+    // Back to the personal library, ending a scope switch still under way.
+    void resetScopeForSignOut();
     // Sends isCoveredChanged / unavailableCoverTitleChanged when these differ from what was last sent.
     void noteCoverChange();
     const char* unavailableCoverKey() const;
