@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <cstdlib>
 #include <sys/socket.h>
@@ -111,8 +112,16 @@ int main(int argc, char* argv[]) {
     if (role == quillar::platform::SingleInstance::Role::secondary) {
         std::vector<std::string> uris;
         for (const QUrl& url : urls) uris.push_back(url.toString(QUrl::FullyEncoded).toStdString());
-        if (instance.forward(uris, activationToken.toStdString())) return 0;
-        // The owner did not answer: run alone rather than lose the launch.
+        switch (instance.handOver(uris, activationToken.toStdString())) {
+            case quillar::platform::SingleInstance::Handover::delivered:
+                return 0;
+            case quillar::platform::SingleInstance::Handover::owner:
+                break;  // the first instance is gone: this launch is the instance now
+            case quillar::platform::SingleInstance::Handover::failed:
+                // A second window beside a running instance would share its stores: give up instead.
+                std::fprintf(stderr, "Quillar is running but did not answer: %s\n", instance.problem().c_str());
+                return 1;
+        }
     }
 
     QGuiApplication app(argc, argv);
