@@ -18,6 +18,7 @@
 
 #include "QuillarQmlPlugins.h"
 #include "Platform/desktop/SingleInstance.h"
+#include "Platform/desktop/SingleInstanceInbox.h"
 #include "Platform/power/PowerSource.h"
 #include "Quillar/app/RenamePaperFileCommand.h"
 #include "Quillar/app/models/QuillarApp.h"
@@ -96,19 +97,11 @@ int main(int argc, char* argv[]) {
     const QString activationToken = takeActivationToken();
     const QList<QUrl> urls = launchURLs(argc, argv);
 
+    // Requests of later launches arrive on the instance's own thread, from the moment the name is claimed; they
+    // wait in the inbox until the main queue runs on the Qt loop, and are handled there.
+    quillar::platform::SingleInstanceInbox inbox;
     quillar::platform::SingleInstance instance(applicationId, objectPath);
-    // Requests of later launches arrive on the instance's own thread; the owner handles them on the main queue.
-    const auto role = instance.claim([](const quillar::platform::SingleInstance::Request& request) {
-        QStringList uris;
-        for (const auto& uri : request.uris) uris << QString::fromStdString(uri);
-        const QString token = QString::fromStdString(request.activationToken);
-        quillar::MainQueue::shared().post([uris, token] {
-            if (auto* delegate = qApp ? qApp->findChild<quillar::QuillarAppDelegate*>() : nullptr)
-                delegate->openFromAnotherLaunch(uris, token);
-            else
-                for (const QString& uri : uris) quillar::QuillarApp::handleOpenURL(QUrl(uri));
-        });
-    });
+    const auto role = instance.claim([&inbox](const auto& request) { inbox.receive(request); });
     if (role == quillar::platform::SingleInstance::Role::secondary) {
         std::vector<std::string> uris;
         for (const QUrl& url : urls) uris.push_back(url.toString(QUrl::FullyEncoded).toStdString());
@@ -131,6 +124,17 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setQuitOnLastWindowClosed(false);  // closing waits for background tasks
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
     quillar::MainQueue::setShared(std::make_shared<quillar::QtMainQueue>());
+    inbox.open([](const quillar::platform::SingleInstance::Request& request) {
+        QStringList uris;
+        for (const auto& uri : request.uris) uris << QString::fromStdString(uri);
+        const QString token = QString::fromStdString(request.activationToken);
+        quillar::MainQueue::shared().post([uris, token] {
+            if (auto* delegate = qApp ? qApp->findChild<quillar::QuillarAppDelegate*>() : nullptr)
+                delegate->openFromAnotherLaunch(uris, token);
+            else
+                for (const QString& uri : uris) quillar::QuillarApp::handleOpenURL(QUrl(uri));
+        });
+    });
     quillar::installQtApplicationState();
     if (role == quillar::platform::SingleInstance::Role::alone)
         quillar::DiagnosticsLog::append("mac-window", "no session bus; running alone: " + instance.problem());

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "Platform/desktop/SingleInstance.h"
+#include "Platform/desktop/SingleInstanceInbox.h"
 
 namespace quillar::platform {
 namespace {
@@ -170,6 +171,31 @@ TEST(SingleInstance, ALaunchTakesOverWhenTheFirstInstanceGoesAndGivesUpOnOneThat
     const auto requests = received.waitFor(1);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].uris, std::vector<std::string>{"file:///y.pdf"});
+}
+
+TEST(SingleInstance, ALaunchReachingTheOwnerBeforeItIsReadyIsKeptForIt) {
+    PrivateSessionBus bus;
+    SingleInstanceInbox inbox;
+    SingleInstance owner(busName, objectPath);
+    ASSERT_EQ(owner.claim([&](const auto& request) { inbox.receive(request); }), SingleInstance::Role::owner);
+
+    // The owner has no main queue yet: both launches wait in the inbox.
+    for (const char* uri : {"file:///early-1.pdf", "file:///early-2.pdf"}) {
+        SingleInstance early(busName, objectPath);
+        ASSERT_EQ(early.claim([](const auto&) {}), SingleInstance::Role::secondary);
+        ASSERT_EQ(early.handOver({uri}, ""), SingleInstance::Handover::delivered);
+    }
+    Received received;
+    inbox.open([&](const auto& request) { received.add(request); });
+    SingleInstance late(busName, objectPath);
+    ASSERT_EQ(late.claim([](const auto&) {}), SingleInstance::Role::secondary);
+    ASSERT_EQ(late.handOver({"file:///late.pdf"}, ""), SingleInstance::Handover::delivered);
+
+    const auto requests = received.waitFor(3);
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].uris, std::vector<std::string>{"file:///early-1.pdf"});
+    EXPECT_EQ(requests[1].uris, std::vector<std::string>{"file:///early-2.pdf"});
+    EXPECT_EQ(requests[2].uris, std::vector<std::string>{"file:///late.pdf"});
 }
 
 TEST(SingleInstance, WithoutABusTheInstanceRunsAlone) {
