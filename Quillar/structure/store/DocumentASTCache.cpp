@@ -142,6 +142,7 @@ struct DocumentASTCache::State {
 
     std::optional<DocumentAST> runBuild(const std::string& bytes, const std::string& fileId, BuildTrigger trigger,
                                         const std::string& sha1) {
+        if (givenUp) return std::nullopt;
         const std::filesystem::path root = AccountDataRoot::activeRoot();
         const std::optional<std::string> accountID = AccountDataRoot::activeAccountID();
         if (auto stored = DocumentASTStore::load(sha1, fileId, preparedStructureFolder(root))) {
