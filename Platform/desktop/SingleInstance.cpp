@@ -164,6 +164,17 @@ struct SingleInstance::Impl {
         return true;
     }
 
+    // On the worker, over an open connection.
+    Role claimName() {
+        // Exported before the name is taken, so that no call can reach the name without the object.
+        if (!registration && !exportObject()) return Role::alone;
+        const guint32 reply = requestName();
+        if (reply == 1 || reply == 4 /* already owner */) return Role::owner;
+        g_dbus_connection_unregister_object(connection, registration);
+        registration = 0;
+        return reply == 3 ? Role::secondary : Role::alone;
+    }
+
     // 1 primary owner, 3 exists, 0 failure.
     guint32 requestName() {
         GError* error = nullptr;
@@ -192,14 +203,25 @@ SingleInstance::Role SingleInstance::claim(Handler handler, const std::optional<
     impl_->handler = std::move(handler);
     return impl_->runOnWorker([this, &busAddress] {
         if (!impl_->connection && !impl_->connect(busAddress)) return Role::alone;
-        // Exported before the name is taken, so that no call can reach the name without the object.
-        if (!impl_->registration && !impl_->exportObject()) return Role::alone;
-        const guint32 reply = impl_->requestName();
-        if (reply == 1 || reply == 4 /* already owner */) return Role::owner;
-        g_dbus_connection_unregister_object(impl_->connection, impl_->registration);
-        impl_->registration = 0;
-        return reply == 3 ? Role::secondary : Role::alone;
+        return impl_->claimName();
     });
+}
+
+SingleInstance::Handover SingleInstance::handOver(const std::vector<std::string>& uris,
+                                                  const std::string& activationToken) {
+    return handOver(uris, activationToken, RetryPolicy());
+}
+
+SingleInstance::Handover SingleInstance::handOver(const std::vector<std::string>& uris,
+                                                  const std::string& activationToken, const RetryPolicy& policy) {
+    for (int attempt = 1;; ++attempt) {
+        if (forward(uris, activationToken)) return Handover::delivered;
+        const Role role = impl_->runOnWorker([this] { return impl_->connection ? impl_->claimName() : Role::alone; });
+        if (role == Role::owner) return Handover::owner;
+        if (role == Role::alone || attempt >= policy.attempts) return Handover::failed;
+        if (policy.pause) policy.pause(policy.interval);
+        else std::this_thread::sleep_for(policy.interval);
+    }
 }
 
 bool SingleInstance::forward(const std::vector<std::string>& uris, const std::string& activationToken) {

@@ -4,6 +4,7 @@
 
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
+#include "Quillar/structure/store/DocumentASTCache.h"
 
 namespace quillar {
 
@@ -19,11 +20,16 @@ struct QuillarQuitGuard::Closing {
     }
 };
 
-QuillarQuitGuard::QuillarQuitGuard(platform::BackgroundTaskRegistry& registry) : registry_(registry) {}
+QuillarQuitGuard::QuillarQuitGuard(platform::BackgroundTaskRegistry& registry, std::function<void()> giveUpLongWork)
+    : registry_(registry), giveUpLongWork_(std::move(giveUpLongWork)) {
+    if (!giveUpLongWork_) giveUpLongWork_ = [] { DocumentASTCache::shared().giveUpBuilds(); };
+}
 
 void QuillarQuitGuard::close(std::function<void()> quit) {
     if (closing_) return;
     closing_ = true;
+    // A structure build can run for minutes and the index upkeep waits for it as the application quits.
+    giveUpLongWork_();
     auto closing = std::make_shared<Closing>();
     closing->quit = std::move(quit);
     auto& queue = MainQueue::shared();

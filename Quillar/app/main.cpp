@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <cstdlib>
 #include <sys/socket.h>
@@ -17,6 +18,7 @@
 
 #include "QuillarQmlPlugins.h"
 #include "Platform/desktop/SingleInstance.h"
+#include "Platform/desktop/SingleInstanceInbox.h"
 #include "Platform/power/PowerSource.h"
 #include "Quillar/app/RenamePaperFileCommand.h"
 #include "Quillar/app/models/QuillarApp.h"
@@ -95,9 +97,34 @@ int main(int argc, char* argv[]) {
     const QString activationToken = takeActivationToken();
     const QList<QUrl> urls = launchURLs(argc, argv);
 
+    // Requests of later launches arrive on the instance's own thread, from the moment the name is claimed; they
+    // wait in the inbox until the main queue runs on the Qt loop, and are handled there.
+    quillar::platform::SingleInstanceInbox inbox;
     quillar::platform::SingleInstance instance(applicationId, objectPath);
-    // Requests of later launches arrive on the instance's own thread; the owner handles them on the main queue.
-    const auto role = instance.claim([](const quillar::platform::SingleInstance::Request& request) {
+    const auto role = instance.claim([&inbox](const auto& request) { inbox.receive(request); });
+    if (role == quillar::platform::SingleInstance::Role::secondary) {
+        std::vector<std::string> uris;
+        for (const QUrl& url : urls) uris.push_back(url.toString(QUrl::FullyEncoded).toStdString());
+        switch (instance.handOver(uris, activationToken.toStdString())) {
+            case quillar::platform::SingleInstance::Handover::delivered:
+                return 0;
+            case quillar::platform::SingleInstance::Handover::owner:
+                break;  // the first instance is gone: this launch is the instance now
+            case quillar::platform::SingleInstance::Handover::failed:
+                // A second window beside a running instance would share its stores: give up instead.
+                std::fprintf(stderr, "Quillar is running but did not answer: %s\n", instance.problem().c_str());
+                return 1;
+        }
+    }
+
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName("Quillar");
+    QGuiApplication::setOrganizationName("Quillar");
+    QGuiApplication::setDesktopFileName(applicationId);
+    QGuiApplication::setQuitOnLastWindowClosed(false);  // closing waits for background tasks
+    QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    quillar::MainQueue::setShared(std::make_shared<quillar::QtMainQueue>());
+    inbox.open([](const quillar::platform::SingleInstance::Request& request) {
         QStringList uris;
         for (const auto& uri : request.uris) uris << QString::fromStdString(uri);
         const QString token = QString::fromStdString(request.activationToken);
@@ -108,20 +135,6 @@ int main(int argc, char* argv[]) {
                 for (const QString& uri : uris) quillar::QuillarApp::handleOpenURL(QUrl(uri));
         });
     });
-    if (role == quillar::platform::SingleInstance::Role::secondary) {
-        std::vector<std::string> uris;
-        for (const QUrl& url : urls) uris.push_back(url.toString(QUrl::FullyEncoded).toStdString());
-        if (instance.forward(uris, activationToken.toStdString())) return 0;
-        // The owner did not answer: run alone rather than lose the launch.
-    }
-
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName("Quillar");
-    QGuiApplication::setOrganizationName("Quillar");
-    QGuiApplication::setDesktopFileName(applicationId);
-    QGuiApplication::setQuitOnLastWindowClosed(false);  // closing waits for background tasks
-    QQuickStyle::setStyle(QStringLiteral("Fusion"));
-    quillar::MainQueue::setShared(std::make_shared<quillar::QtMainQueue>());
     quillar::installQtApplicationState();
     if (role == quillar::platform::SingleInstance::Role::alone)
         quillar::DiagnosticsLog::append("mac-window", "no session bus; running alone: " + instance.problem());

@@ -82,20 +82,10 @@ double WebDAVFileSync::transferSpacing(const std::string& userID, const std::opt
     return made && made->server.kind == WebDAVServerKind::jianguoyun ? 3.0 : 0.0;
 }
 
-}  // namespace quillar
-
-namespace quillar {
-
 std::optional<WebDAVAccount> WebDAVFileSync::transferAccount(const std::string& userID,
                                                              const std::optional<std::string>& groupID) const {
     // Group libraries never use WebDAV.
-    if (groupID && !trimmingWhitespaceAndNewlines(*groupID).empty()) return std::nullopt;
-    AccountMaker maker;
-    {
-        std::lock_guard lock(mutex_);
-        maker = accountMaker_;
-    }
-    return maker ? maker(userID) : std::nullopt;
+    return isGroupLibrary(groupID) ? std::nullopt : makeAccount(userID);
 }
 
 void WebDAVFileSync::setTransferAccountMaker(AccountMaker maker) {

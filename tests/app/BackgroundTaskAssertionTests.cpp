@@ -98,6 +98,21 @@ TEST_F(BackgroundTaskAssertionTests, ANeverEndingTaskExpiresAfterThirtySecondsAn
     EXPECT_FALSE(QuillarBackgroundTaskAssertion("after", registry_).isHolding());
 }
 
+TEST_F(BackgroundTaskAssertionTests, ClosingGivesUpLongWorkAtOnceAndStillWaitsForTasks) {
+    QuillarBackgroundTaskAssertion assertion("quillar.close.cloudkit-flush", registry_);
+    int givenUp = 0;
+    QuillarQuitGuard guard(registry_, [&] { ++givenUp; });
+    int quits = 0;
+    guard.close([&] { ++quits; });
+    guard.close([&] { ++quits; });
+    EXPECT_EQ(givenUp, 1);
+    queue_->runPending();
+    EXPECT_EQ(quits, 0) << "a background task is still open";
+    assertion.end();
+    queue_->runPending();
+    EXPECT_EQ(quits, 1);
+}
+
 TEST_F(BackgroundTaskAssertionTests, ClosingWithNothingOpenQuitsAtOnce) {
     QuillarQuitGuard guard(registry_);
     int quits = 0;

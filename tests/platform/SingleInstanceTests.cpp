@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "Platform/desktop/SingleInstance.h"
+#include "Platform/desktop/SingleInstanceInbox.h"
 
 namespace quillar::platform {
 namespace {
@@ -76,6 +77,125 @@ TEST(SingleInstance, ASecondClaimHandsItsURIsAndTokenToTheOwnerInOrder) {
     EXPECT_EQ(requests[0].activationToken, "token-1");
     EXPECT_TRUE(requests[1].uris.empty()) << "no URIs: an activation";
     EXPECT_EQ(requests[1].activationToken, "");
+}
+
+// A first instance seen from the bus alone: it holds the name on a connection of its own with no object
+// exported yet (still starting), and lets the name go when told (quitting).
+class NameHolder {
+public:
+    NameHolder() {
+        gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        connection_ = g_dbus_connection_new_for_address_sync(
+            address,
+            GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, nullptr);
+        g_free(address);
+        EXPECT_EQ(call("RequestName", g_variant_new("(su)", busName, guint32(4))), 1u);
+    }
+    ~NameHolder() {
+        g_dbus_connection_close_sync(connection_, nullptr, nullptr);
+        g_object_unref(connection_);
+    }
+    void release() { EXPECT_EQ(call("ReleaseName", g_variant_new("(s)", busName)), 1u); }
+
+private:
+    guint32 call(const char* method, GVariant* parameters) {
+        GVariant* reply = g_dbus_connection_call_sync(connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                      "org.freedesktop.DBus", method, parameters, G_VARIANT_TYPE("(u)"),
+                                                      G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, nullptr);
+        guint32 result = 0;
+        if (reply) {
+            g_variant_get(reply, "(u)", &result);
+            g_variant_unref(reply);
+        }
+        return result;
+    }
+    GDBusConnection* connection_ = nullptr;
+};
+
+TEST(SingleInstance, ALaunchTriesAgainUntilTheFirstInstanceAnswers) {
+    PrivateSessionBus bus;
+    Received received;
+    NameHolder starting;
+    SingleInstance second(busName, objectPath);
+    ASSERT_EQ(second.claim([](const auto&) { ADD_FAILURE() << "a secondary receives nothing"; }),
+              SingleInstance::Role::secondary);
+
+    // The name's holder has no object to call yet; before the second attempt the real instance takes over.
+    SingleInstance owner(busName, objectPath);
+    int pauses = 0;
+    SingleInstance::RetryPolicy policy;
+    policy.attempts = 3;
+    policy.pause = [&](std::chrono::milliseconds) {
+        if (++pauses > 1) return;
+        starting.release();
+        ASSERT_EQ(owner.claim([&](const auto& request) { received.add(request); }), SingleInstance::Role::owner);
+    };
+    EXPECT_EQ(second.handOver({"file:///home/u/a.pdf"}, "token-2", policy), SingleInstance::Handover::delivered);
+    EXPECT_EQ(pauses, 1);
+    const auto requests = received.waitFor(1);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].uris, std::vector<std::string>{"file:///home/u/a.pdf"});
+    EXPECT_EQ(requests[0].activationToken, "token-2");
+}
+
+TEST(SingleInstance, ALaunchTakesOverWhenTheFirstInstanceGoesAndGivesUpOnOneThatNeverAnswers) {
+    PrivateSessionBus bus;
+    {
+        NameHolder silent;
+        SingleInstance second(busName, objectPath);
+        ASSERT_EQ(second.claim([](const auto&) {}), SingleInstance::Role::secondary);
+        int pauses = 0;
+        SingleInstance::RetryPolicy policy;
+        policy.attempts = 3;
+        policy.pause = [&](std::chrono::milliseconds) { ++pauses; };
+        EXPECT_EQ(second.handOver({}, "", policy), SingleInstance::Handover::failed);
+        EXPECT_EQ(pauses, 2);
+        EXPECT_FALSE(second.problem().empty());
+    }
+
+    Received received;
+    NameHolder quitting;
+    SingleInstance second(busName, objectPath);
+    ASSERT_EQ(second.claim([&](const auto& request) { received.add(request); }), SingleInstance::Role::secondary);
+    SingleInstance::RetryPolicy policy;
+    policy.attempts = 3;
+    policy.pause = [&](std::chrono::milliseconds) { quitting.release(); };
+    ASSERT_EQ(second.handOver({"file:///x.pdf"}, "", policy), SingleInstance::Handover::owner);
+
+    // It is the instance now: a later launch reaches it.
+    SingleInstance third(busName, objectPath);
+    ASSERT_EQ(third.claim([](const auto&) {}), SingleInstance::Role::secondary);
+    EXPECT_EQ(third.handOver({"file:///y.pdf"}, ""), SingleInstance::Handover::delivered);
+    const auto requests = received.waitFor(1);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].uris, std::vector<std::string>{"file:///y.pdf"});
+}
+
+TEST(SingleInstance, ALaunchReachingTheOwnerBeforeItIsReadyIsKeptForIt) {
+    PrivateSessionBus bus;
+    SingleInstanceInbox inbox;
+    SingleInstance owner(busName, objectPath);
+    ASSERT_EQ(owner.claim([&](const auto& request) { inbox.receive(request); }), SingleInstance::Role::owner);
+
+    // The owner has no main queue yet: both launches wait in the inbox.
+    for (const char* uri : {"file:///early-1.pdf", "file:///early-2.pdf"}) {
+        SingleInstance early(busName, objectPath);
+        ASSERT_EQ(early.claim([](const auto&) {}), SingleInstance::Role::secondary);
+        ASSERT_EQ(early.handOver({uri}, ""), SingleInstance::Handover::delivered);
+    }
+    Received received;
+    inbox.open([&](const auto& request) { received.add(request); });
+    SingleInstance late(busName, objectPath);
+    ASSERT_EQ(late.claim([](const auto&) {}), SingleInstance::Role::secondary);
+    ASSERT_EQ(late.handOver({"file:///late.pdf"}, ""), SingleInstance::Handover::delivered);
+
+    const auto requests = received.waitFor(3);
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].uris, std::vector<std::string>{"file:///early-1.pdf"});
+    EXPECT_EQ(requests[1].uris, std::vector<std::string>{"file:///early-2.pdf"});
+    EXPECT_EQ(requests[2].uris, std::vector<std::string>{"file:///late.pdf"});
 }
 
 TEST(SingleInstance, WithoutABusTheInstanceRunsAlone) {

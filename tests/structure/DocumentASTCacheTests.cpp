@@ -192,6 +192,30 @@ TEST_F(DocumentASTCacheTest, CrashMarkerNamesTheLatestRunningBuild) {
     EXPECT_FALSE(DocumentASTCache::takeInterruptedAnalysisFileId());
 }
 
+TEST_F(DocumentASTCacheTest, GivingUpAnswersARunningBuildAtOnceAndStartsNoMore) {
+    Fixture f;
+    auto& defaults = platform::Defaults::standard();
+    std::promise<void> finished;
+    f.duringBuild = [&](const std::string&) { finished.set_value(); };
+    auto [open, entered] = f.hold("a");
+    auto running = f.cache.startBuild("pdf-a", "a", Trigger::background);
+    entered.wait();
+    ASSERT_TRUE(defaults.contains(DocumentASTCache::inProgressFileIdKey));
+
+    f.cache.giveUpBuilds();
+    // The waiter is answered while the build is still held, and a quit leaves no crash behind.
+    ASSERT_EQ(running.task.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_FALSE(running.task.get());
+    EXPECT_FALSE(defaults.contains(DocumentASTCache::inProgressFileIdKey));
+    auto later = f.cache.startBuild("pdf-b", "b", Trigger::open);
+    ASSERT_EQ(later.task.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_FALSE(later.task.get());
+
+    open.set_value();
+    finished.get_future().wait();
+    EXPECT_EQ(f.builds, 1);
+}
+
 TEST_F(DocumentASTCacheTest, StoredStructureReachesTheIndexOnlyWhenTheIndexDiffers) {
     Fixture f;
     f.buildAndStore("pdf", "a");

@@ -21,6 +21,7 @@
 #include "tests/support/QmlTesting.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/ZozuduAccountRecords.h"
 
 namespace quillar::test {
 namespace {
@@ -141,8 +142,7 @@ TEST(LibraryAccountSheetView, SignedOutAndSignedInWithTwoAccountsAndANotice) {
         EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
     }
 
-    scene.session.setAccounts({ZozuduAccountRecord{.id = "1", .displayName = "Ada Lovelace", .email = "ada@example.org"},
-                               ZozuduAccountRecord{.id = "2", .displayName = "Lab group", .email = ""}});
+    scene.session.setAccounts({accountRecord("1", "Ada Lovelace", "ada@example.org"), accountRecord("2", "Lab group", "")});
     scene.session.setActiveAccountRecord(scene.session.accounts()[0]);
     model.setSignInNotice("network");
     HostedView view("LibraryAccountSheet.qml", {{"model", QVariant::fromValue(&model)}}, QSize(540, 640));

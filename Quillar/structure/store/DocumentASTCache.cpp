@@ -1,6 +1,7 @@
 #include "Quillar/structure/store/DocumentASTCache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -28,6 +29,14 @@ struct CrashMarker {
     std::mutex lock;
     std::vector<std::string> running;
 
+    // Nothing is marked once the builds are given up: a build the process drops on purpose is no crash.
+    bool beginUnless(const std::atomic<bool>& givenUp, const std::string& fileId) {
+        std::lock_guard guard(lock);
+        if (givenUp.load()) return false;
+        running.push_back(fileId);
+        platform::Defaults::standard().setString(DocumentASTCache::inProgressFileIdKey, fileId);
+        return true;
+    }
     void begin(const std::string& fileId) {
         std::lock_guard guard(lock);
         running.push_back(fileId);
@@ -91,9 +100,18 @@ struct DocumentASTCache::State {
         DocumentAST ast;
         std::string contentSha1;
     };
+    // A build's value, given once: by the build, or as none when the builds are given up first.
+    struct Answer {
+        std::promise<std::optional<DocumentAST>> promise;
+        std::atomic<bool> given{false};
+        void give(std::optional<DocumentAST> value) {
+            if (!given.exchange(true)) promise.set_value(std::move(value));
+        }
+    };
     struct InFlight {
         BuildTask task;
         std::uint64_t token = 0;
+        std::shared_ptr<Answer> answer;
     };
 
     BuildFunction build;
@@ -105,6 +123,7 @@ struct DocumentASTCache::State {
     std::unordered_map<std::string, InFlight> inFlight;
     std::unordered_map<std::string, std::string> builtSha1;  // the bytes of each file's last finished build
     std::uint64_t nextToken = 1;
+    std::atomic<bool> givenUp{false};
 
     void markRecentlyUsed(const std::string& fileId) {
         std::erase(recency, fileId);
@@ -123,6 +142,7 @@ struct DocumentASTCache::State {
 
     std::optional<DocumentAST> runBuild(const std::string& bytes, const std::string& fileId, BuildTrigger trigger,
                                         const std::string& sha1) {
+        if (givenUp) return std::nullopt;
         const std::filesystem::path root = AccountDataRoot::activeRoot();
         const std::optional<std::string> accountID = AccountDataRoot::activeAccountID();
         if (auto stored = DocumentASTStore::load(sha1, fileId, preparedStructureFolder(root))) {
@@ -131,7 +151,7 @@ struct DocumentASTCache::State {
             return stored;
         }
 
-        crashMarker().begin(fileId);
+        if (!crashMarker().beginUnless(givenUp, fileId)) return std::nullopt;
         const auto start = std::chrono::steady_clock::now();
         std::optional<DocumentAST> ast;
         try {
@@ -141,6 +161,8 @@ struct DocumentASTCache::State {
         }
         crashMarker().end(fileId);
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        // Given up meanwhile: nothing is kept, so the paper is built again next time.
+        if (givenUp) return std::nullopt;
         reportBuild(ast, elapsed.count(), trigger);
         if (!ast) return std::nullopt;
 
@@ -187,11 +209,15 @@ DocumentASTCache::BuildStart DocumentASTCache::startBuild(std::string bytes, con
     if (auto running = state_->inFlight.find(fileId); running != state_->inFlight.end())
         return {BuildStart::Kind::inFlight, std::nullopt, running->second.task};
 
-    auto promise = std::make_shared<std::promise<std::optional<DocumentAST>>>();
-    BuildTask task = promise->get_future().share();
+    auto answer = std::make_shared<State::Answer>();
+    BuildTask task = answer->promise.get_future().share();
+    if (state_->givenUp) {
+        answer->give(std::nullopt);
+        return {BuildStart::Kind::started, std::nullopt, task};
+    }
     const std::uint64_t token = state_->nextToken++;
-    state_->inFlight[fileId] = {task, token};
-    std::thread([state = state_, promise, bytes = std::move(bytes), fileId, trigger, sha1, token] {
+    state_->inFlight[fileId] = {task, token, answer};
+    std::thread([state = state_, answer, bytes = std::move(bytes), fileId, trigger, sha1, token] {
         std::optional<DocumentAST> result;
         try {
             result = state->runBuild(bytes, fileId, trigger, sha1);
@@ -201,11 +227,11 @@ DocumentASTCache::BuildStart DocumentASTCache::startBuild(std::string bytes, con
         {
             // A caller that never stores must not leave the file in flight for good.
             std::lock_guard done(state->lock);
-            if (result) state->builtSha1[fileId] = sha1;
+            if (result && !state->givenUp) state->builtSha1[fileId] = sha1;
             if (auto entry = state->inFlight.find(fileId); entry != state->inFlight.end() && entry->second.token == token)
                 state->inFlight.erase(entry);
         }
-        promise->set_value(std::move(result));
+        answer->give(std::move(result));
     }).detach();
     return {BuildStart::Kind::started, std::nullopt, task};
 }
@@ -226,6 +252,20 @@ void DocumentASTCache::store(const std::optional<DocumentAST>& ast, const std::s
     MainQueue::shared().post([fileId] {
         NotificationCenter::defaultCenter().post(didBuildNotification, {}, {{"fileId", std::any(fileId)}});
     });
+}
+
+void DocumentASTCache::giveUpBuilds() {
+    std::vector<std::pair<std::string, std::shared_ptr<State::Answer>>> running;
+    {
+        std::lock_guard guard(state_->lock);
+        state_->givenUp = true;
+        for (auto& [fileId, entry] : state_->inFlight) running.emplace_back(fileId, entry.answer);
+        state_->inFlight.clear();
+    }
+    for (auto& [fileId, answer] : running) {
+        crashMarker().end(fileId);
+        answer->give(std::nullopt);
+    }
 }
 
 void DocumentASTCache::remove(const std::string& fileId) {

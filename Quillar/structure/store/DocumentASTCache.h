@@ -69,6 +69,10 @@ public:
     BuildStart startBuild(std::string bytes, const std::string& fileId, BuildTrigger trigger);
     // Clears the file's in-flight entry; a present AST is cached and announced.
     void store(const std::optional<DocumentAST>& ast, const std::string& fileId);
+    // For quitting: every running build is given up (its waiters get none at once; its structure is neither stored,
+    // indexed nor cached, and its crash marker goes), and later builds answer none at once. Builds cannot be
+    // interrupted, so one still computing ends with the process; its paper is built again next time.
+    void giveUpBuilds();
     // Drops the file's cached structure; a running build goes on.
     void remove(const std::string& fileId);
 

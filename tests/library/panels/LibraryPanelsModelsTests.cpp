@@ -12,6 +12,7 @@
 #include "Quillar/library/panels/models/OpenDocumentsShelfModel.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/ZozuduAccountRecords.h"
 
 namespace quillar {
 namespace {
@@ -74,10 +75,6 @@ public:
     }
 };
 
-ZozuduAccountRecord account(std::string id, std::string name, std::optional<std::string> email) {
-    return ZozuduAccountRecord{.id = std::move(id), .displayName = std::move(name), .email = std::move(email)};
-}
-
 struct AccountSheetFixture : ::testing::Test {
     test::IsolatedAppFolders folders;
     ZozuduSession& session = ZozuduSession::shared();
@@ -88,7 +85,7 @@ struct AccountSheetFixture : ::testing::Test {
     }
     void TearDown() override { session.resetForTesting(); }
     void signInTwo(const std::optional<std::string>& activeEmail = "ada@example.org") {
-        session.setAccounts({account("1", "Ada", activeEmail), account("2", "Bo", "")});
+        session.setAccounts({test::accountRecord("1", "Ada", activeEmail), test::accountRecord("2", "Bo", "")});
         session.setActiveAccountRecord(session.accounts()[0]);
     }
 };
@@ -131,7 +128,8 @@ TEST_F(AccountSheetFixture, SectionsButtonsRowsAndTheSignOutConfirmation) {
          {}},
         {"an empty e-mail shows no second line unless the row is active",
          [](AccountSheetFixture& f, LibraryAccountSheetModel& sheet) {
-             f.session.setAccounts({account("1", "Ada", "ada@example.org"), account("2", "Bo", "")});
+             f.session.setAccounts(
+                 {test::accountRecord("1", "Ada", "ada@example.org"), test::accountRecord("2", "Bo", "")});
              f.session.setActiveAccountRecord(f.session.accounts()[1]);
              auto rows = sheet.accountRows();
              EXPECT_EQ(rows[1].secondLine, text("account.active_badge"));

@@ -8,6 +8,7 @@
 #include "Quillar/library/panels/CollectionPickerRows.h"
 #include "Quillar/library/panels/OpenDocumentsCountBadgeText.h"
 #include "Quillar/library/panels/ShelfDrag.h"
+#include "tests/support/ZozuduAccountRecords.h"
 
 namespace quillar {
 namespace {
@@ -177,13 +178,9 @@ TEST(CensusCheck, CountTextGroupsInTheDeviceLocale) {
     EXPECT_EQ(countText(0, "en-US"), "0");
 }
 
-ZozuduAccountRecord account(std::string id, std::string name, std::optional<std::string> email) {
-    return ZozuduAccountRecord{.id = std::move(id), .displayName = std::move(name), .email = std::move(email)};
-}
-
 TEST(AccountSheetRows, SubtitleMarksAndSecondLines) {
-    const auto ada = account("1", "Ada", "ada@example.org");
-    const auto bo = account("2", "Bo", "");
+    const auto ada = test::accountRecord("1", "Ada", "ada@example.org");
+    const auto bo = test::accountRecord("2", "Bo", "");
     EXPECT_EQ(accountSheetSubtitle(ada, "status"), "Ada\nada@example.org");
     EXPECT_EQ(accountSheetSubtitle(bo, "status"), "Bo");
     EXPECT_EQ(accountSheetSubtitle(std::nullopt, "Signed out"), "Signed out");

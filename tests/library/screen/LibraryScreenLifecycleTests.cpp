@@ -3,6 +3,7 @@
 
 #include "Platform/defaults/Defaults.h"
 #include "Quillar/foundation/account/AccountDataRoot.h"
+#include "Quillar/library/LibraryScope.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
@@ -168,6 +169,28 @@ TEST(LibraryScreenLifecycle, AccountChangesAndSignOut) {
     EXPECT_FALSE(world.screen->didCheckCloudRestore());
     ASSERT_FALSE(world.model().documents().empty());
     EXPECT_TRUE(world.model().documents().front().id.starts_with("sample-"));
+}
+
+TEST(LibraryScreenLifecycle, SignOutDuringAGroupSwitchReturnsToThePersonalLibrary) {
+    LifecycleWorld world(true);
+    auto& m = world.model();
+    m.setDocuments({document("p1")});
+    LibraryCatalogSnapshot::write(snapshotOf({document("g1-cached")}, "group:g1"), std::string("acct-a"));
+    world.provider->log->hold("documents");
+    auto switching = world.screen->selectLibraryScope(LibraryScope::group("g1"), world.provider);
+    ASSERT_TRUE(world.queue->runUntil([&] { return world.calls("documents") == 1; }));
+
+    world.screen->handleSignInChange(false);
+    EXPECT_EQ(m.scope(), LibraryScope::personal());
+    EXPECT_FALSE(m.isSwitchingScope());
+
+    // The group's fetch ends after the sign-out: it neither brings its scope back nor shows its stored catalogue.
+    world.provider->log->release("documents");
+    ASSERT_TRUE(world.queue->runUntil([&] { return switching->isFinished(); }));
+    EXPECT_EQ(m.scope(), LibraryScope::personal());
+    EXPECT_FALSE(m.isSwitchingScope());
+    ASSERT_FALSE(m.documents().empty());
+    EXPECT_TRUE(m.documents().front().id.starts_with("sample-"));
 }
 
 TEST(LibraryScreenLifecycle, TheReaderWarmsUpOnce80msAfterTheFirstStartUp) {

@@ -231,6 +231,40 @@ TEST(LibraryScreenModel, EachFieldSendsItsOwnSignalAndTheDerivedOnesFollow) {
                                  "toolbarTrailingChanged"}));
 }
 
+TEST(LibraryScreenModel, EverySheetAlertAndOfferCoversTheScreen) {
+    ScreenWorld world;
+    auto& s = *world.screen;
+    SignalLog log(s);
+    const struct {
+        const char* name;
+        std::function<void(bool)> show;
+    } covers[] = {
+        {"account", [&](bool on) { s.setShowAccount(on); }},
+        {"create collection", [&](bool on) { s.setShowCreateCollection(on); }},
+        {"add to collection", [&](bool on) { s.setShowAddSelectedToCollection(on); }},
+        {"trash one", [&](bool on) { s.setPendingTrashDoc(on ? std::optional(document("a")) : std::nullopt); }},
+        {"trash selection", [&](bool on) { s.setPendingBulkTrash(on); }},
+        {"remove stored PDF",
+         [&](bool on) {
+             s.setPendingLocalPDFRemoval(on ? std::optional(PendingLocalPDFRemoval::selected()) : std::nullopt);
+         }},
+        {"import error", [&](bool on) { s.setImportError(on ? std::optional<std::string>("bad") : std::nullopt); }},
+        {"stored PDFs removed",
+         [&](bool on) { s.setLocalPDFRemovedMessage(on ? std::optional<std::string>("done") : std::nullopt); }},
+        {"downloaded paper offer",
+         [&](bool on) { s.setDownloadedPaperOffer(on ? std::optional(paper("f1")) : std::nullopt); }},
+    };
+    for (const auto& cover : covers) {
+        SCOPED_TRACE(cover.name);
+        cover.show(true);
+        EXPECT_TRUE(s.isCovered());
+        EXPECT_TRUE(log.take().contains("isCoveredChanged"));
+        cover.show(false);
+        EXPECT_FALSE(s.isCovered());
+        EXPECT_TRUE(log.take().contains("isCoveredChanged"));
+    }
+}
+
 TEST(LibraryScreenModel, WhatsNewActionsRunAfterTheCardsCloseUnlessAReaderIsInFront) {
     using Action = WhatsNewCard::Action;
     auto& presenter = WhatsNewPresenter::shared();

@@ -25,13 +25,13 @@ void LibraryScreenModel::setInterruptedAnalysisFileId(std::optional<std::string>
 void LibraryScreenModel::setDownloadedPaperOffer(std::optional<OpenPaper> paper) {
     if (downloadedPaperOffer_ == paper) return;
     downloadedPaperOffer_ = std::move(paper);
-    emit downloadedPaperOfferChanged();
+    fieldChanged(&LibraryScreenModel::downloadedPaperOfferChanged);
 }
 
 void LibraryScreenModel::setPendingTrashDoc(std::optional<RemoteDocument> document) {
     if (pendingTrashDoc_ == document) return;
     pendingTrashDoc_ = std::move(document);
-    emit pendingTrashDocChanged();
+    fieldChanged(&LibraryScreenModel::pendingTrashDocChanged);
 }
 
 

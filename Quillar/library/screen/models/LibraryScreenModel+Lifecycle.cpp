@@ -9,6 +9,7 @@
 #include "Quillar/library/import/local/PDFFileStore.h"
 #include "Quillar/library/screen/models/LibraryChangeCheck.h"
 #include "Quillar/library/catalog/models/LibraryModel+SampleLibrary.h"
+#include "Quillar/library/LibraryScope.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/telemetry/CrashReporting.h"
@@ -219,10 +220,20 @@ void LibraryScreenModel::handleSignInChange(bool signedIn) {
         didCheckCloudRestore_ = false;
         resetNavigation();
         assign(isSelecting_, false, &LibraryScreenModel::isSelectingChanged);
+        resetScopeForSignOut();
         model_->resetForSignOut();
         LibrarySampleLibrary::showSampleLibraryIfNeeded(*model_);
     }
     neighbours_->refreshStrandedCounts([] {});
+}
+
+void LibraryScreenModel::resetScopeForSignOut() {
+    // The signed-out library has no groups: a group scope left over from the account would file local adds and
+    // new collections under a library nobody is signed in to. A scope switch still fetching is superseded, so its
+    // end neither lays that group's stored catalogue over the sample library nor clears isSwitchingScope late.
+    ++scopeSwitchToken_;
+    model_->setIsSwitchingScope(false);
+    model_->setScope(LibraryScope::personal());
 }
 
 void LibraryScreenModel::handleAccountChange(const std::optional<std::string>& oldID,

@@ -18,7 +18,7 @@ namespace quillar {
 void LibraryScreenModel::setShowCreateCollection(bool v) {
     if (showCreateCollection_ == v) return;
     showCreateCollection_ = v;
-    emit showCreateCollectionChanged();
+    fieldChanged(&LibraryScreenModel::showCreateCollectionChanged);
 }
 
 void LibraryScreenModel::setNewCollectionName(std::string name) {

@@ -269,7 +269,8 @@ bool LibraryScreenModel::isCovered() const {
     return showAccount_ || showAppSettings_ || showArchiveExport_ || showSyncDetails_ || showSectionBatch_ ||
            showCardBatch_ || showThemes_ || themeShareRequest_ || showFigureBatch_ || showDesktopLink_ ||
            webDAVSetup_ || showImporter_ || addConfirm_ || addToCollectionDoc_ || showAddSelectedToCollection_ ||
-           importError_ || pendingBulkTrash_ || pendingLocalPDFRemoval_ || pendingTrashDoc_;
+           showCreateCollection_ || pendingTrashDoc_ || pendingBulkTrash_ || pendingLocalPDFRemoval_ ||
+           importError_ || localPDFRemovedMessage_ || downloadedPaperOffer_;
 }
 
 void LibraryScreenModel::refreshOpenDocumentsMirrors() {

@@ -272,7 +272,7 @@ public:
     bool showsReader() const { return path_.contains(LibraryRoute::reader); }
     bool showsDocumentsRoute() const { return path_.contains(LibraryRoute::documents); }
     bool isInFront() const { return path_.isInFront(); }
-    // A cover, sheet, confirmation or importer is up: the screen's key commands wait.
+    // A sheet, cover, confirmation, alert, offer or the importer is up: the screen's key commands and hints wait.
     bool isCovered() const;
     Q_INVOKABLE void popRoute();
     // The reader's workspace is on screen for the route last pushed (so that route is no phantom).
@@ -597,6 +597,8 @@ private:
         fieldChanged(changed);
     }
     void fieldChanged(Signal changed);
+    // Back to the personal library, ending a scope switch still under way.
+    void resetScopeForSignOut();
     // Sends isCoveredChanged / unavailableCoverTitleChanged when these differ from what was last sent.
     void noteCoverChange();
     const char* unavailableCoverKey() const;
