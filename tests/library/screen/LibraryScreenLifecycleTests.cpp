@@ -159,8 +159,10 @@ TEST(LibraryScreenLifecycle, AccountChangesAndSignOut) {
     world.model().setDocuments({document("d1")});
     world.screen->setPath({{LibraryRoute::documents, LibraryRoute::reader}});
     world.screen->beginSelecting();
+    world.model().setScope(LibraryScope::group("g1"));
     AccountDataRoot::setActiveAccountID(std::string("acct-b"));
     world.screen->handleAccountChange(std::string("acct-a"), std::string("acct-b"));
+    EXPECT_EQ(world.model().scope(), LibraryScope::personal()) << "the other account has no such group";
     EXPECT_EQ(world.screen->pathCount(), 0);
     EXPECT_FALSE(world.screen->isSelecting());
     EXPECT_TRUE(world.neighbours->called("strandedCounts"));

@@ -220,17 +220,18 @@ void LibraryScreenModel::handleSignInChange(bool signedIn) {
         didCheckCloudRestore_ = false;
         resetNavigation();
         assign(isSelecting_, false, &LibraryScreenModel::isSelectingChanged);
-        resetScopeForSignOut();
+        resetScopeToPersonal();
         model_->resetForSignOut();
         LibrarySampleLibrary::showSampleLibraryIfNeeded(*model_);
     }
     neighbours_->refreshStrandedCounts([] {});
 }
 
-void LibraryScreenModel::resetScopeForSignOut() {
-    // The signed-out library has no groups: a group scope left over from the account would file local adds and
-    // new collections under a library nobody is signed in to. A scope switch still fetching is superseded, so its
-    // end neither lays that group's stored catalogue over the sample library nor clears isSwitchingScope late.
+void LibraryScreenModel::resetScopeToPersonal() {
+    // Neither the signed-out library nor another account has the old account's groups: a group scope left over
+    // would file local adds and new collections, and fetch catalogues, under a library that is not there. A scope
+    // switch still fetching is superseded, so its end neither lays that group's stored catalogue over the library
+    // now shown nor clears isSwitchingScope late.
     ++scopeSwitchToken_;
     model_->setIsSwitchingScope(false);
     model_->setScope(LibraryScope::personal());
@@ -242,6 +243,7 @@ void LibraryScreenModel::handleAccountChange(const std::optional<std::string>& o
     if (!oldID || newID == oldID) return;
     resetNavigation();
     assign(isSelecting_, false, &LibraryScreenModel::isSelectingChanged);
+    resetScopeToPersonal();
     model_->resetForSignOut();
     neighbours_->refreshStrandedCounts([] {});
     if (session_->isSignedIn()) refreshCatalog();

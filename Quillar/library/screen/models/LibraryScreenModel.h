@@ -598,7 +598,7 @@ private:
     }
     void fieldChanged(Signal changed);
     // Back to the personal library, ending a scope switch still under way.
-    void resetScopeForSignOut();
+    void resetScopeToPersonal();
     // Sends isCoveredChanged / unavailableCoverTitleChanged when these differ from what was last sent.
     void noteCoverChange();
     const char* unavailableCoverKey() const;
