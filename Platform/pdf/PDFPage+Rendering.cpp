@@ -25,14 +25,26 @@ std::uint8_t greyOf(std::uint32_t pixel) {
     return static_cast<std::uint8_t>((77 * red(pixel) + 150 * green(pixel) + 29 * blue(pixel) + 128) >> 8);
 }
 
-// A white image surface to draw a page on, released at the end of the scope.
+// Rows [first, end) of a surface.
+struct RowSpan {
+    int first = 0;
+    int end = 0;
+};
+
+// An image surface to draw a page on, released at the end of the scope. It is white where it will be read: all of
+// it, or only the given rows, so that memory for rows nothing is drawn on is never touched.
 class Canvas {
 public:
-    Canvas(int width, int height) : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)) {
+    Canvas(int width, int height) : Canvas(width, height, {{0, height}}) {}
+    Canvas(int width, int height, const std::vector<RowSpan>& whiteRows)
+        : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)) {
         if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return;
         context_ = cairo_create(surface_);
+        cairo_save(context_);
         cairo_set_source_rgb(context_, 1, 1, 1);
-        cairo_paint(context_);
+        for (const RowSpan& rows : whiteRows) cairo_rectangle(context_, 0, rows.first, width, rows.end - rows.first);
+        cairo_fill(context_);
+        cairo_restore(context_);
     }
     ~Canvas() {
         if (context_) cairo_destroy(context_);
@@ -74,35 +86,37 @@ public:
         return result;
     }
 
-    // Writes the surface's rows one after another from `target`, a grey byte a pixel; white pixels, most of a
-    // page, eight at a time.
-    void copyGreyRows(std::uint8_t* target) const {
-        const int width = cairo_image_surface_get_width(surface_);
-        const int height = cairo_image_surface_get_height(surface_);
-        const unsigned char* data = cairo_image_surface_get_data(surface_);
-        const int stride = cairo_image_surface_get_stride(surface_);
-        for (int y = 0; y < height; ++y) {
-            const unsigned char* source = data + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
-            int x = 0;
-            for (; x + 8 <= width; x += 8) {
-                std::uint32_t pixels[8];
-                std::memcpy(pixels, source + 4 * x, sizeof pixels);
-                bool allWhite = true;
-                for (std::uint32_t pixel : pixels) allWhite &= (pixel & 0xFFFFFFu) == 0xFFFFFFu;
-                if (allWhite) std::memset(target + x, 255, 8);
-                else
-                    for (int k = 0; k < 8; ++k) target[x + k] = greyOf(pixels[k]);
-            }
-            for (; x < width; ++x) {
-                std::uint32_t pixel;
-                std::memcpy(&pixel, source + 4 * x, 4);
-                target[x] = greyOf(pixel);
-            }
-            target += width;
-        }
+    // Writes the surface's rows in `rows` into the rows of `target` that hold the same place, a grey byte a
+    // pixel and `target` rows apart; white pixels, most of a page, eight at a time.
+    void copyGreyRows(const std::vector<RowSpan>& rows, std::uint8_t* target) const {
+        for (const RowSpan& span : rows)
+            for (int y = span.first; y < span.end; ++y) copyGreyRow(y, target + static_cast<std::size_t>(y) * width());
     }
 
 private:
+    int width() const { return cairo_image_surface_get_width(surface_); }
+
+    void copyGreyRow(int y, std::uint8_t* target) const {
+        const int width = this->width();
+        const unsigned char* source = cairo_image_surface_get_data(surface_) +
+                                      static_cast<std::size_t>(y) * cairo_image_surface_get_stride(surface_);
+        int x = 0;
+        for (; x + 8 <= width; x += 8) {
+            std::uint32_t pixels[8];
+            std::memcpy(pixels, source + 4 * x, sizeof pixels);
+            bool allWhite = true;
+            for (std::uint32_t pixel : pixels) allWhite &= (pixel & 0xFFFFFFu) == 0xFFFFFFu;
+            if (allWhite) std::memset(target + x, 255, 8);
+            else
+                for (int k = 0; k < 8; ++k) target[x + k] = greyOf(pixels[k]);
+        }
+        for (; x < width; ++x) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, source + 4 * x, 4);
+            target[x] = greyOf(pixel);
+        }
+    }
+
     cairo_surface_t* surface_;
     cairo_t* context_ = nullptr;
 };
@@ -124,14 +138,30 @@ std::optional<Rect> deviceClipRect(const Rect& rect, const Rect& media, double s
     return Rect(left, top, right - left, bottom - top);
 }
 
-// The bitmap rows [first, end) that the clip rectangles touch; first == end when they touch none.
-std::pair<int, int> touchedRows(const std::vector<Rect>& deviceClips, int height) {
-    int first = height, end = 0;
+// The bitmap rows the clip rectangles touch, in order and apart; none when they touch none.
+std::vector<RowSpan> touchedRows(const std::vector<Rect>& deviceClips, int height) {
+    std::vector<RowSpan> spans;
     for (const Rect& clip : deviceClips) {
-        first = std::min(first, std::clamp(static_cast<int>(std::floor(clip.minY())), 0, height));
-        end = std::max(end, std::clamp(static_cast<int>(std::ceil(clip.maxY())), 0, height));
+        const int first = std::clamp(static_cast<int>(std::floor(clip.minY())), 0, height);
+        const int end = std::clamp(static_cast<int>(std::ceil(clip.maxY())), 0, height);
+        if (first < end) spans.push_back({first, end});
     }
-    return first < end ? std::pair{first, end} : std::pair{0, 0};
+    std::sort(spans.begin(), spans.end(), [](const RowSpan& a, const RowSpan& b) { return a.first < b.first; });
+    std::vector<RowSpan> merged;
+    for (const RowSpan& span : spans) {
+        if (!merged.empty() && span.first <= merged.back().end) merged.back().end = std::max(merged.back().end, span.end);
+        else merged.push_back(span);
+    }
+    return merged;
+}
+
+// The spans moved up by `rows`.
+std::vector<RowSpan> shiftedRows(std::vector<RowSpan> spans, int rows) {
+    for (RowSpan& span : spans) {
+        span.first -= rows;
+        span.end -= rows;
+    }
+    return spans;
 }
 
 }  // namespace
@@ -149,18 +179,20 @@ std::optional<Bitmap> PDFPage::renderGrey(double scale, int width, int height, c
     std::vector<Rect> deviceClips;
     for (const Rect& rect : clipRects)
         if (auto clip = deviceClipRect(rect, media, scale, width, height)) deviceClips.push_back(*clip);
-    // Nothing is drawn outside the clips, so only the rows they touch are drawn, on a canvas that holds just those
-    // rows; the rest of the bitmap stays white. The canvas is the bitmap moved by whole rows, so every pixel comes
-    // out as it would on a canvas of the whole page.
-    const auto [firstRow, endRow] = touchedRows(deviceClips, height);
+    // Nothing is drawn outside the clips, so only the rows they touch are drawn, on a canvas that holds the first
+    // to the last of them and is white on just those rows; the rest of the bitmap stays white. The canvas is the
+    // bitmap moved by whole rows, so every pixel comes out as it would on a canvas of the whole page.
+    const auto touched = touchedRows(deviceClips, height);
     Bitmap result;
     result.format = Bitmap::Format::grey8;
     result.width = width;
     result.height = height;
     result.pixels.assign(result.bytesPerRow() * static_cast<std::size_t>(height), 255);
-    if (firstRow == endRow) return result;
+    if (touched.empty()) return result;
+    const int firstRow = touched.front().first, endRow = touched.back().end;
 
-    Canvas canvas(width, endRow - firstRow);
+    const auto canvasRows = shiftedRows(touched, firstRow);
+    Canvas canvas(width, endRow - firstRow, canvasRows);
     if (!canvas.isUsable()) return std::nullopt;
     cairo_t* context = canvas.context();
     cairo_translate(context, 0, -firstRow);
@@ -171,7 +203,7 @@ std::optional<Bitmap> PDFPage::renderGrey(double scale, int width, int height, c
     cairo_translate(context, scale * (crop.minX() - media.minX()), height - scale * (crop.maxY() - media.minY()));
     cairo_scale(context, scale, scale);
     if (!canvas.draw(page.get())) return std::nullopt;
-    canvas.copyGreyRows(result.row(firstRow));
+    canvas.copyGreyRows(canvasRows, result.row(firstRow));
     return result;
 }
 
