@@ -167,6 +167,19 @@ std::vector<RowSpan> shiftedRows(std::vector<RowSpan> spans, int rows) {
 }  // namespace
 
 std::optional<Bitmap> PDFPage::renderGrey(double scale, int width, int height, const std::vector<Rect>& clipRects) const {
+    auto drawn = renderGreyRows(scale, width, height, clipRects);
+    if (!drawn) return std::nullopt;
+    Bitmap result;
+    result.format = Bitmap::Format::grey8;
+    result.width = width;
+    result.height = height;
+    result.pixels.assign(result.bytesPerRow() * static_cast<std::size_t>(height), 255);
+    std::copy(drawn->rows.pixels.begin(), drawn->rows.pixels.end(), result.row(drawn->firstRow));
+    return result;
+}
+
+std::optional<PDFPage::GreyRows> PDFPage::renderGreyRows(double scale, int width, int height,
+                                                         const std::vector<Rect>& clipRects) const {
     if (!isDrawable(scale, width, height)) return std::nullopt;
     std::lock_guard guard(document_->lock);
     if (pageRotation(*document_, index_) != 0) return std::nullopt;
@@ -180,22 +193,22 @@ std::optional<Bitmap> PDFPage::renderGrey(double scale, int width, int height, c
     for (const Rect& rect : clipRects)
         if (auto clip = deviceClipRect(rect, media, scale, width, height)) deviceClips.push_back(*clip);
     // Nothing is drawn outside the clips, so only the rows they touch are drawn, on a canvas that holds the first
-    // to the last of them and is white on just those rows; the rest of the bitmap stays white. The canvas is the
-    // bitmap moved by whole rows, so every pixel comes out as it would on a canvas of the whole page.
+    // to the last of them and is white on just those rows; the rows between stay white. The canvas is the bitmap
+    // moved by whole rows, so every pixel comes out as it would on a canvas of the whole page.
     const auto touched = touchedRows(deviceClips, height);
-    Bitmap result;
-    result.format = Bitmap::Format::grey8;
-    result.width = width;
-    result.height = height;
-    result.pixels.assign(result.bytesPerRow() * static_cast<std::size_t>(height), 255);
+    GreyRows result;
+    result.rows.format = Bitmap::Format::grey8;
+    result.rows.width = width;
     if (touched.empty()) return result;
-    const int firstRow = touched.front().first, endRow = touched.back().end;
+    result.firstRow = touched.front().first;
+    result.rows.height = touched.back().end - result.firstRow;
+    result.rows.pixels.assign(result.rows.bytesPerRow() * static_cast<std::size_t>(result.rows.height), 255);
 
-    const auto canvasRows = shiftedRows(touched, firstRow);
-    Canvas canvas(width, endRow - firstRow, canvasRows);
+    const auto canvasRows = shiftedRows(touched, result.firstRow);
+    Canvas canvas(width, result.rows.height, canvasRows);
     if (!canvas.isUsable()) return std::nullopt;
     cairo_t* context = canvas.context();
-    cairo_translate(context, 0, -firstRow);
+    cairo_translate(context, 0, -result.firstRow);
     cairo_new_path(context);
     for (const Rect& clip : deviceClips) cairo_rectangle(context, clip.minX(), clip.minY(), clip.width(), clip.height());
     cairo_clip(context);
@@ -203,7 +216,7 @@ std::optional<Bitmap> PDFPage::renderGrey(double scale, int width, int height, c
     cairo_translate(context, scale * (crop.minX() - media.minX()), height - scale * (crop.maxY() - media.minY()));
     cairo_scale(context, scale, scale);
     if (!canvas.draw(page.get())) return std::nullopt;
-    canvas.copyGreyRows(canvasRows, result.row(firstRow));
+    canvas.copyGreyRows(canvasRows, result.rows.pixels.data());
     return result;
 }
 

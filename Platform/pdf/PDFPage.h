@@ -38,6 +38,14 @@ public:
     // clipRects (raw user space) and its crop box. None on a rotated page, for a scale that is not finite and
     // positive, for a side of 0 or less or above Bitmap::maximumSide, or when no surface can be made.
     std::optional<Bitmap> renderGrey(double scale, int width, int height, const std::vector<Rect>& clipRects) const;
+    // Rows `firstRow`… of that bitmap, from the first to the last row the clips touch; the rows above and below
+    // would be white. No rows when the clips touch none.
+    struct GreyRows {
+        int firstRow = 0;
+        Bitmap rows;
+    };
+    std::optional<GreyRows> renderGreyRows(double scale, int width, int height,
+                                           const std::vector<Rect>& clipRects) const;
     // The crop box as the page is shown (its rotation applied) drawn on white into a width × height RGB bitmap at
     // `scale` pixels per point; for a page turned by 90 or 270 degrees the shown width is the box's height. None on
     // the same grounds as renderGrey.

@@ -64,7 +64,7 @@ struct Grid {
         labels.assign(ink.size(), 0);
         for (std::int64_t row = area.r0; row <= area.r1; ++row)
             for (std::int64_t col = area.c0; col <= area.c1; ++col)
-                ink[index(col, row)] = map.ink[static_cast<std::size_t>(row * map.width + col)] != 0;
+                ink[index(col, row)] = map.row(row)[col] != 0;
     }
     std::size_t index(std::int64_t col, std::int64_t row) const {
         return static_cast<std::size_t>((row - area.r0 + r) * stride + (col - area.c0 + r));

@@ -141,6 +141,16 @@ TEST(PDFPageRendering, GreyBandsOfAPageOfTextMatchTheWholePage) {
         }
     }
     EXPECT_GT(inkedRows, 20);  // the bands do cross text
+
+    // The same drawing handed out as the rows from the upper band's top to the lower band's bottom.
+    auto rows = page.renderGreyRows(scale, width, height, {upper, lower});
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->firstRow, static_cast<int>(std::floor(rowOf(upper.maxY()))));
+    EXPECT_EQ(rows->firstRow + rows->rows.height, static_cast<int>(std::ceil(rowOf(lower.minY()))));
+    EXPECT_TRUE(std::equal(rows->rows.pixels.begin(), rows->rows.pixels.end(), banded->row(rows->firstRow)));
+    auto none = page.renderGreyRows(scale, width, height, {});
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->rows.height, 0);
 }
 
 // A document that keeps its page texts keeps poppler's reading of the page too, and draws the page from it: the

@@ -209,10 +209,14 @@ TEST(DocumentEquationRegions, InkMapOfALetterPageAndNoneWhenRotated) {
     EXPECT_EQ(map->width, 1224);
     EXPECT_EQ(map->height, 1584);
     EXPECT_EQ(map->scale, 2);
-    // The filled rectangle is ink inside the band; rows outside the band are 0 without being looked at.
-    EXPECT_EQ(map->ink[static_cast<std::size_t>(map->rowAt(705) * map->width + 300)], 1);
-    EXPECT_EQ(map->ink[static_cast<std::size_t>(map->rowAt(705) * map->width + 50)], 0);
-    EXPECT_EQ(map->ink[static_cast<std::size_t>(map->rowAt(400) * map->width + 300)], 0);
+    // The filled rectangle is ink inside the band; rows outside the band are 0 without being looked at, and the
+    // map keeps only the band's rows.
+    EXPECT_EQ(map->row(map->rowAt(705))[300], 1);
+    EXPECT_EQ(map->row(map->rowAt(705))[50], 0);
+    EXPECT_EQ(map->row(map->rowAt(400))[300], 0);
+    EXPECT_EQ(map->firstRow, 1584 - 2 * 720);
+    EXPECT_EQ(map->ink.size(), static_cast<std::size_t>(60 * 1224));
+    EXPECT_TRUE(map->isUsable());
     EXPECT_FALSE(DocumentEquationRegions::renderInkMap(document.page(1), {{690, 720}}));
 }
 

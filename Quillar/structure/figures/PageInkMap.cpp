@@ -24,11 +24,19 @@ bool isFinite(const Rect& r) {
 }  // namespace
 
 bool PageInkMap::isUsable() const {
-    if (width < 0 || height < 0) return false;
+    if (width < 0 || height < 0 || firstRow < 0) return false;
     if (!std::isfinite(scale) || !(scale > 0) || !isFinite(box)) return false;
     std::int64_t cells = 0;
     if (__builtin_mul_overflow(width, height, &cells)) return false;
-    return static_cast<std::uint64_t>(cells) == ink.size();
+    if (width == 0) return ink.empty();
+    const auto rows = static_cast<std::int64_t>(ink.size()) / width;
+    if (rows * width != static_cast<std::int64_t>(ink.size()) || firstRow > height - rows) return false;
+    return rows == height || width <= maximumSparseWidth;
+}
+
+const std::uint8_t* PageInkMap::blankRow() {
+    static const std::vector<std::uint8_t> blank(maximumSparseWidth, 0);
+    return blank.data();
 }
 
 std::optional<PageInkMap::Cells> PageInkMap::cells(const Rect& rect) const {

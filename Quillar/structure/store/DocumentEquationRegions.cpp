@@ -246,23 +246,44 @@ void classifyPixels(std::uint8_t* first, std::uint8_t* last, const std::array<st
     for (; p != last; ++p) *p = table[*p];
 }
 
-void classifyRows(platform::Bitmap& bitmap, const std::vector<RowRange>& ranges) {
-    const std::size_t rowBytes = bitmap.bytesPerRow();
-    auto blank = [&](std::int64_t from, std::int64_t to) {
-        if (to > from)
-            std::fill(bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(from * rowBytes),
-                      bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(to * rowBytes), 0);
+// Turns the rows of `pixels` (`width` bytes each, the first of them map row `firstRow`) into ink and blank: rows
+// in a range against the paper level of that range, every other row blank.
+void classifyRows(std::vector<std::uint8_t>& pixels, std::int64_t width, std::int64_t firstRow,
+                  const std::vector<RowRange>& ranges) {
+    const auto rowBytes = static_cast<std::size_t>(width);
+    const auto rows = static_cast<std::int64_t>(rowBytes ? pixels.size() / rowBytes : 0);
+    auto at = [&](std::int64_t row) {
+        return pixels.data() + static_cast<std::size_t>(std::clamp<std::int64_t>(row - firstRow, 0, rows)) * rowBytes;
     };
-    std::int64_t previousEnd = 0;
+    std::uint8_t* previousEnd = at(firstRow);
     for (const auto& range : ranges) {
-        blank(previousEnd, range.start);
-        std::uint8_t* first = bitmap.pixels.data() + range.start * rowBytes;
-        std::uint8_t* last = bitmap.pixels.data() + range.end * rowBytes;
+        std::uint8_t* first = at(range.start);
+        std::uint8_t* last = at(range.end);
+        if (first > previousEnd) std::fill(previousEnd, first, 0);
         const auto table = inkLookupTable(backgroundLevel(greyHistogram(first, last)));
         classifyPixels(first, last, table);
-        previousEnd = range.end;
+        previousEnd = std::max(previousEnd, last);
     }
-    blank(previousEnd, bitmap.height);
+    std::fill(previousEnd, at(firstRow + rows), 0);
+}
+
+// White rows added above and below drawn rows [firstRow, firstRow + drawn rows) so that they reach from row
+// `from` to row `to`.
+void widenWithPaper(std::vector<std::uint8_t>& pixels, std::int64_t width, std::int64_t& firstRow, std::int64_t from,
+                    std::int64_t to) {
+    const auto rowBytes = static_cast<std::size_t>(width);
+    const auto rows = static_cast<std::int64_t>(rowBytes ? pixels.size() / rowBytes : 0);
+    if (rows == 0) {
+        firstRow = from;
+        pixels.assign(static_cast<std::size_t>(to - from) * rowBytes, 255);
+        return;
+    }
+    if (from < firstRow) {
+        pixels.insert(pixels.begin(), static_cast<std::size_t>(firstRow - from) * rowBytes, 255);
+        firstRow = from;
+    }
+    const std::int64_t end = firstRow + static_cast<std::int64_t>(pixels.size() / rowBytes);
+    if (to > end) pixels.insert(pixels.end(), static_cast<std::size_t>(to - end) * rowBytes, 255);
 }
 
 }  // namespace
@@ -362,22 +383,24 @@ std::optional<PageInkMap> renderInkMap(const platform::PDFPage& page, const std:
     for (const auto& band : bands)
         if (std::isfinite(band.minY) && std::isfinite(band.maxY) && band.maxY > band.minY)
             clips.emplace_back(box.minX(), band.minY, box.width(), band.maxY - band.minY);
-    std::optional<platform::Bitmap> bitmap;
-    if (!clips.empty()) bitmap = page.renderGrey(scale, *width, *height, clips);
-    if (!clips.empty() && !bitmap) return std::nullopt;
-    if (!bitmap) {
-        bitmap.emplace();
-        bitmap->width = *width;
-        bitmap->height = *height;
-        bitmap->pixels.assign(static_cast<std::size_t>(*width) * static_cast<std::size_t>(*height), 255);
+    // Only the rows from the first band to the last are drawn and kept; the map reads every other row as blank.
+    std::vector<std::uint8_t> pixels;
+    std::int64_t firstRow = 0;
+    if (!clips.empty()) {
+        auto drawn = page.renderGreyRows(scale, *width, *height, clips);
+        if (!drawn) return std::nullopt;
+        pixels = std::move(drawn->rows.pixels);
+        firstRow = drawn->firstRow;
     }
-    classifyRows(*bitmap, ranges);
+    if (!ranges.empty()) widenWithPaper(pixels, *width, firstRow, ranges.front().start, ranges.back().end);
+    classifyRows(pixels, *width, firstRow, ranges);
     PageInkMap map;
     map.width = *width;
     map.height = *height;
     map.scale = scale;
     map.box = box;
-    map.ink = std::move(bitmap->pixels);
+    map.firstRow = firstRow;
+    map.ink = std::move(pixels);
     return map;
 }
 

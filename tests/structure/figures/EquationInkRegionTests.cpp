@@ -56,6 +56,8 @@ TEST(PageInkMap, CellsOfRectanglesAndUnusableMaps) {
     };
     const std::vector<Case> unusable = {
         {"one byte short", [](PageInkMap& m) { m.ink.pop_back(); }},
+        {"rows past the bottom", [](PageInkMap& m) { m.firstRow = 1; }},
+        {"negative first row", [](PageInkMap& m) { m.firstRow = -1; }},
         {"negative size", [](PageInkMap& m) { m.width = -m.width; m.height = -m.height; }},
         {"product overflows", [](PageInkMap& m) { m.width = std::int64_t{1} << 62; m.height = 4; }},
         {"zero scale", [](PageInkMap& m) { m.scale = 0; }},
@@ -92,6 +94,14 @@ TEST(EquationInkRegion, FindsTheEquationsInkAndItsClearMargin) {
     // A non-finite margin counts as 0; invalid lines are left out.
     EXPECT_EQ(compute({kLine, TextLine{Rect(0, 0, 1, 1), 0}}, {}, equationCanvas().map(), NAN).region, Rect(12, 12, 16, 6));
     EXPECT_EQ(compute({}, {}, equationCanvas().map(), 2), Result{});
+
+    // A map that keeps only the rows of the search area (rows 7…22) reads as the whole one: the rows it leaves
+    // out are blank.
+    PageInkMap sparse = equationCanvas().map();
+    sparse.firstRow = 7;
+    sparse.ink = std::vector<std::uint8_t>(sparse.ink.begin() + 7 * 40, sparse.ink.begin() + 23 * 40);
+    ASSERT_TRUE(sparse.isUsable());
+    EXPECT_EQ(compute({kLine}, {}, sparse, 2), result);
 }
 
 TEST(EquationInkRegion, ReachesSidewaysOnlyAcrossSmallGaps) {
