@@ -4,8 +4,8 @@
 // (pages read, at most 500; ms of opening and building, truncated) or `<path> error: <reason>`, then
 //   pages per second: <x> (<pages> pages in <s> s)
 // over the files that opened. `--out DIR` also writes each structure's record JSON to DIR/<name>.json.
-// `--peer pdftotext` also times pdftotext on the same files (one process per file, its text thrown away) and ends
-// with
+// `--peer pdftotext` also times pdftotext on the same files (one process per file, its text thrown away, each run
+// right after the file's own build so that both meet the same load on a shared machine) and ends with
 //   structure vs pdftotext: ours=<pages/s> pdftotext=<pages/s> ratio=<ours/pdftotext>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -61,25 +61,21 @@ std::optional<std::string> readFile(const std::string& path) {
     return bytes.str();
 }
 
-// Seconds pdftotext takes over the files, run one process per file with its output thrown away; none when it
-// cannot be run or fails on a file.
-std::optional<double> pdftotextSeconds(const std::vector<std::string>& paths) {
-    double seconds = 0;
-    for (const auto& path : paths) {
-        const auto start = std::chrono::steady_clock::now();
-        const pid_t child = fork();
-        if (child < 0) return std::nullopt;
-        if (child == 0) {
-            const int null = open("/dev/null", O_WRONLY);
-            if (null >= 0) dup2(null, STDERR_FILENO);
-            execlp("pdftotext", "pdftotext", "-l", "500", path.c_str(), "/dev/null", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// Seconds pdftotext takes over a file, run as a process of its own with its output thrown away; none when it
+// cannot be run or fails on the file.
+std::optional<double> pdftotextSeconds(const std::string& path) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, STDERR_FILENO);
+        execlp("pdftotext", "pdftotext", "-l", "500", path.c_str(), "/dev/null", static_cast<char*>(nullptr));
+        _exit(127);
     }
-    return seconds;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
@@ -92,7 +88,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [--out DIR] [--peer pdftotext] file.pdf… | @list.txt\n", argv[0]);
         return 2;
     }
-    std::vector<std::string> opened;
+    std::optional<double> peerSeconds = options.peer ? std::optional<double>(0.0) : std::nullopt;
+    bool peerFailed = false;
     double seconds = 0;
     std::size_t pages = 0;
     for (const auto& path : paths) {
@@ -109,12 +106,15 @@ int main(int argc, char** argv) {
             std::printf("%s error: %s\n", path.c_str(), error.what());
             continue;
         }
-        opened.push_back(path);
         const auto start = std::chrono::steady_clock::now();
         auto ast = buildASTFromPDFData(*bytes, std::filesystem::path(path).stem().string());
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         seconds += elapsed.count();
         pages += pagesRead;
+        if (peerSeconds && !peerFailed) {
+            if (auto peer = pdftotextSeconds(path)) *peerSeconds += *peer;
+            else peerFailed = true;
+        }
         if (!ast) {
             std::printf("%s error: no structure\n", path.c_str());
             continue;
@@ -141,8 +141,7 @@ int main(int argc, char** argv) {
     const double ours = seconds > 0 ? pages / seconds : 0.0;
     std::printf("pages per second: %.1f (%zu pages in %.3f s)\n", ours, pages, seconds);
     if (options.peer) {
-        const auto peerSeconds = pdftotextSeconds(opened);
-        if (!peerSeconds || !(*peerSeconds > 0)) {
+        if (peerFailed || !(*peerSeconds > 0)) {
             std::printf("structure vs pdftotext: pdftotext could not be run on these files\n");
             return 1;
         }
