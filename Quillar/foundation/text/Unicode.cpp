@@ -46,11 +46,20 @@ std::string utf8(std::u16string_view s) {
 
 namespace {
 
-// Below U+0300 no character joins its neighbour in a grapheme cluster but LF after CR: the common case of
-// Latin text needs no break iterator.
+// A character that never joins a neighbour in a grapheme cluster: its cluster-break class is "other" or a control
+// (a control stands alone; only LF after CR joins, which the simple walk knows). Every character below U+0300 is
+// one; above it, the typographic quotes, dashes, ligatures and mathematical symbols of typeset text are too.
+bool standsAlone(char16_t unit) {
+    if (unit < 0x300) return true;
+    if (unit >= 0xD800 && unit <= 0xDFFF) return false;
+    const auto kind = u_getIntPropertyValue(unit, UCHAR_GRAPHEME_CLUSTER_BREAK);
+    return kind == U_GCB_OTHER || kind == U_GCB_CONTROL;
+}
+
+// Text of such characters alone needs no break iterator: each is a cluster of its own.
 bool isBelowCombiningMarks(std::u16string_view text) {
     for (char16_t unit : text)
-        if (unit >= 0x300) return false;
+        if (!standsAlone(unit)) return false;
     return true;
 }
 

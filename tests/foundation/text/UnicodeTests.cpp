@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+#include <random>
 #include <thread>
 
 #include "Quillar/foundation/text/Unicode.h"
@@ -34,6 +39,38 @@ TEST(Unicode, GraphemeClusters) {
     std::size_t other = 0;
     std::thread([&] { other = graphemeCount(u"e\u0301e\u0301"); }).join();
     EXPECT_EQ(other, 2u);
+}
+
+// Typeset text is full of characters above U+0300 that stand alone (quotes, dashes, ligatures, mathematical
+// symbols) and is split without the iterator too; mixed with characters that join, every split must still be the
+// iterator's.
+TEST(Unicode, GraphemeClustersOfMixedTextMatchTheBreakIterator) {
+    const std::u16string pool =
+        u"ab \r\n\u2019\u201C\u2014\uFB01\u2211\u03B1\u00E9\u0301\u0308\u200D\u200C\u200B\uFE0F"
+        u"\u0915\u093F\u094D\u1100\u1161\u11A8\uAC00\u0E33\U0001F1E6\U0001F468\U0001F3FD\u2764\u00AD";
+    std::vector<std::u16string> pieces;
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        const bool pair = pool[i] >= 0xD800 && pool[i] <= 0xDBFF;
+        pieces.push_back(pool.substr(i, pair ? 2 : 1));
+        if (pair) ++i;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> reference(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    ASSERT_TRUE(U_SUCCESS(status));
+    std::mt19937 random(7);
+    for (int round = 0; round < 3000; ++round) {
+        std::u16string text;
+        const auto length = random() % 8;
+        for (std::size_t k = 0; k < length; ++k) text += pieces[random() % pieces.size()];
+        icu::UnicodeString icuText(false, reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()));
+        reference->setText(icuText);
+        std::vector<TextRange> expected;
+        for (int32_t start = reference->first(), end = reference->next(); end != icu::BreakIterator::DONE;
+             start = end, end = reference->next())
+            expected.push_back({static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)});
+        ASSERT_EQ(graphemeRanges(text), expected) << round;
+        ASSERT_EQ(graphemeCount(text), expected.size()) << round;
+    }
 }
 
 }  // namespace
