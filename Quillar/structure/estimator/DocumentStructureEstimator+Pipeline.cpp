@@ -116,11 +116,7 @@ std::vector<DocumentOverlaidLineDrops> dropOverlaidLines(Pages& pages, PipelineD
     return drops;
 }
 
-double bodySizeOf(const Pages& pages) {
-    std::vector<Line> all;
-    for (const auto& page : pages) all.insert(all.end(), page.begin(), page.end());
-    return bodyFontSize(all);
-}
+double bodySizeOf(const Pages& pages) { return bodyFontSize(pages); }
 
 Pages takeMarginFurniture(Pages& pages, double bodySize) {
     Pages furniture(pages.size());
@@ -171,38 +167,35 @@ ColumnReading readingOf(const std::vector<Line>& lines) {
     return reading;
 }
 
-std::vector<Line> documentLines(const Pages& pages, const Pages& furniture, PipelineDiagnostics* diagnostics) {
+// The pages' lines in reading order, each page's furniture after it; the pages and the furniture are left empty.
+std::vector<Line> documentLines(Pages& pages, Pages& furniture, PipelineDiagnostics* diagnostics) {
     std::vector<ColumnReading> readings;
     readings.reserve(pages.size());
     for (const auto& lines : pages) readings.push_back(readingOf(lines));
     const bool twoColumnDocument = documentIsTwoColumn(pages, readings);
     std::vector<Line> out;
     for (std::size_t e = 0; e < pages.size(); ++e) {
-        std::vector<Line> lines = pages[e];
+        std::vector<Line> lines = std::move(pages[e]);
         const ColumnReading& reading = readings[e];
         if (reading.split) {
             const bool inColumns =
                 reading.showsTwoColumns || (twoColumnDocument && !reading.readsAsOneColumn);
-            if (inColumns) lines = orderLinesInColumns(lines, reading.split->x, reading.split->contentWidth);
-            if (diagnostics && !pages[e].empty())
+            if (diagnostics && !lines.empty())
                 (inColumns ? diagnostics->twoColumnPages : diagnostics->columnGapPagesLeftAlone)
-                    .push_back(pages[e].front().pageIndex);
+                    .push_back(lines.front().pageIndex);
+            if (inColumns) lines = orderLinesInColumns(lines, reading.split->x, reading.split->contentWidth);
         }
-        lines = gatherListingRuns(gatherEquationClusters(placeSectionNumbers(attachInlineTails(lines))));
+        lines = gatherListingRuns(gatherEquationClusters(placeSectionNumbers(attachInlineTails(std::move(lines)))));
         out.insert(out.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
-        out.insert(out.end(), furniture[e].begin(), furniture[e].end());
+        out.insert(out.end(), std::make_move_iterator(furniture[e].begin()), std::make_move_iterator(furniture[e].end()));
     }
     return out;
 }
 
 bool isPlainOrHeading(LineRole role) { return role == LineRole::paragraph || role == LineRole::heading; }
 
-std::vector<LineRole> lineRoles(const std::vector<Line>& lines, const Pages& pages, double bodySize,
+std::vector<LineRole> lineRoles(const std::vector<Line>& lines, const std::string& bodyName, double bodySize,
                                 std::size_t pagesRead) {
-    std::vector<Line> pageOrder;
-    for (const auto& page : pages) pageOrder.insert(pageOrder.end(), page.begin(), page.end());
-    const std::string bodyName = bodyFontName(pageOrder);
-
     std::vector<LineRole> roles;
     roles.reserve(lines.size());
     for (const auto& line : lines) {
@@ -248,12 +241,14 @@ std::optional<DocumentAST> runPipeline(const platform::PDFDocument& document,
     const double bodySize = bodySizeOf(pages);
     if (!(bodySize > 0)) return std::nullopt;
 
-    const Pages furniture = takeMarginFurniture(pages, bodySize);
+    Pages furniture = takeMarginFurniture(pages, bodySize);
     runPagePasses(pages, bodySize, diagnostics);
+    // Named in page order, before the pages' lines move into reading order.
+    const std::string bodyName = bodyFontName(pages);
     const std::vector<Line> lines = documentLines(pages, furniture, diagnostics);
     if (lines.empty()) return std::nullopt;
 
-    std::vector<LineRole> roles = lineRoles(lines, pages, bodySize, pagesRead);
+    std::vector<LineRole> roles = lineRoles(lines, bodyName, bodySize, pagesRead);
     const ReferenceSections references = markReferenceSections(lines, roles, bodySize);
     for (std::size_t i : references.promotedHeadings)
         if (i < roles.size()) roles[i] = LineRole::heading;

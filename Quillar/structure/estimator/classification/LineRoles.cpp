@@ -56,12 +56,26 @@ bool containsRelation(std::u16string_view text) {
 
 }  // namespace
 
-std::string bodyFontName(const std::vector<Line>& lines) {
-    std::map<std::string, std::int64_t> totals;
+namespace {
+
+void addFontNameTotals(const std::vector<Line>& lines, std::map<std::string, std::int64_t>& totals) {
     for (const auto& line : lines) {
         if (line.fontName.empty()) continue;
         totals[line.fontName] += std::max<std::int64_t>(1, std::int64_t(characterRanges(line.text).size()));
     }
+}
+
+}  // namespace
+
+std::string bodyFontName(const std::vector<Line>& lines) {
+    std::map<std::string, std::int64_t> totals;
+    addFontNameTotals(lines, totals);
+    return modeName(totals).value_or(std::string());
+}
+
+std::string bodyFontName(const std::vector<std::vector<Line>>& pages) {
+    std::map<std::string, std::int64_t> totals;
+    for (const auto& lines : pages) addFontNameTotals(lines, totals);
     return modeName(totals).value_or(std::string());
 }
 

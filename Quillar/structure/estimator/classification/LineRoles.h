@@ -13,6 +13,8 @@ namespace quillar::DocumentStructureEstimator {
 // The font name that carries the most text (each named line adds its character count, at least 1); on equal totals
 // the name that sorts last; empty when no line has a font name.
 std::string bodyFontName(const std::vector<Line>& lines);
+// The same over the lines of every page, in page order.
+std::string bodyFontName(const std::vector<std::vector<Line>>& pages);
 // The line's role. With `allowBand`, a short body-size line in the top or bottom 6% of its page is a page header or
 // footer; page numbers are one whatever `allowBand` says.
 LineRole classifyLineRole(const Line& line, const std::string& bodyFontName, bool allowBand, double bodySize);

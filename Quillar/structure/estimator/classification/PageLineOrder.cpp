@@ -107,7 +107,7 @@ std::optional<std::size_t> hostOfInlineTail(std::size_t tail, const std::vector<
     return baselineHost(tail, lines);
 }
 
-std::vector<Line> attachInlineTails(const std::vector<Line>& lines) {
+std::vector<Line> attachInlineTails(std::vector<Line> lines) {
     std::map<std::size_t, std::size_t> hostOf;
     std::map<std::size_t, std::vector<std::size_t>> tailsOf;
     for (std::size_t b = 0; b < lines.size(); ++b) {
@@ -128,7 +128,7 @@ std::vector<Line> attachInlineTails(const std::vector<Line>& lines) {
     return output;
 }
 
-std::vector<Line> gatherEquationClusters(const std::vector<Line>& lines) {
+std::vector<Line> gatherEquationClusters(std::vector<Line> lines) {
     std::map<std::int64_t, Cluster> clusters;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i].equationCluster) continue;
@@ -159,7 +159,7 @@ std::vector<Line> gatherEquationClusters(const std::vector<Line>& lines) {
     return output;
 }
 
-std::vector<Line> placeSectionNumbers(const std::vector<Line>& lines) {
+std::vector<Line> placeSectionNumbers(std::vector<Line> lines) {
     std::map<std::size_t, std::size_t> numberBefore;
     std::set<std::size_t> numbers;
     for (std::size_t w = 0; w < lines.size(); ++w) {

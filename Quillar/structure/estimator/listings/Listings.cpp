@@ -385,7 +385,7 @@ bool detectListingRuns(std::vector<Line>& lines, std::int64_t& runCounter) {
     return true;
 }
 
-std::vector<Line> gatherListingRuns(const std::vector<Line>& lines) {
+std::vector<Line> gatherListingRuns(std::vector<Line> lines) {
     std::map<std::int64_t, std::vector<std::size_t>> runs;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].verbatimRun) runs[*lines[i].verbatimRun].push_back(i);

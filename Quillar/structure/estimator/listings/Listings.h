@@ -88,6 +88,6 @@ std::optional<std::int64_t> leadingLineNumber(std::u16string_view text);
 double effectiveBaseline(const Line& line);
 
 // The lines of each listing run moved to where the run's first line stood, top row first and left to right.
-std::vector<Line> gatherListingRuns(const std::vector<Line>& lines);
+std::vector<Line> gatherListingRuns(std::vector<Line> lines);
 
 }  // namespace quillar::DocumentStructureEstimator

@@ -31,12 +31,26 @@ void forEachCJKLetter(std::u16string_view text, Visit visit) {
 
 }  // namespace
 
-double bodyFontSize(const std::vector<Line>& lines) {
-    std::map<double, std::int64_t> counts;
+namespace {
+
+void countFontSizes(const std::vector<Line>& lines, std::map<double, std::int64_t>& counts) {
     for (const auto& line : lines) {
         if (std::isnan(line.fontSize)) continue;  // no size to count, and no key an ordered map can hold
         counts[line.fontSize] += std::max<std::int64_t>(1, std::int64_t(characterRanges(line.text).size()));
     }
+}
+
+}  // namespace
+
+double bodyFontSize(const std::vector<Line>& lines) {
+    std::map<double, std::int64_t> counts;
+    countFontSizes(lines, counts);
+    return modeSize(counts).value_or(0);
+}
+
+double bodyFontSize(const std::vector<std::vector<Line>>& pages) {
+    std::map<double, std::int64_t> counts;
+    for (const auto& lines : pages) countFontSizes(lines, counts);
     return modeSize(counts).value_or(0);
 }
 

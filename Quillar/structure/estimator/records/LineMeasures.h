@@ -15,6 +15,8 @@ struct Line;
 // The font size that carries the most characters (every line counts at least 1); ties go to the larger size; 0
 // without lines.
 double bodyFontSize(const std::vector<Line>& lines);
+// The same over the lines of every page, in page order.
+double bodyFontSize(const std::vector<std::vector<Line>>& pages);
 // The union of the boxes of the line's sized units when they cover at least half of its visible text, else the box
 // of its quad. A unit's box reaches 0.3 of its size below the baseline and 0.9 above.
 platform::Rect inkBox(const Line& line);

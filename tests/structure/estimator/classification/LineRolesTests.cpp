@@ -89,7 +89,7 @@ TEST(LineRolesTest, BodyFontNameCountsCharactersAndBreaksTiesByTheLastName) {
     lines[0].text = u"abc";
     lines.push_back(lineTopAt(u"", 420).with([](Line& l) { l.fontName = "A"; }));  // an empty line counts 1
     EXPECT_EQ(estimator::bodyFontName(lines), "A");
-    EXPECT_EQ(estimator::bodyFontName({}), "");
+    EXPECT_EQ(estimator::bodyFontName(std::vector<estimator::Line>{}), "");
 }
 
 TEST(LineRolesTest, MathUnitFractionCountsGlyphsInMathFaces) {

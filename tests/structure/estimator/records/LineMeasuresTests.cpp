@@ -11,13 +11,18 @@ using test::LineFixture;
 
 TEST(LineMeasures, BodyFontSize) {
     std::u16string fifty(50, u'x');
-    EXPECT_EQ(estimator::bodyFontSize({}), 0);
+    EXPECT_EQ(estimator::bodyFontSize(std::vector<estimator::Line>{}), 0);
     EXPECT_EQ(estimator::bodyFontSize({LineFixture(fifty, {0, 0, 10, 10}, 10), LineFixture(fifty, {0, 0, 10, 10}, 12)}),
               12);
     // An empty line counts as one character; characters are user-perceived ones.
     EXPECT_EQ(estimator::bodyFontSize({LineFixture(u"", {0, 0, 10, 10}, 9), LineFixture(u"", {0, 0, 10, 10}, 9),
                                        LineFixture(u"e\u0301", {0, 0, 10, 10}, 11)}),
               9);
+    // Over pages, every page's lines count together.
+    const std::vector<std::vector<estimator::Line>> pages{
+        {LineFixture(fifty, {0, 0, 10, 10}, 10)},
+        {LineFixture(fifty, {0, 0, 10, 10}, 12), LineFixture(fifty, {0, 0, 10, 10}, 10)}};
+    EXPECT_EQ(estimator::bodyFontSize(pages), 10);
 }
 
 TEST(LineMeasures, InkBoxFromUnitsOrQuad) {
