@@ -101,14 +101,19 @@ private:
         const unsigned char* source = cairo_image_surface_get_data(surface_) +
                                       static_cast<std::size_t>(y) * cairo_image_surface_get_stride(surface_);
         int x = 0;
+        // Two pixels a word: eight are white when the colour bytes of all four words are (the fourth byte of a
+        // pixel is unused).
+        constexpr std::uint64_t colourBytes = 0x00FFFFFF00FFFFFFull;
         for (; x + 8 <= width; x += 8) {
+            std::uint64_t words[4];
+            std::memcpy(words, source + 4 * x, sizeof words);
+            if ((words[0] & words[1] & words[2] & words[3] & colourBytes) == colourBytes) {
+                std::memset(target + x, 255, 8);
+                continue;
+            }
             std::uint32_t pixels[8];
-            std::memcpy(pixels, source + 4 * x, sizeof pixels);
-            bool allWhite = true;
-            for (std::uint32_t pixel : pixels) allWhite &= (pixel & 0xFFFFFFu) == 0xFFFFFFu;
-            if (allWhite) std::memset(target + x, 255, 8);
-            else
-                for (int k = 0; k < 8; ++k) target[x + k] = greyOf(pixels[k]);
+            std::memcpy(pixels, words, sizeof pixels);
+            for (int k = 0; k < 8; ++k) target[x + k] = greyOf(pixels[k]);
         }
         for (; x < width; ++x) {
             std::uint32_t pixel;

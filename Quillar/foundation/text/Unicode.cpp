@@ -7,6 +7,8 @@
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
 
+#include <bitset>
+#include <cstdint>
 #include <memory>
 
 namespace quillar {
@@ -51,9 +53,17 @@ namespace {
 // one; above it, the typographic quotes, dashes, ligatures and mathematical symbols of typeset text are too.
 bool standsAlone(char16_t unit) {
     if (unit < 0x300) return true;
-    if (unit >= 0xD800 && unit <= 0xDFFF) return false;
-    const auto kind = u_getIntPropertyValue(unit, UCHAR_GRAPHEME_CLUSTER_BREAK);
-    return kind == U_GCB_OTHER || kind == U_GCB_CONTROL;
+    // Looked up once for every unit: the property lookup per character would cost as much as the walk it saves.
+    static const std::bitset<0x10000> alone = [] {
+        std::bitset<0x10000> table;
+        for (std::uint32_t c = 0; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF) continue;
+            const auto kind = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+            table[c] = kind == U_GCB_OTHER || kind == U_GCB_CONTROL;
+        }
+        return table;
+    }();
+    return alone[unit];
 }
 
 // Text of such characters alone needs no break iterator: each is a cluster of its own.
