@@ -137,6 +137,29 @@ void GlyphFrame::sort() {
     ends = permuted(ends);
     lines = permuted(lines);
     indices = permuted(indices);
+    makeBands();
+}
+
+std::optional<std::int64_t> GlyphFrame::bandOf(double line) {
+    if (!std::isfinite(line) || std::fabs(line) > 1e12) return std::nullopt;
+    return static_cast<std::int64_t>(std::floor(line / bandHeight));
+}
+
+void GlyphFrame::makeBands() {
+    banded = std::all_of(starts.begin(), starts.end(), [](double v) { return std::isfinite(v); }) &&
+             std::all_of(ends.begin(), ends.end(), [](double v) { return std::isfinite(v); });
+    if (!banded) return;
+    std::vector<std::pair<std::int64_t, std::uint32_t>> keyed;
+    keyed.reserve(lines.size());
+    for (std::uint32_t m = 0; m < lines.size(); ++m) {
+        if (auto band = bandOf(lines[m])) keyed.emplace_back(*band, m);
+        else unbanded.push_back(m);
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (const auto& [band, m] : keyed) {
+        bandOfPosition.push_back(band);
+        positionsByBand.push_back(m);
+    }
 }
 
 PageGlyphJoin::Work::Work(const PageGlyphInventory& inventory, std::u16string_view text, const std::vector<Rect>& r)
@@ -179,8 +202,22 @@ std::vector<std::pair<std::size_t, std::size_t>> PageGlyphJoin::Work::lines() co
     return result;
 }
 
+namespace {
+
+// The positions among `positions` (ascending, so in start order) whose glyph starts within reach of [cs, ce].
+template <typename Visit>
+void visitWithinReach(const GlyphFrame& frame, const std::uint32_t* first, const std::uint32_t* last, double cs,
+                      double ce, Visit visit) {
+    const double from = cs - frame.widest - 0.01;
+    first = std::lower_bound(first, last, from, [&](std::uint32_t m, double v) { return frame.starts[m] < v; });
+    for (; first != last && !(frame.starts[*first] > ce + 0.01); ++first) visit(*first);
+}
+
+}  // namespace
+
 std::vector<GlyphCandidate> PageGlyphJoin::Work::candidates(const Rect& rect) {
     std::vector<GlyphCandidate> out;
+    std::vector<std::uint32_t> near;
     for (int f : frameOrder) {
         GlyphFrame& frame = frames[f];
         frame.sort();
@@ -191,23 +228,46 @@ std::vector<GlyphCandidate> PageGlyphJoin::Work::candidates(const Rect& rect) {
         case 3: cs = -rect.maxY(), ce = -rect.minY(), ls = rect.minX(), le = rect.maxX(); break;
         default: cs = rect.minX(), ce = rect.maxX(), ls = rect.minY(), le = rect.maxY(); break;
         }
-        auto first = std::lower_bound(frame.starts.begin(), frame.starts.end(), cs - frame.widest - 0.01);
-        for (std::size_t m = static_cast<std::size_t>(first - frame.starts.begin()); m < frame.starts.size(); ++m) {
+        auto consider = [&](std::size_t m) {
             double start = frame.starts[m], end = frame.ends[m], line = frame.lines[m];
-            if (start > ce + 0.01) break;
-            if (line < ls || line > le) continue;
+            if (line < ls || line > le) return;
             double d = end - start, e = std::min(end, ce) - std::max(start, cs);
             double cover;
             if (d <= 0.01) {
-                if (start < cs - 0.01) continue;
+                if (start < cs - 0.01) return;
                 cover = 1;
             } else {
                 cover = std::max(e, 0.0) / std::max(std::min(ce - cs, d), 0.01);
-                if (cover < 0.5) continue;
+                if (cover < 0.5) return;
             }
             out.push_back(GlyphCandidate{frame.indices[m], f, start, end, line, cover, e >= 0.9 * d && d > 0.01,
                                          std::fabs(ce - end), std::fabs(cs - start)});
+        };
+        const auto lowBand = GlyphFrame::bandOf(ls), highBand = GlyphFrame::bandOf(le);
+        if (!frame.banded || !lowBand || !highBand || *highBand < *lowBand || *highBand - *lowBand > 64) {
+            auto first = std::lower_bound(frame.starts.begin(), frame.starts.end(), cs - frame.widest - 0.01);
+            for (auto m = static_cast<std::size_t>(first - frame.starts.begin()); m < frame.starts.size(); ++m) {
+                if (frame.starts[m] > ce + 0.01) break;
+                consider(m);
+            }
+            continue;
         }
+        // Only the bands the lines may lie in, and the glyphs without a band; then in start order, as a pass over
+        // the whole frame would find them.
+        near.clear();
+        auto collect = [&](std::uint32_t m) { near.push_back(m); };
+        const auto* positions = frame.positionsByBand.data();
+        const auto bandsFrom = std::lower_bound(frame.bandOfPosition.begin(), frame.bandOfPosition.end(), *lowBand);
+        const auto bandsTo = std::upper_bound(bandsFrom, frame.bandOfPosition.end(), *highBand);
+        for (auto band = bandsFrom; band != bandsTo;) {
+            const auto bandEnd = std::upper_bound(band, bandsTo, *band);
+            visitWithinReach(frame, positions + (band - frame.bandOfPosition.begin()),
+                             positions + (bandEnd - frame.bandOfPosition.begin()), cs, ce, collect);
+            band = bandEnd;
+        }
+        visitWithinReach(frame, frame.unbanded.data(), frame.unbanded.data() + frame.unbanded.size(), cs, ce, collect);
+        std::sort(near.begin(), near.end());
+        for (std::uint32_t m : near) consider(m);
     }
     return out;
 }

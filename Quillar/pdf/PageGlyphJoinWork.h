@@ -4,6 +4,7 @@
 #include "Quillar/pdf/PageGlyphJoin.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace quillar {
@@ -16,9 +17,22 @@ struct GlyphFrame {
     double widest = 0;
     bool sorted = false;
 
+    // After sorting: the positions of the glyphs (in start order) grouped by band of `bandHeight` across the
+    // lines, each band's in start order, so that a search near one line need not pass every line's glyphs. Glyphs
+    // whose line is not finite or far out stay in `unbanded`; a frame with a start or end that is not finite has no
+    // bands and is searched whole.
+    static constexpr double bandHeight = 8;
+    bool banded = false;
+    std::vector<std::int64_t> bandOfPosition;  // in band order
+    std::vector<std::uint32_t> positionsByBand;
+    std::vector<std::uint32_t> unbanded;
+
     double along(Point p) const;
     double line(Point p) const;
     void sort();
+    void makeBands();
+    // The band holding a line, or none for a line too far out to band.
+    static std::optional<std::int64_t> bandOf(double line);
 };
 
 struct GlyphCandidate {
