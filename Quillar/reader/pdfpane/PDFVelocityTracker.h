@@ -12,7 +12,10 @@ class PDFVelocityTracker {
 public:
     void add(Point position, TimePoint time);
     void clear() { samples_.clear(); }
-    // Over the samples within the window before the latest one; zero with fewer than two.
+    // Over the samples within the window before `now`; zero with fewer than two there, so a point that rested before
+    // `now` has no speed.
+    Point velocity(TimePoint now) const;
+    // As of the latest sample.
     Point velocity() const;
 
 private:

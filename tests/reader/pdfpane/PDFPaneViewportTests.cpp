@@ -199,6 +199,39 @@ TEST(PDFPaneViewport, SamplesAtOneInstantGiveNoFlickAndRepeatedFramesChangeNothi
     EXPECT_EQ(viewport.contentOffset(), offset);
 }
 
+TEST(PDFPaneViewport, FlickSpeedIsClamped) {
+    PDFPaneViewport viewport = viewportAtScaleOne(300);
+    viewport.beginDrag({300, 700}, t0);
+    viewport.drag({300, 0}, t0 + 1ms);  // 700 000 points per second
+    viewport.endDrag(t0 + 1ms);
+    const double released = viewport.contentOffset().y;
+    viewport.advance(t0 + 10s);
+    EXPECT_FALSE(viewport.isDecelerating());
+    EXPECT_NEAR(viewport.contentOffset().y - released, (10'000 - 10) / (-1000 * std::log(0.998)), 0.01);
+}
+
+TEST(PDFPaneViewport, AnimatedMovesFollowTheirCurve) {
+    const CubicBezierTiming pageTurn(0.215, 0.61, 0.355, 1);
+    EXPECT_DOUBLE_EQ(pageTurn.progress(0), 0);
+    EXPECT_DOUBLE_EQ(pageTurn.progress(1), 1);
+    EXPECT_NEAR(CubicBezierTiming::linear().progress(0.3), 0.3, 1e-6);
+    double previous = 0;
+    for (double t = 0.05; t <= 1; t += 0.05) {
+        EXPECT_GE(pageTurn.progress(t), previous);
+        previous = pageTurn.progress(t);
+    }
+
+    PDFPaneViewport viewport = viewportAtScaleOne(5);
+    viewport.animateTo({0, 1000}, 320ms, pageTurn, t0);
+    EXPECT_TRUE(viewport.isAnimating());
+    viewport.advance(t0 + 160ms);
+    EXPECT_NEAR(viewport.contentOffset().y, 1000 * pageTurn.progress(0.5), 1e-6);
+    EXPECT_GT(viewport.contentOffset().y, 500);  // the curve eases out
+    viewport.advance(t0 + 320ms);
+    EXPECT_DOUBLE_EQ(viewport.contentOffset().y, 1000);
+    EXPECT_FALSE(viewport.isAnimating());
+}
+
 TEST(PDFPaneViewport, WheelNotchesAndPixelDeltasScroll) {
     PDFPaneViewport viewport = viewportAtScaleOne(5);
     viewport.wheel({0, -120});

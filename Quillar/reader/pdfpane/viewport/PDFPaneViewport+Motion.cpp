@@ -82,8 +82,7 @@ PDFViewportChange PDFPaneViewport::endDrag(TimePoint now) {
     const Snapshot before = snapshot();
     noteTime(now);
     dragging_ = false;
-    dragVelocity_.add(lastDragPoint_, now);  // a finger that rested before lifting flicks nothing
-    const Point fingers = dragVelocity_.velocity();
+    const Point fingers = dragVelocity_.velocity(now);  // a finger that rested before lifting flicks nothing
     const Point velocity{-fingers.x, -fingers.y};
     if (std::hypot(velocity.x, velocity.y) >= PDFPaneDefaults::flickSpeed)
         deceleration_ = Deceleration{offset_, velocity, now, flickDuration(std::hypot(velocity.x, velocity.y))};
