@@ -116,21 +116,20 @@ PDFViewportChange PDFPaneViewport::setScaleFactor(double scale) {
 
 PDFViewportChange PDFPaneViewport::setMinScaleFactor(double scale) {
     if (!std::isfinite(scale) || scale <= 0) return {};
-    const Snapshot before = snapshot();
-    minScale_ = scale;
-    maxScale_ = std::max(maxScale_, scale);
-    refit(documentPoint(visibleTopLeftInView()), topInset_);
-    if (scale_ < minScale_) applyScale(minScale_, visibleTopLeftInView());
-    return changeSince(before);
+    return setScaleLimits(scale, std::max(maxScale_, scale));
 }
 
 PDFViewportChange PDFPaneViewport::setMaxScaleFactor(double scale) {
     if (!std::isfinite(scale) || scale <= 0) return {};
+    return setScaleLimits(std::min(minScale_, scale), scale);
+}
+
+PDFViewportChange PDFPaneViewport::setScaleLimits(double minimum, double maximum) {
     const Snapshot before = snapshot();
-    maxScale_ = scale;
-    minScale_ = std::min(minScale_, scale);
+    minScale_ = minimum;
+    maxScale_ = maximum;
     refit(documentPoint(visibleTopLeftInView()), topInset_);
-    if (scale_ > maxScale_) applyScale(maxScale_, visibleTopLeftInView());
+    if (clampedScale(scale_) != scale_) applyScale(clampedScale(scale_), visibleTopLeftInView());
     return changeSince(before);
 }
 

@@ -123,6 +123,7 @@ private:
     Point visibleTopLeftInView() const { return {0, topInset_}; }
     Point clamped(Point offset) const;
     double clampedScale(double scale) const;
+    PDFViewportChange setScaleLimits(double minimum, double maximum);
     double rubberBanded(double scale) const;
     // Sets the scale keeping the document point under the view point `about` where it is, then clamps the offset.
     void applyScale(double scale, Point about);
