@@ -10,10 +10,9 @@
 
 #include "Platform/geometry/Rect.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
+#include "Quillar/foundation/interface/GestureState.h"
 
 namespace quillar {
-
-enum class GestureState { possible, began, changed, ended, cancelled, failed };
 
 enum class TouchKind { finger, pencil, pointer };
 
