@@ -1,9 +1,10 @@
 # The two commands: `make run` and `make test` (and `make bench`).
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
-# The model tests that run under the sanitizers: the areas the journeys walk through.
-SANITIZED_AREAS ?= app library zozudu
-SANITIZED_LABELS ?= ^area:(app|library|zozudu)$$
+# The model tests that run under the sanitizers: the areas the journeys walk through, and ink, whose drawing decoder
+# reads bytes from outside.
+SANITIZED_AREAS ?= app library zozudu ink
+SANITIZED_LABELS ?= ^area:(app|library|zozudu|ink)$$
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
