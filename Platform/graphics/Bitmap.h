@@ -12,6 +12,9 @@ struct Bitmap {
     enum class Format : std::uint8_t {
         grey8,  // one byte a pixel, 0 black, 255 white
         rgb8,   // three bytes a pixel: red, green, blue
+        // Four bytes a pixel: blue, green, red and one unused: cairo's RGB24 and QImage::Format_RGB32 on a
+        // little-endian machine, so that a drawn page reaches the screen without a copy. Read channels by name.
+        bgrx8,
     };
 
     Format format = Format::grey8;
@@ -32,7 +35,15 @@ struct Bitmap {
         return static_cast<int>(rounded);
     }
 
-    std::size_t bytesPerPixel() const { return format == Format::grey8 ? 1 : 3; }
+    static constexpr std::size_t bytesPerPixel(Format format) {
+        switch (format) {
+        case Format::grey8: return 1;
+        case Format::rgb8: return 3;
+        case Format::bgrx8: return 4;
+        }
+        return 1;
+    }
+    std::size_t bytesPerPixel() const { return bytesPerPixel(format); }
     std::size_t bytesPerRow() const { return static_cast<std::size_t>(width) * bytesPerPixel(); }
     const std::uint8_t* row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * bytesPerRow(); }
     std::uint8_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * bytesPerRow(); }

@@ -5,27 +5,6 @@ namespace quillar::platform {
 
 namespace {
 
-// A named destination resolved through the document, released at the end of the scope.
-class ResolvedDestination {
-public:
-    ResolvedDestination(PopplerDocument* document, PopplerDest* destination) : destination_(destination) {
-        if (destination && destination->type == POPPLER_DEST_NAMED) {
-            owned_ = destination->named_dest ? poppler_document_find_dest(document, destination->named_dest) : nullptr;
-            destination_ = owned_;
-        }
-    }
-    ~ResolvedDestination() {
-        if (owned_) poppler_dest_free(owned_);
-    }
-    ResolvedDestination(const ResolvedDestination&) = delete;
-    ResolvedDestination& operator=(const ResolvedDestination&) = delete;
-    const PopplerDest* get() const { return destination_; }
-
-private:
-    PopplerDest* destination_;
-    PopplerDest* owned_ = nullptr;
-};
-
 class OutlineReader {
 public:
     explicit OutlineReader(PDFDocumentState& state) : state_(state) {}
@@ -58,23 +37,7 @@ private:
         return item;
     }
 
-    std::optional<PDFDestination> destinationOf(PopplerDest* written) const {
-        ResolvedDestination resolved(state_.document, written);
-        const PopplerDest* destination = resolved.get();
-        // poppler numbers pages from 1 and answers 0 for a page the document does not hold.
-        int pageCount = poppler_document_get_n_pages(state_.document);
-        if (!destination || destination->page_num < 1 || destination->page_num > pageCount) return std::nullopt;
-        PDFDestination result{static_cast<std::size_t>(destination->page_num - 1), std::nullopt};
-        if (destination->change_left && destination->change_top) {
-            // poppler gives the point relative to the crop box's lower left corner.
-            PDFPageHandle page(state_, result.pageIndex);
-            if (page.get()) {
-                Rect crop = popplerCropBox(page.get());
-                result.point = Point{destination->left + crop.minX(), destination->top + crop.minY()};
-            }
-        }
-        return result;
-    }
+    std::optional<PDFDestination> destinationOf(PopplerDest* written) const { return readDestination(state_, written); }
 
     PDFDocumentState& state_;
     std::size_t count_ = 0;

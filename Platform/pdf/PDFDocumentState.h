@@ -1,5 +1,6 @@
 #pragma once
 // Internal to the page layer: what a document and its pages share. Include only from .cpp files here.
+#include "Platform/pdf/PDFDocumentShared.h"
 #include "Platform/pdf/PDFPageText.h"
 #include "Platform/pdfcontent/PDFContentDocument.h"
 
@@ -20,9 +21,9 @@ struct PDFDocumentState {
     // poppler is not safe for parallel calls on one document.
     std::mutex lock;
     PopplerDocument* document = nullptr;
-    GBytes* bytesView = nullptr;
-    std::string bytes;                    // the file's bytes when opened from memory
-    std::filesystem::path path;           // the file when opened from a path
+    GBytes* bytesView = nullptr;          // poppler's view of shared->bytes
+    // The bytes or file, the page text cache, the hidden annotations and the revisions, shared with the siblings.
+    std::shared_ptr<PDFDocumentShared> shared;
     // The boxes poppler does not expose come from the content parser, opened when first asked (under `lock`);
     // a file it cannot read is tried once.
     std::optional<PDFContentDocument> content;
@@ -51,6 +52,14 @@ struct PDFDocumentState {
 
     // Throws PDFContentError when the content parser cannot read the file.
     const PDFContentDocument& contentDocument();
+
+    // What this poppler document has applied of the shared hidden annotations, by page (under `lock`): the revision
+    // applied and the file's own flags of the annotations it hid, by their position in /Annots.
+    struct AppliedHiding {
+        std::uint64_t revision = 0;
+        std::map<std::size_t, int> fileFlags;
+    };
+    std::map<std::size_t, AppliedHiding> appliedHiding;
 };
 
 }  // namespace quillar::platform

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -239,6 +240,56 @@ std::optional<Bitmap> PDFPage::renderRGB(double scale, int width, int height) co
         out[1] = green(pixel);
         out[2] = blue(pixel);
     });
+}
+
+// Bitmap::Format::bgrx8 names bytes; cairo's RGB24 pixel is a native 32-bit word, which is those bytes only here.
+static_assert(std::endian::native == std::endian::little, "bgrx8 bitmaps are drawn by cairo in place");
+
+std::optional<Bitmap> PDFPage::render(const Rect& displayRect, double scale, PDFRenderAnnotations annotations,
+                                      std::stop_token stop) const {
+    if (stop.stop_requested()) return std::nullopt;
+    if (!std::isfinite(scale) || scale <= 0 || displayRect.isNull()) return std::nullopt;
+    const Rect rect = displayRect.standardized();
+    if (!std::isfinite(rect.minX()) || !std::isfinite(rect.minY()) || !std::isfinite(rect.width()) ||
+        !std::isfinite(rect.height()))
+        return std::nullopt;
+    // Sizes are worked out in double and checked before they become integers.
+    const double width = std::ceil(rect.width() * scale), height = std::ceil(rect.height() * scale);
+    if (!(width > 0 && height > 0 && width <= Bitmap::maximumSide && height <= Bitmap::maximumSide) ||
+        width * height > maximumRenderPixels)
+        return std::nullopt;
+
+    Bitmap bitmap;
+    bitmap.format = Bitmap::Format::bgrx8;
+    bitmap.width = static_cast<int>(width);
+    bitmap.height = static_cast<int>(height);
+    bitmap.pixels.assign(bitmap.bytesPerRow() * static_cast<std::size_t>(bitmap.height), 0xFF);
+    if (cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, bitmap.width) != static_cast<int>(bitmap.bytesPerRow()))
+        return std::nullopt;
+
+    std::lock_guard guard(document_->lock);
+    if (stop.stop_requested()) return std::nullopt;
+    PDFPageHandle page(*document_, index_);
+    if (!page.get()) return std::nullopt;
+    if (annotations == PDFRenderAnnotations::shown) applyHiddenAnnotations(*document_, page.get(), index_);
+
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(bitmap.pixels.data(), CAIRO_FORMAT_RGB24, bitmap.width,
+                                                                   bitmap.height, static_cast<int>(bitmap.bytesPerRow()));
+    cairo_t* context = cairo_create(surface);
+    bool drawn = cairo_status(context) == CAIRO_STATUS_SUCCESS;
+    if (drawn) {
+        // poppler draws the page as shown from the crop box's top left corner, in points.
+        cairo_scale(context, scale, scale);
+        cairo_translate(context, -rect.minX(), -rect.minY());
+        if (annotations == PDFRenderAnnotations::shown) poppler_page_render(page.get(), context);
+        else poppler_page_render_for_printing_with_options(page.get(), context, POPPLER_PRINT_DOCUMENT);
+        cairo_surface_flush(surface);
+        drawn = cairo_status(context) == CAIRO_STATUS_SUCCESS && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    }
+    cairo_destroy(context);
+    cairo_surface_destroy(surface);
+    if (!drawn) return std::nullopt;
+    return bitmap;
 }
 
 }  // namespace quillar::platform

@@ -19,6 +19,12 @@ Rect PDFPage::cropBox() const {
     return page.get() ? popplerCropBox(page.get()) : Rect::null();
 }
 
+PDFPageGeometry PDFPage::geometry() const {
+    std::lock_guard guard(document_->lock);
+    PDFPageHandle page(*document_, index_);
+    return pageGeometry(*document_, page.get(), index_);
+}
+
 int PDFPage::rotation() const {
     std::lock_guard guard(document_->lock);
     return pageRotation(*document_, index_);

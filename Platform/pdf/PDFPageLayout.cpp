@@ -7,23 +7,6 @@ namespace quillar::platform {
 
 namespace {
 
-// poppler lays text out in the displayed page: y down from the top of the crop box, rotation applied. The
-// system's page space is the raw user space, so undo both.
-Point userSpacePoint(double x, double y, const Rect& crop, int rotation) {
-    switch (rotation) {
-    case 90: return {crop.minX() + y, crop.minY() + x};
-    case 180: return {crop.maxX() - x, crop.minY() + y};
-    case 270: return {crop.maxX() - y, crop.maxY() - x};
-    default: return {crop.minX() + x, crop.maxY() - y};
-    }
-}
-
-Rect userSpaceRect(const PopplerRectangle& r, const Rect& crop, int rotation) {
-    if (!std::isfinite(r.x1) || !std::isfinite(r.y1) || !std::isfinite(r.x2) || !std::isfinite(r.y2)) return Rect::null();
-    Point a = userSpacePoint(r.x1, r.y1, crop, rotation), b = userSpacePoint(r.x2, r.y2, crop, rotation);
-    return Rect(a.x, a.y, b.x - a.x, b.y - a.y).standardized();
-}
-
 bool isLineBreak(gunichar c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; }
 
 constexpr gunichar kLeftToRightEmbedding = 0x202A, kRightToLeftEmbedding = 0x202B, kPopDirection = 0x202C;
@@ -89,8 +72,8 @@ PDFPageLayout readPageLayout(PDFDocumentState& state, PopplerPage* page, std::si
     PopplerRectangle* rects = nullptr;
     guint rectCount = 0;
     bool haveLayout = poppler_page_get_text_layout(page, &rects, &rectCount);
-    Rect crop = popplerCropBox(page);
-    int rotation = pageRotation(state, index);
+    // poppler lays text out in the displayed page: y down from the top of the crop box, rotation applied.
+    const PDFPageGeometry geometry = pageGeometry(state, page, index);
 
     std::vector<gunichar> codePoints;
     for (const gchar* p = utf8; *p; p = g_utf8_next_char(p)) codePoints.push_back(g_utf8_get_char(p));
@@ -103,7 +86,7 @@ PDFPageLayout readPageLayout(PDFDocumentState& state, PopplerPage* page, std::si
         gunichar c = codePoints[i];
         long at = layout ? (*layout)[i] : -1;
         // poppler puts a point at the end of the line for a line break; a break has no place on the page.
-        Rect bounds = at >= 0 && !isLineBreak(c) ? userSpaceRect(rects[at], crop, rotation) : Rect::null();
+        Rect bounds = at >= 0 && !isLineBreak(c) ? pageRectOfTextLayout(geometry, rects[at]) : Rect::null();
         if (c > 0xFFFF) {
             c -= 0x10000;
             text.characters.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
