@@ -122,7 +122,6 @@ void applyHiddenAnnotations(PDFDocumentState& state, PopplerPage* page, std::siz
     std::vector<PopplerAnnot*> annotations;
     for (GList* item = mappings; item; item = item->next)
         annotations.push_back(static_cast<PopplerAnnotMapping*>(item->data)->annot);
-    std::reverse(annotations.begin(), annotations.end());  // poppler lists them last first
 
     std::size_t next = 0;
     for (const PDFFileAnnotation& file : fileAnnotations) {

@@ -1,4 +1,5 @@
-// Pages drawn into bitmaps: the media box in grey within clip bands, and the crop box in colour as shown.
+// Pages drawn into bitmaps: the media box in grey within clip bands, the crop box in colour as shown, and any part of
+// the page as shown for the reader, also from siblings at once.
 #include "Platform/pdf/PDFDocument.h"
 #include "tests/support/TestPDFWriter.h"
 
@@ -6,9 +7,11 @@
 
 #include <cmath>
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <thread>
 
 using namespace quillar;
 using namespace quillar::test;
@@ -169,4 +172,122 @@ TEST(PDFPageRendering, APageDrawnAfterItsTextWasKeptIsDrawnTheSame) {
     ASSERT_TRUE(drawn && expected);
     EXPECT_EQ(drawn->pixels, expected->pixels);
     EXPECT_EQ(keeping.page(1).text(), fresh.page(1).text());
+}
+
+namespace {
+
+std::string texManualBytes() {
+    std::ifstream file(std::string(QUILLAR_SOURCE_ROOT) + "/tests/fixtures/structure/tex-manual.pdf", std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The rows [top, bottom) and columns [left, right) of a bgrx8 bitmap hold `inside` (blue, green, red); every other
+// pixel is white.
+void expectColourBlock(const Bitmap& bitmap, int top, int bottom, int left, int right, std::array<int, 3> inside) {
+    for (int y = 0; y < bitmap.height; ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+            const std::uint8_t* p = bitmap.row(y) + 4 * x;
+            const bool in = y >= top && y < bottom && x >= left && x < right;
+            const std::array<int, 3> expected = in ? inside : std::array<int, 3>{255, 255, 255};
+            ASSERT_EQ((std::array<int, 3>{p[0], p[1], p[2]}), expected) << "row " << y << ", column " << x;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(PDFPageRendering, DisplayRectanglesInCairosByteOrder) {
+    // A red box from (60, 70) to (70, 90) on a crop box from (50, 60), 200 × 100 points.
+    auto page = [](int rotate) {
+        return documentWith({.content = "1 0 0 rg 60 70 10 20 re f", .mediaBox = "0 0 400 400",
+                             .cropBox = "50 60 250 160", .rotate = rotate}).page(0);
+    };
+    using platform::PDFRenderAnnotations;
+    auto upright = page(0).render(Rect(0, 0, 200, 100), 2, PDFRenderAnnotations::shown);
+    ASSERT_TRUE(upright);
+    EXPECT_EQ(upright->format, Bitmap::Format::bgrx8);
+    EXPECT_EQ(upright->bytesPerPixel(), 4u);
+    ASSERT_EQ(upright->width, 400);
+    ASSERT_EQ(upright->height, 200);
+    ASSERT_EQ(upright->pixels.size(), 400u * 200u * 4u);
+    // Box space (10, 10)-(20, 30) shows at x 10…20, y 70…90 from the top left; at scale 2, twice that.
+    expectColourBlock(*upright, 140, 180, 20, 40, {0, 0, 255});
+
+    // Turned by 90 degrees the sides swap and the box lies along the top.
+    auto turned = page(90).render(Rect(0, 0, 100, 200), 2, PDFRenderAnnotations::none);
+    ASSERT_TRUE(turned);
+    ASSERT_EQ(turned->width, 200);
+    ASSERT_EQ(turned->height, 400);
+    expectColourBlock(*turned, 20, 40, 20, 60, {0, 0, 255});
+
+    // A part of the page: its top left is pixel (0, 0); sides are rounded up.
+    auto part = page(0).render(Rect(5, 65, 10.2, 20), 1, PDFRenderAnnotations::shown);
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->width, 11);
+    EXPECT_EQ(part->height, 20);
+    expectColourBlock(*part, 5, 20, 5, 11, {0, 0, 255});
+}
+
+TEST(PDFPageRendering, NoDrawingForHostileSizesOrAStoppedCaller) {
+    using platform::PDFRenderAnnotations;
+    auto huge = documentWith({.mediaBox = "0 0 1000000000000000000000000000000 1000000000000000000000000000000"}).page(0);
+    EXPECT_FALSE(huge.render(huge.geometry().displayBounds(), 1, PDFRenderAnnotations::shown));
+
+    auto page = documentWith({.content = "0 g 10 10 50 50 re f"}).page(0);
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        Rect rect;
+        double scale;
+        bool drawn;
+    } cases[] = {
+        {Rect(0, 0, 612, 792), 1, true},      {Rect(0, 0, 32767, 1), 1, true},
+        {Rect(0, 0, 32767.5, 1), 1, false},   {Rect(0, 0, 0, 792), 1, false},
+        {Rect(0, 0, 612, 792), 0, false},     {Rect(0, 0, 612, 792), -2, false},
+        {Rect(0, 0, 612, 792), nan, false},   {Rect(0, 0, 612, 792), inf, false},
+        {Rect(nan, 0, 612, 792), 1, false},   {Rect(0, 0, inf, 792), 1, false},
+        {Rect::null(), 1, false},             {Rect(0, 0, 20000, 20000), 1, false},  // above the pixel budget
+        {Rect(0, 0, 612, -792), 1, true},     // standardised
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(page.render(c.rect, c.scale, PDFRenderAnnotations::shown).has_value(), c.drawn)
+            << c.rect.origin.x << " " << c.rect.size.width << "×" << c.rect.size.height << " at " << c.scale;
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_FALSE(page.render(Rect(0, 0, 612, 792), 1, PDFRenderAnnotations::shown, stop.get_token()));
+}
+
+// A page without annotations draws the same whether they are shown or not; pages of two siblings drawn at once
+// come out as one document draws them alone.
+TEST(PDFPageRendering, SiblingsDrawInParallelWhatOneDocumentDraws) {
+    using platform::PDFRenderAnnotations;
+    auto document = PDFDocument::fromBytes(texManualBytes());
+    auto sibling = document.sibling();
+    const std::size_t pages = std::min<std::size_t>(document.pageCount(), 6);
+    std::vector<std::vector<std::uint8_t>> expected;
+    for (std::size_t i = 0; i < pages; ++i) {
+        auto page = document.page(i);
+        auto shown = page.render(page.geometry().displayBounds(), 1.5, PDFRenderAnnotations::shown);
+        auto none = page.render(page.geometry().displayBounds(), 1.5, PDFRenderAnnotations::none);
+        ASSERT_TRUE(shown && none);
+        EXPECT_EQ(shown->pixels, none->pixels) << "page " << i;
+        expected.push_back(shown->pixels);
+    }
+    std::vector<std::vector<std::uint8_t>> first(pages), second(pages);
+    auto drawAll = [&](const PDFDocument& from, std::vector<std::vector<std::uint8_t>>& into) {
+        for (int round = 0; round < 2; ++round)
+            for (std::size_t i = 0; i < pages; ++i) {
+                auto page = from.page(i);
+                if (auto bitmap = page.render(page.geometry().displayBounds(), 1.5, PDFRenderAnnotations::shown))
+                    into[i] = std::move(bitmap->pixels);
+            }
+    };
+    std::thread a(drawAll, std::cref(document), std::ref(first));
+    std::thread b(drawAll, std::cref(sibling), std::ref(second));
+    a.join();
+    b.join();
+    for (std::size_t i = 0; i < pages; ++i) {
+        EXPECT_EQ(first[i], expected[i]) << "page " << i;
+        EXPECT_EQ(second[i], expected[i]) << "page " << i;
+    }
+    EXPECT_EQ(sibling.pageText(1), document.pageText(1)) << "one text cache";
 }
