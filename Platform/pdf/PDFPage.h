@@ -51,7 +51,8 @@ public:
     std::optional<PDFSelection> selection(const Rect& rect) const;
     // The units of the range, clipped to the text.
     std::optional<PDFSelection> selection(PDFTextRange range) const;
-    // The word (by Unicode word breaks) of the unit under the point, or of the nearest unit of the line under it.
+    // The word (by Unicode word breaks) of the unit under the point, or of the nearest unit of the line whose bounds
+    // hold the point; none off every line.
     std::optional<PDFSelection> wordSelection(const Point& at) const;
     // The whole text.
     std::optional<PDFSelection> selectionForAll() const;
@@ -78,7 +79,8 @@ public:
                                  std::stop_token stop = {}) const;
     static constexpr double maximumRenderPixels = double(1 << 28);
 
-    // The media box drawn into a width × height grey bitmap at `scale` pixels per point: row 0 at the top of the
+    // The two drawings below serve the structure analysis (ink maps, page recognition), not the reader: they never
+    // hide annotations. The media box drawn into a width × height grey bitmap at `scale` pixels per point: row 0 at the top of the
     // box, pixel (0, 0) at its top left corner. The bitmap starts white and the page is drawn only inside
     // clipRects (raw user space) and its crop box. None on a rotated page, for a scale that is not finite and
     // positive, for a side of 0 or less or above Bitmap::maximumSide, or when no surface can be made.

@@ -19,3 +19,16 @@ TEST(Bitmap, SidesAreWorkedOutInDoubleAndBounded) {
     };
     for (const auto& c : cases) EXPECT_EQ(Bitmap::side(c.length), c.side) << c.length;
 }
+
+TEST(Bitmap, RowsArePackedForEachFormat) {
+    struct Case {
+        Bitmap::Format format;
+        std::size_t bytesPerPixel;
+    } cases[] = {{Bitmap::Format::grey8, 1}, {Bitmap::Format::rgb8, 3}, {Bitmap::Format::bgrx8, 4}};
+    for (const auto& c : cases) {
+        Bitmap bitmap{c.format, 5, 2, std::vector<std::uint8_t>(5 * 2 * c.bytesPerPixel)};
+        EXPECT_EQ(bitmap.bytesPerPixel(), c.bytesPerPixel);
+        EXPECT_EQ(bitmap.bytesPerRow(), 5 * c.bytesPerPixel);
+        EXPECT_EQ(bitmap.row(1) - bitmap.row(0), static_cast<std::ptrdiff_t>(5 * c.bytesPerPixel));
+    }
+}
