@@ -197,7 +197,8 @@ struct InkSidecar::Manifest {
 
 // The content-derived id of a stroke on a page, the same on every device: "C" and the first 25 upper-case
 // hexadecimal digits of the SHA-256 of the page key, "|", the quantised colour as "r,g,b", "|", then for every
-// control point as stored (before the transform) x×100 and y×100 rounded half away from zero, as "x,y;".
+// control point as stored (before the transform) x×100 and y×100 rounded half away from zero, as "x,y;". Defined
+// for every stroke: drawings keep coordinates within ±1e9, so the rounded values always fit 64 bits.
 std::string deterministicStrokeID(const platform::ink::Stroke& stroke, std::string_view pageKey);
 
 // The id of each stroke of the stored drawing in stroke order, "" for a stroke the map does not know; none when the

@@ -162,7 +162,9 @@ TEST(InkSidecarPageDrawing, StrokesWithEqualKeysShareOneId) {
         EXPECT_EQ(sidecar.strokeIDs.at("2").size(), 2u);
         auto ids = idsOf(sidecar, "2", drawing);
         EXPECT_EQ(ids[0], ids[1]);
-        if (deterministic) EXPECT_EQ(ids[0], deterministicStrokeID(down, "2"));
+        if (deterministic) {
+            EXPECT_EQ(ids[0], deterministicStrokeID(down, "2"));
+        }
     }
 }
 
