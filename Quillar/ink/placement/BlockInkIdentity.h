@@ -12,11 +12,11 @@
 namespace quillar {
 
 struct BlockInkIdentity {
-    std::string blockID;                  // stable id of the document block behind the reading row
+    std::string blockID;                       // stable id of the document block behind the reading row
     std::optional<std::uint64_t> fingerprint;  // blockFingerprint of that block (or of its caption block)
-    std::string kind;                     // row kind key: "p", "eq", "fig", "tbl", "ref", "tr", "h<level>"
-    std::int64_t sourcePage = 0;          // the reading row's source page
-    std::string prefix120;                // first 120 characters of the block's normalised text
+    std::string kind;                          // row kind key: "p", "eq", "fig", "tbl", "ref", "tr", "h<level>"
+    std::int64_t sourcePage = 0;               // the reading row's source page
+    std::string prefix120;                     // first 120 characters of the block's normalised text
     std::optional<std::string> previousLongBlockID;
     std::optional<std::string> nextLongBlockID;
     std::optional<std::uint64_t> previousLongFingerprint;

@@ -7,8 +7,8 @@ namespace quillar {
 namespace {
 
 constexpr std::array<std::string_view, 8> rawValues{
-    "drew",       "erased",           "replacedFromCloud",  "addedFromCloud",
-    "restoredFromBackup", "restoredPrevious", "migratedGeneration", "reanchored",
+    "drew", "erased", "replacedFromCloud", "addedFromCloud", "restoredFromBackup", "restoredPrevious",
+    "migratedGeneration", "reanchored",
 };
 
 }  // namespace
