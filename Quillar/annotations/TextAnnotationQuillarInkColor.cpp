@@ -42,7 +42,18 @@ TextAnnotationRGBColor rgbColor(TextAnnotationQuillarInkColor color) {
 }
 
 std::string localizedName(TextAnnotationQuillarInkColor color) {
-    return L10nCatalog::localizedText("color." + std::string(rawValue(color)));
+    using C = TextAnnotationQuillarInkColor;
+    switch (color) {
+        case C::yellow: return L10nCatalog::localizedText("color.yellow");
+        case C::green: return L10nCatalog::localizedText("color.green");
+        case C::red: return L10nCatalog::localizedText("color.red");
+        case C::blue: return L10nCatalog::localizedText("color.blue");
+        case C::pink: return L10nCatalog::localizedText("color.pink");
+        case C::purple: return L10nCatalog::localizedText("color.purple");
+        case C::orange: return L10nCatalog::localizedText("color.orange");
+        case C::grey: return L10nCatalog::localizedText("color.grey");
+    }
+    return L10nCatalog::localizedText("color.yellow");
 }
 
 }  // namespace quillar

@@ -60,8 +60,8 @@ public:
     // "annotations-by-doc" under the active account root, made when missing.
     Path byDocumentDirectory();
     // Writes the file (keeping the previous generation) and then its mirror under the backup document id. Throws
-    // the encoding or writing error of the sidecar (RecordCodingError, platform::FileError); a failing mirror is
-    // logged and ignored.
+    // the encoding or writing error of the sidecar (RecordCodingError, platform::FileError, or AnnotationStoreError
+    // unsafeFileId for a paper without a PDF whose id is no safe file name); a failing mirror is logged and ignored.
     void save(const AnnotationDocumentFile& file, const std::optional<Path>& pdfURL,
               const std::string& cloudBackupDocumentId);
     // (all annotations, live ones) of the paper's sidecar: (0, 0) without one, none when it cannot be read.
