@@ -47,7 +47,7 @@ TEST_F(StrandedAnnotationBannerTests, StrandedAnnotationsWinAndPaperCountsOnlyFi
     for (const Case& c : {Case{{3, 2, 5, 1}, stranded(3, 2)}, Case{{0, 0, 4, 0}, orphaned(4, 0)},
                           Case{{0, 7, 0, 9}, std::nullopt}, Case{{1, 0, 0, 0}, stranded(1, 0)}})
         EXPECT_EQ(Model::message(c.counts), c.expected);
-    EXPECT_EQ(stranded(3, 2).title, "3 annotations in 2 papers are not in Zozudu yet");
+    EXPECT_EQ(stranded(3, 2).title, "Annotations not yet in Zozudu: 3 · Papers: 2");
     EXPECT_NE(orphaned(4, 0).detail, "library.orphaned.detail");
 
     // The model follows the session.
@@ -125,7 +125,7 @@ TEST_F(StrandedAnnotationBannerTests, TheRowLightAndDark) {
     EXPECT_TRUE(banner->isVisible());
     EXPECT_GT(banner->height(), 40);
     EXPECT_EQ(test::findObject(root.get(), "strandedAnnotations.title")->property("text").toString(),
-              "3 annotations in 2 papers are not in Zozudu yet");
+              "Annotations not yet in Zozudu: 3 · Papers: 2");
     EXPECT_EQ(SymbolIcons::iconName("exclamationmark.arrow.triangle.2.circlepath"), "state-sync");
 
     ZozuduSession::shared().setSidecarCounts(0, 0, 4, 0);
