@@ -11,8 +11,12 @@
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/interface/models/SymbolIcons.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
+#include "Quillar/library/panels/OpenDocumentsSession.h"
+#include "Quillar/library/screen/models/LibraryScreenModel.h"
+#include "Quillar/settings/models/KeyCommandCenter.h"
 #include "Quillar/settings/models/AppAppearanceStore.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
+#include "tests/support/HostedQml.h"
 #include "tests/support/QmlTesting.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SignalCounter.h"
@@ -146,6 +150,28 @@ TEST_F(StrandedAnnotationBannerTests, TheRowLightAndDark) {
 
     problems += capture.messages() + engine.takeWarnings();
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+}
+
+TEST_F(StrandedAnnotationBannerTests, TheLibraryColumnShowsItFirstAndExportOpensTheArchiveExport) {
+    OpenDocumentsSession openDocuments;
+    LibraryScreenModel::Dependencies dependencies;
+    dependencies.openDocuments = &openDocuments;
+    auto screen = std::make_unique<LibraryScreenModel>(dependencies);
+    ZozuduSession::shared().setSidecarCounts(2, 1, 0, 0);
+    {
+        test::HostedQml view("library", "LibraryDocumentListColumn.qml", {{"screen", QVariant::fromValue(screen.get())}},
+                             {640, 420});
+        ASSERT_TRUE(view.object) << view.problems.join('\n').toStdString();
+        auto* banner = view.item("library.banner.strandedAnnotations");
+        ASSERT_TRUE(banner);
+        EXPECT_GT(banner->height(), 40);
+        view.screenshots("library-column-stranded-annotations");
+        test::clickAt(*view.window, view.centre("strandedAnnotations.export"));
+        EXPECT_TRUE(screen->showArchiveExport());
+        EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+    }
+    screen.reset();
+    KeyCommandCenter::shared().resetForTesting();
 }
 
 }  // namespace
