@@ -7,13 +7,6 @@ namespace quillar {
 
 namespace {
 
-std::optional<std::string> trimmedNonEmpty(const std::optional<std::string>& text) {
-    if (!text) return std::nullopt;
-    auto trimmed = trimmingWhitespaceAndNewlines(*text);
-    if (trimmed.empty()) return std::nullopt;
-    return trimmed;
-}
-
 void setOrRemove(platform::Defaults& defaults, const char* key, const std::optional<std::string>& value) {
     if (value && !value->empty())
         defaults.setString(key, *value);

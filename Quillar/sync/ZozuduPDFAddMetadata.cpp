@@ -9,13 +9,6 @@ namespace quillar {
 
 namespace {
 
-std::optional<std::string> trimmedNonEmpty(const std::optional<std::string>& text) {
-    if (!text) return std::nullopt;
-    auto trimmed = trimmingWhitespaceAndNewlines(*text);
-    if (trimmed.empty()) return std::nullopt;
-    return trimmed;
-}
-
 // Reading identifiers out of a PDF's text and its file name is the paper-naming feature's; until it is built in,
 // nothing is recognised and the merge falls back to the file name.
 PaperIdentifiers readIdentifiers(std::string_view, const std::string&) { return {}; }

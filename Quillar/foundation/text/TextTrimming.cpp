@@ -53,4 +53,15 @@ std::string trimmingWhitespaceAndNewlines(std::string_view utf8Text) {
     return utf8(trimmingWhitespaceAndNewlines(utf16(utf8Text)));
 }
 
+std::optional<std::string> trimmedNonEmpty(std::string_view utf8Text) {
+    std::string trimmed = trimmingWhitespaceAndNewlines(utf8Text);
+    if (trimmed.empty()) return std::nullopt;
+    return trimmed;
+}
+
+std::optional<std::string> trimmedNonEmpty(const std::optional<std::string>& utf8Text) {
+    if (!utf8Text) return std::nullopt;
+    return trimmedNonEmpty(std::string_view(*utf8Text));
+}
+
 }  // namespace quillar

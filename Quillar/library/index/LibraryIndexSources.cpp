@@ -1,6 +1,8 @@
 #include "Quillar/library/index/LibraryIndexSources.h"
 
 #include "Platform/files/AtomicFile.h"
+#include "Quillar/annotations/store/AnnotationSidecarLocations.h"
+#include "Quillar/annotations/store/AnnotationStoreFiles.h"
 #include "Quillar/library/import/local/PDFFileStore.h"
 
 namespace quillar {
@@ -15,9 +17,17 @@ std::optional<std::string> LibraryIndexSources::contentSha1OfMetaFile(const std:
 
 LibraryIndexSources LibraryIndexSources::live() {
     LibraryIndexSources sources;
-    sources.sidecars = [] { return std::vector<Sidecar>{}; };
-    sources.sidecarAnnotations = [](const std::filesystem::path&) {
-        return std::optional<std::vector<TextAnnotation>>{};
+    sources.sidecars = [] {
+        std::vector<Sidecar> sidecars;
+        for (auto& found : AnnotationSidecarLocations::find())
+            sidecars.push_back({std::move(found.fileId), std::move(found.pdfURL), std::move(found.annotationURL),
+                                std::move(found.documentId)});
+        return sidecars;
+    };
+    sources.sidecarAnnotations = [](const std::filesystem::path& url) -> std::optional<std::vector<TextAnnotation>> {
+        auto file = readSidecarQuietly(url);
+        if (!file) return std::nullopt;
+        return std::move(file->annotations);
     };
     sources.storedDocument = [](const std::string&) { return std::optional<RemoteDocument>{}; };
     sources.contentSha1 = [](const std::string& fileId) -> std::optional<std::string> {

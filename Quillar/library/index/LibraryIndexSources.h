@@ -31,9 +31,10 @@ struct LibraryIndexSources {
     // The content SHA-1 of the stored PDF of a file id, from its meta record; none when missing or unreadable.
     std::function<std::optional<std::string>(const std::string& fileId)> contentSha1;
 
-    // The application's own: sidecars and catalogue documents come from the annotation model and the catalogue
-    // store (until they exist here, none are found); the content SHA-1 is read from "meta/<file id>.json" under the
-    // active account's data root.
+    // The application's own: sidecars are those the annotation store finds under the active account's data root,
+    // read without moving a damaged one aside (the store does that when the paper opens); catalogue documents come
+    // from the catalogue store (until it exists here, none are found); the content SHA-1 is read from
+    // "meta/<file id>.json" under the active account's data root.
     static LibraryIndexSources live();
     // The "contentSha1" of a meta record file; none when the file is missing, too large, not JSON or has none.
     static std::optional<std::string> contentSha1OfMetaFile(const std::filesystem::path& file);

@@ -77,6 +77,7 @@ void ZozuduSession::resetForTesting() {
     hasResolvedAuthState_ = false;
     setLeaveSync(std::nullopt);
     resetAccountsForTesting();
+    setSidecarCounts(0, 0, 0, 0);
     keyWindowSource_ = nullptr;
     emit authStateChanged();
 }

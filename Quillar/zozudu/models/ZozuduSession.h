@@ -44,6 +44,11 @@ class ZozuduSession : public QObject {
     Q_PROPERTY(bool hasLastError READ hasLastError NOTIFY accountsChanged)
     Q_PROPERTY(QVariantList accounts READ accountsList NOTIFY accountsChanged)
     Q_PROPERTY(QVariantMap activeAccount READ activeAccountMap NOTIFY accountsChanged)
+    // Annotations still owed to Zozudu that cannot be sent the normal way, from the sidecar survey.
+    Q_PROPERTY(qint64 strandedAnnotationCount READ strandedAnnotationCount NOTIFY sidecarCountsChanged)
+    Q_PROPERTY(qint64 strandedDocumentCount READ strandedDocumentCount NOTIFY sidecarCountsChanged)
+    Q_PROPERTY(qint64 orphanedAnnotationCount READ orphanedAnnotationCount NOTIFY sidecarCountsChanged)
+    Q_PROPERTY(qint64 orphanedDocumentCount READ orphanedDocumentCount NOTIFY sidecarCountsChanged)
 
 public:
     static ZozuduSession& shared() { return sharedInstance<ZozuduSession>(); }
@@ -132,10 +137,24 @@ public:
     QVariantMap activeAccountMap() const;
     void resetAccountsForTesting();
 
+    // ---- annotations owed to Zozudu (the sidecar survey)
+    // Pending annotations of papers with a document id but no stored PDF, and the number of such papers.
+    qint64 strandedAnnotationCount() const { return strandedAnnotationCount_; }
+    qint64 strandedDocumentCount() const { return strandedDocumentCount_; }
+    // Pending annotations of papers without a document id, and the number of such papers.
+    qint64 orphanedAnnotationCount() const { return orphanedAnnotationCount_; }
+    qint64 orphanedDocumentCount() const { return orphanedDocumentCount_; }
+    // Sets the four counts; sidecarCountsChanged only when one of them changed.
+    void setSidecarCounts(qint64 strandedAnnotations, qint64 strandedDocuments, qint64 orphanedAnnotations,
+                          qint64 orphanedDocuments);
+    // Surveys the account's sidecars on a worker, then publishes the counts on the main queue and calls `done`.
+    void refreshSidecarCounts(std::function<void()> done = {});
+
 signals:
     void leaveSyncChanged();
     void authStateChanged();
     void accountsChanged();
+    void sidecarCountsChanged();
 
 private:
     friend ZozuduSession& sharedInstance<ZozuduSession>();
@@ -153,6 +172,10 @@ private:
     std::vector<ZozuduAccountRecord> accounts_;
     std::shared_ptr<ZozuduProvider> provider_;
     KeyWindowSource keyWindowSource_;
+    qint64 strandedAnnotationCount_ = 0;
+    qint64 strandedDocumentCount_ = 0;
+    qint64 orphanedAnnotationCount_ = 0;
+    qint64 orphanedDocumentCount_ = 0;
 };
 
 }  // namespace quillar

@@ -84,6 +84,8 @@ const std::vector<SymbolIcons::Row>& SymbolIcons::rows() {
         {"star", "rating-unrated"},
         // The citation entries of a library row's menu ("key" is above).
         {"text.quote", "format-text-blockquote"},
+        // The stranded-annotations banner of the library list.
+        {"exclamationmark.arrow.triangle.2.circlepath", "state-sync"},
     };
     return table;
 }

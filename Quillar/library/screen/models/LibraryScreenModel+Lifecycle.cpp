@@ -73,6 +73,8 @@ void LibraryScreenModel::handleAppear() {
     }
     QuillarAnalytics::trackScreenViewed("library");
     refreshOpenDocumentsMirrors();
+    // The stranded-annotations banner follows what the sidecars hold now.
+    session_->refreshSidecarCounts();
 }
 
 std::shared_ptr<TaskCompletion> LibraryScreenModel::startUpTask() {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Quillar.Foundation
+import Quillar.Annotations
 import Quillar.App
 import Quillar.Library
 
@@ -87,9 +88,11 @@ Page {
         }
 
         // ---- banners, in their order; empty slots belong to parts not built yet
-        Item {
+        StrandedAnnotationBanner {
             objectName: "library.banner.strandedAnnotations"
             Layout.fillWidth: true
+            Layout.preferredHeight: implicitHeight
+            onExportRequested: root.screen.showArchiveExport = true
         }
         DataProtectionBanner {
             objectName: "library.banner.dataProtection"
