@@ -68,6 +68,13 @@ std::string_view rawValue(FileOperation operation) {
     return "";
 }
 
+std::string standardizedPath(const fs::path& path) {
+    fs::path normal = path.lexically_normal();
+    if (!normal.has_filename() && normal.has_parent_path() && normal.parent_path() != normal)
+        normal = normal.parent_path();
+    return normal.string();
+}
+
 // ---- FileManager
 
 std::optional<std::string> FileManager::contentsIfReadable(const fs::path& path, std::size_t maxBytes) {

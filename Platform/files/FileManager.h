@@ -38,6 +38,10 @@ enum class FileOperation {
 
 std::string_view rawValue(FileOperation operation);
 
+// The path with "." and ".." components and repeated separators resolved as text (links are not followed) and no
+// trailing separator: two spellings of one location give one text.
+std::string standardizedPath(const std::filesystem::path& path);
+
 struct FileAttributes {
     FileKind kind = FileKind::none;
     std::uint64_t size = 0;  // bytes of a regular file; whatever the system says for others

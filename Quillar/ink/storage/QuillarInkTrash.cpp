@@ -93,7 +93,11 @@ bool QuillarInkTrash::trashFile(const fs::path& file, const std::optional<std::s
     const TimePoint now = clock.now();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     fs::path target = folder / trashName(file, page, ms, "");
-    if (files.exists(target)) target = folder / trashName(file, page, ms, "-" + makeUUIDString().substr(0, 8));
+    if (files.exists(target)) {
+        std::string unique(1, '-');
+        unique.append(makeUUIDString(), 0, 8);
+        target = folder / trashName(file, page, ms, unique);
+    }
 
     bool moved = false;
     try {
