@@ -17,8 +17,8 @@ using platform::FileManager;
 
 namespace {
 
-// 0001-01-01, earlier than any file date.
-const TimePoint distantPast = TimePoint(std::chrono::seconds(-62135596800LL));
+// Earlier than any file date (the clock cannot go back further).
+constexpr TimePoint distantPast = TimePoint::min();
 
 struct PruneGate {
     std::mutex mutex;
