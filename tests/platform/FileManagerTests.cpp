@@ -122,12 +122,15 @@ TEST(SystemFileManager, MovesWithinAndAcrossFileSystemsAndReplacesOnlyWhenAsked)
 
     auto other = folderOnAnotherFileSystem(folder.path());
     if (!other) GTEST_SKIP() << "no second file system to move across";
+    struct RemovedAtEnd {
+        fs::path path;
+        ~RemovedAtEnd() { fs::remove_all(path); }
+    } cleanup{*other};
     fs::create_directories(folder / "pkg");
     writeFileAtomically(folder / "pkg" / "1.pkdrawing", "one");
     files.moveItem(folder / "pkg", *other / "pkg");
     EXPECT_FALSE(fs::exists(folder / "pkg"));
     EXPECT_EQ(readFile(*other / "pkg" / "1.pkdrawing"), "one");
-    fs::remove_all(*other);
 }
 
 TEST(SystemFileManager, RemovesSizesAndDatesEntries) {

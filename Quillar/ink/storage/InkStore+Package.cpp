@@ -113,13 +113,14 @@ InkSidecar InkStore::readPackageLocked(const fs::path& package, const std::strin
 // ---- older single-file sidecars and snapshots
 
 void InkStore::legacyJSONURL(const fs::path& package) {
-    const FileKind kind = files_->kind(package);
+    const fs::path path = standardizedPath(package);
+    const FileKind kind = files_->kind(path);
     if (kind == FileKind::none || kind == FileKind::directory) return;
-    snapshotBeforeFirstWrite(package);
-    fs::path aside = fs::path(standardizedPath(package));
+    snapshotBeforeFirstWrite(path);
+    fs::path aside = path;
     aside += ".legacy-json";
     if (files_->exists(aside)) files_->removeItem(aside);
-    files_->moveItem(package, aside);
+    files_->moveItem(path, aside);
 }
 
 void InkStore::snapshotBeforeFirstWrite(const fs::path& package) {
