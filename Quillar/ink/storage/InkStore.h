@@ -187,7 +187,8 @@ public:
     // the ink-root folder absorbed when a PDF is given), else an empty one. Nothing is written for a new paper.
     InkSidecar load(const std::string& fileId, const std::optional<std::filesystem::path>& pdfURL);
     // Stores one page drawn on this device with a history entry, writes its page file and the manifest. On a
-    // failed write the memory copy stays new and the page owed (written by the next write of the package).
+    // failed write the memory copy stays new and the page owed (written by the next write of the package); an
+    // InkStoreError::pageFilesNotWritten means this page and the manifest were written but older owed pages were not.
     SavedPage savePage(const PageSave& save);
     // Replaces the paper's whole ink (every page file rewritten, page files of pages it lacks set aside). Throws
     // unsafeFileId for a sidecar whose file id is no safe file name. Widths and bases that are not finite are
@@ -218,7 +219,9 @@ public:
     // Applies a page from sync when the local page (ink, tombstone, stroke ids) is still what the round expected
     // and no received stroke id is tombstoned locally; history actor "iCloud". A failed write puts memory and the
     // page file back and throws; when the page file cannot be put back the page stays applied and owed
-    // (appliedDiskPending, logged "! page file not put back in <package> · p<n> · <error>").
+    // (appliedDiskPending, logged "! page file not put back in <package> · p<n> · <error>"). When the page and the
+    // manifest were written but pages owed from earlier writes failed again, the page counts as applied (those
+    // pages stay owed; the failure is logged).
     PageApply applyRemotePages(const SyncedPage& page);
     // Takes a backed-up page when it is strictly newer than the page's latest local activity; same failure
     // handling as applyRemotePages.
