@@ -1,5 +1,7 @@
 #include "Quillar/annotations/AnnotationSidecarDateCoding.h"
 
+#include "Quillar/foundation/records/ISO8601Fields.h"
+
 #include <chrono>
 #include <cstdio>
 
@@ -8,17 +10,6 @@ namespace quillar {
 namespace {
 
 using std::chrono::milliseconds;
-
-// The value of `count` decimal digits at `at`, or -1.
-int digits(std::string_view text, std::size_t at, std::size_t count) {
-    if (at + count > text.size()) return -1;
-    int value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return -1;
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
-}
 
 // Nine digits say more than a clock tick; anything longer is not a date this system wrote or reads.
 constexpr std::size_t longestFraction = 9;
@@ -40,8 +31,9 @@ std::string AnnotationSidecarDateCoding::format(TimePoint value) {
 std::optional<TimePoint> AnnotationSidecarDateCoding::parse(std::string_view text) {
     // yyyy-mm-ddThh:mm:ss[.f…] then Z or ±hh:mm
     if (text.size() < 20) return std::nullopt;
-    const int year = digits(text, 0, 4), month = digits(text, 5, 2), day = digits(text, 8, 2);
-    const int hour = digits(text, 11, 2), minute = digits(text, 14, 2), second = digits(text, 17, 2);
+    const int year = iso8601Digits(text, 0, 4), month = iso8601Digits(text, 5, 2), day = iso8601Digits(text, 8, 2);
+    const int hour = iso8601Digits(text, 11, 2), minute = iso8601Digits(text, 14, 2);
+    const int second = iso8601Digits(text, 17, 2);
     if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':') return std::nullopt;
     if (year < 0 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
         second < 0 || second > 59)
@@ -58,14 +50,9 @@ std::optional<TimePoint> AnnotationSidecarDateCoding::parse(std::string_view tex
         at = end;
     }
     const std::string_view zone = text.substr(at);
-    long offsetSeconds = 0;
-    if (zone != "Z") {
-        const int offsetHour = digits(zone, 1, 2), offsetMinute = digits(zone, 4, 2);
-        if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || zone[3] != ':' || offsetHour < 0 ||
-            offsetHour > 23 || offsetMinute < 0 || offsetMinute > 59)
-            return std::nullopt;
-        offsetSeconds = (offsetHour * 3600L + offsetMinute * 60L) * (zone[0] == '-' ? -1 : 1);
-    }
+    const std::optional<long> zoneOffset = iso8601ZoneOffsetSeconds(zone);
+    if (!zoneOffset) return std::nullopt;
+    const long offsetSeconds = *zoneOffset;
     const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(unsigned(month)),
                                            std::chrono::day(unsigned(day))};
     if (!date.ok()) return std::nullopt;

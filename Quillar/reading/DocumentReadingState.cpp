@@ -75,19 +75,8 @@ TimePoint dateFrom(const JSON& json, const CodingPath& path) {
     return date;
 }
 
-const JSON* member(const JSON& json, const char* key) {
-    auto found = json.find(key);
-    return found == json.end() || found->is_null() ? nullptr : &*found;
-}
-
-const JSON& required(const JSON& json, const char* key, const CodingPath& path) {
-    const JSON* value = member(json, key);
-    if (!value) throwCodingError(RecordCodingError::Code::missingValue, path.child(key));
-    return *value;
-}
-
 std::optional<TimePoint> optionalDate(const JSON& json, const char* key, const CodingPath& path) {
-    const JSON* value = member(json, key);
+    const JSON* value = presentMember(json, key);
     if (!value) return std::nullopt;
     return dateFrom(*value, path.child(key));
 }
@@ -113,11 +102,11 @@ OrderedJSON readingStateToJSON(const DocumentReadingState& state) {
 DocumentReadingState readingStateFromJSON(const JSON& json, const CodingPath& path) {
     if (!json.is_object()) throwCodingError(RecordCodingError::Code::wrongType, path);
     DocumentReadingState state;
-    decodeRecordValue(required(json, "pageCount", path), state.pageCount, path.child("pageCount"));
+    decodeRecordValue(requiredMember(json, "pageCount", path), state.pageCount, path.child("pageCount"));
     std::vector<std::int64_t> pages;
-    decodeRecordValue(required(json, "visitedPages", path), pages, path.child("visitedPages"));
+    decodeRecordValue(requiredMember(json, "visitedPages", path), pages, path.child("visitedPages"));
     state.visitedPages.insert(pages.begin(), pages.end());
-    if (const JSON* last = member(json, "lastPageIndex")) {
+    if (const JSON* last = presentMember(json, "lastPageIndex")) {
         std::int64_t index = 0;
         decodeRecordValue(*last, index, path.child("lastPageIndex"));
         state.lastPageIndex = index;
@@ -125,8 +114,8 @@ DocumentReadingState readingStateFromJSON(const JSON& json, const CodingPath& pa
     state.lastOpenedAt = optionalDate(json, "lastOpenedAt", path);
     state.markedReadAt = optionalDate(json, "markedReadAt", path);
     state.resetAt = optionalDate(json, "resetAt", path);
-    state.updatedAt = dateFrom(required(json, "updatedAt", path), path.child("updatedAt"));
-    decodeRecordValue(required(json, "starred", path), state.starred, path.child("starred"));
+    state.updatedAt = dateFrom(requiredMember(json, "updatedAt", path), path.child("updatedAt"));
+    decodeRecordValue(requiredMember(json, "starred", path), state.starred, path.child("starred"));
     state.starredChangedAt = optionalDate(json, "starredChangedAt", path);
     return state;
 }

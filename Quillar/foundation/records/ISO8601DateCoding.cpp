@@ -1,22 +1,13 @@
 #include "Quillar/foundation/records/ISO8601DateCoding.h"
 
+#include "Quillar/foundation/records/ISO8601Fields.h"
+
 #include <chrono>
 #include <ctime>
 
 namespace quillar {
 
 namespace {
-
-// The value of `count` decimal digits at `at`, or -1.
-int digits(std::string_view text, std::size_t at, std::size_t count) {
-    if (at + count > text.size()) return -1;
-    int value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return -1;
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
-}
 
 bool hasAt(std::string_view text, std::size_t at, char c) { return at < text.size() && text[at] == c; }
 
@@ -34,23 +25,19 @@ std::string ISO8601DateCoding::format(TimePoint value) {
 
 std::optional<TimePoint> ISO8601DateCoding::parse(std::string_view text) {
     // yyyy-mm-ddThh:mm:ss then Z or ±hh:mm
-    int year = digits(text, 0, 4), month = digits(text, 5, 2), day = digits(text, 8, 2);
-    int hour = digits(text, 11, 2), minute = digits(text, 14, 2), second = digits(text, 17, 2);
+    int year = iso8601Digits(text, 0, 4), month = iso8601Digits(text, 5, 2), day = iso8601Digits(text, 8, 2);
+    int hour = iso8601Digits(text, 11, 2), minute = iso8601Digits(text, 14, 2);
+    int second = iso8601Digits(text, 17, 2);
     if (year < 0 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 ||
         minute > 59 || second < 0 || second > 60)
         return std::nullopt;
     if (!hasAt(text, 4, '-') || !hasAt(text, 7, '-') || !hasAt(text, 10, 'T') || !hasAt(text, 13, ':') ||
         !hasAt(text, 16, ':'))
         return std::nullopt;
-    long offsetSeconds = 0;
-    std::string_view zone = text.substr(std::min<std::size_t>(19, text.size()));
-    if (zone != "Z") {
-        int offsetHour = digits(zone, 1, 2), offsetMinute = digits(zone, 4, 2);
-        if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || zone[3] != ':' || offsetHour < 0 ||
-            offsetHour > 23 || offsetMinute < 0 || offsetMinute > 59)
-            return std::nullopt;
-        offsetSeconds = (offsetHour * 3600L + offsetMinute * 60L) * (zone[0] == '-' ? -1 : 1);
-    }
+    const std::string_view zone = text.substr(std::min<std::size_t>(19, text.size()));
+    const std::optional<long> zoneOffset = iso8601ZoneOffsetSeconds(zone);
+    if (!zoneOffset) return std::nullopt;
+    const long offsetSeconds = *zoneOffset;
     std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(unsigned(month)),
                                      std::chrono::day(unsigned(day))};
     if (!date.ok()) return std::nullopt;

@@ -24,6 +24,17 @@ void throwCodingError(RecordCodingError::Code code, const CodingPath& path) {
     throw RecordCodingError(code, path.text());
 }
 
+const JSON* presentMember(const JSON& object, const char* key) {
+    auto found = object.find(key);
+    return found == object.end() || found->is_null() ? nullptr : &*found;
+}
+
+const JSON& requiredMember(const JSON& object, const char* key, const CodingPath& path) {
+    const JSON* value = presentMember(object, key);
+    if (!value) throwCodingError(RecordCodingError::Code::missingValue, path.child(key));
+    return *value;
+}
+
 namespace {
 
 // Dates are kept in nanoseconds; beyond this many milliseconds they would not fit.

@@ -46,6 +46,11 @@ private:
 
 [[noreturn]] void throwCodingError(RecordCodingError::Code code, const CodingPath& path);
 
+// A member that is present and not null, or none.
+const JSON* presentMember(const JSON& object, const char* key);
+// A member that is present and not null; missingValue at path.key otherwise.
+const JSON& requiredMember(const JSON& object, const char* key, const CodingPath& path);
+
 // Deeper than any record nests; stops a crafted document from exhausting the stack.
 inline constexpr std::size_t maximumRecordNesting = 512;
 

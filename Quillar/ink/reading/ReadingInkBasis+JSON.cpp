@@ -51,18 +51,6 @@ OrderedJSON localRowToJSON(const Basis::LocalRow& row, BasisDateCoding dates, co
 
 // ---- reading
 
-const JSON* member(const JSON& object, const char* key) {
-    auto found = object.find(key);
-    if (found == object.end() || found->is_null()) return nullptr;
-    return &*found;
-}
-
-const JSON& required(const JSON& object, const char* key, const CodingPath& path) {
-    const JSON* value = member(object, key);
-    if (!value) throwCodingError(RecordCodingError::Code::missingValue, path.child(key));
-    return *value;
-}
-
 template <class T>
 void decoded(const JSON& json, T& value, const CodingPath& path) {
     decodeRecordValue(json, value, path);
@@ -85,7 +73,7 @@ void decoded(const JSON& json, std::vector<std::vector<std::int64_t>>& lists, co
 template <class T>
 void take(const JSON& object, const char* key, std::optional<T>& value, const CodingPath& path) {
     value.reset();
-    if (const JSON* found = member(object, key)) {
+    if (const JSON* found = presentMember(object, key)) {
         T present{};
         decoded(*found, present, path.child(key));
         value = std::move(present);
@@ -109,12 +97,12 @@ Basis::Retained retainedFromJSON(const JSON& json, const CodingPath& path) {
 Basis::LocalRow localRowFromJSON(const JSON& json, BasisDateCoding dates, const CodingPath& path) {
     requireObject(json, path);
     Basis::LocalRow row;
-    decodeRecordValue(required(json, "region", path), row.region, path.child("region"));
+    decodeRecordValue(requiredMember(json, "region", path), row.region, path.child("region"));
     take(json, "padding", row.padding, path);
-    decodeRecordValue(required(json, "rowWidth", path), row.rowWidth, path.child("rowWidth"));
-    decodeRecordValue(required(json, "rowHeight", path), row.rowHeight, path.child("rowHeight"));
+    decodeRecordValue(requiredMember(json, "rowWidth", path), row.rowWidth, path.child("rowWidth"));
+    decodeRecordValue(requiredMember(json, "rowHeight", path), row.rowHeight, path.child("rowHeight"));
     take(json, "textScale", row.textScale, path);
-    dates.decode(required(json, "since", path), row.since, path.child("since"));
+    dates.decode(requiredMember(json, "since", path), row.since, path.child("since"));
     take(json, "contentSha1", row.contentSha1, path);
     return row;
 }
@@ -153,7 +141,7 @@ ReadingInkBasis readingInkBasisFromJSON(const JSON& json, BasisDateCoding dates,
     requireObject(json, path);
     ReadingInkBasis basis;
     std::string source;
-    decodeRecordValue(required(json, "source", path), source, path.child("source"));
+    decodeRecordValue(requiredMember(json, "source", path), source, path.child("source"));
     basis.source = ReadingInkBasis::Source(std::move(source));
     take(json, "estimator", basis.estimator, path);
     take(json, "blockID", basis.blockID, path);
@@ -163,22 +151,22 @@ ReadingInkBasis readingInkBasisFromJSON(const JSON& json, BasisDateCoding dates,
     take(json, "text", basis.text, path);
     take(json, "textForm", basis.textForm, path);
     take(json, "ambiguous", basis.ambiguous, path);
-    decodeRecordValue(required(json, "uniqueChecked", path), basis.uniqueChecked, path.child("uniqueChecked"));
+    decodeRecordValue(requiredMember(json, "uniqueChecked", path), basis.uniqueChecked, path.child("uniqueChecked"));
     take(json, "region", basis.region, path);
     take(json, "rowWidth", basis.rowWidth, path);
     take(json, "rowHeight", basis.rowHeight, path);
     take(json, "textScale", basis.textScale, path);
     take(json, "identity", basis.identity, path);
-    if (const JSON* retained = member(json, "retained"))
+    if (const JSON* retained = presentMember(json, "retained"))
         basis.retained = retainedFromJSON(*retained, path.child("retained"));
-    dates.decode(required(json, "capturedAt", path), basis.capturedAt, path.child("capturedAt"));
+    dates.decode(requiredMember(json, "capturedAt", path), basis.capturedAt, path.child("capturedAt"));
     take(json, "unrecordedLocalStrokes", basis.unrecordedLocalStrokes, path);
-    if (const JSON* ownTable = member(json, "ownTableCapturedAt")) {
+    if (const JSON* ownTable = presentMember(json, "ownTableCapturedAt")) {
         TimePoint time;
         dates.decode(*ownTable, time, path.child("ownTableCapturedAt"));
         basis.ownTableCapturedAt = time;
     }
-    if (const JSON* localRow = member(json, "localRow"))
+    if (const JSON* localRow = presentMember(json, "localRow"))
         basis.localRow = localRowFromJSON(*localRow, dates, path.child("localRow"));
     take(json, "contentSha1", basis.contentSha1, path);
     take(json, "replayed", basis.replayed, path);

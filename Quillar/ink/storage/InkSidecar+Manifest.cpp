@@ -35,18 +35,6 @@ OrderedJSON plainObject(const std::map<std::string, Value>& map, const CodingPat
 
 // ---- reading
 
-const JSON* member(const JSON& object, const char* key) {
-    auto found = object.find(key);
-    if (found == object.end() || found->is_null()) return nullptr;
-    return &*found;
-}
-
-const JSON& required(const JSON& object, const char* key, const CodingPath& path) {
-    const JSON* value = member(object, key);
-    if (!value) throwCodingError(RecordCodingError::Code::missingValue, path.child(key));
-    return *value;
-}
-
 template <class Value, class Decode>
 std::map<std::string, Value> mapOf(const JSON& json, const CodingPath& path, Decode decode) {
     if (!json.is_object()) throwCodingError(RecordCodingError::Code::wrongType, path);
@@ -77,7 +65,7 @@ std::map<std::string, Value> plainMap(const JSON& json, const CodingPath& path) 
 // A strict optional key: absent or null leaves it absent, anything present must decode whole.
 template <class Value, class Decode>
 void takeStrict(const JSON& root, const char* key, std::optional<Value>& field, Decode decode) {
-    if (const JSON* value = member(root, key)) field = decode(*value, CodingPath().child(key));
+    if (const JSON* value = presentMember(root, key)) field = decode(*value, CodingPath().child(key));
 }
 
 }  // namespace
@@ -148,24 +136,24 @@ InkSidecar::Manifest InkSidecar::Manifest::decode(std::string_view bytes) {
     if (!json.is_object()) throwCodingError(RecordCodingError::Code::wrongType, root);
 
     Manifest manifest;
-    decodeRecordValue(required(json, "fileId", root), manifest.fileId, root.child("fileId"));
-    decodeRecordValue(required(json, "schemaVersion", root), manifest.schemaVersion, root.child("schemaVersion"));
-    manifest.updatedAt = dateFrom(required(json, "updatedAt", root), root.child("updatedAt"));
-    manifest.pages = mapOf<PageMeta>(required(json, "pages", root), root.child("pages"),
+    decodeRecordValue(requiredMember(json, "fileId", root), manifest.fileId, root.child("fileId"));
+    decodeRecordValue(requiredMember(json, "schemaVersion", root), manifest.schemaVersion, root.child("schemaVersion"));
+    manifest.updatedAt = dateFrom(requiredMember(json, "updatedAt", root), root.child("updatedAt"));
+    manifest.pages = mapOf<PageMeta>(requiredMember(json, "pages", root), root.child("pages"),
                                      [](const JSON& page, const CodingPath& at) {
                                          if (!page.is_object()) throwCodingError(RecordCodingError::Code::wrongType, at);
-                                         return PageMeta{dateFrom(required(page, "updatedAt", at), at.child("updatedAt"))};
+                                         return PageMeta{dateFrom(requiredMember(page, "updatedAt", at), at.child("updatedAt"))};
                                      });
-    manifest.tombstones = dateMap(required(json, "tombstones", root), root.child("tombstones"));
+    manifest.tombstones = dateMap(requiredMember(json, "tombstones", root), root.child("tombstones"));
 
-    if (const JSON* documentId = member(json, "documentId")) {
+    if (const JSON* documentId = presentMember(json, "documentId")) {
         std::string text;
         decodeRecordValue(*documentId, text, root.child("documentId"));
         manifest.documentId = std::move(text);
     }
 
     // History entries are read one by one; one that does not decode is dropped, the rest keep their order.
-    if (const JSON* history = member(json, "history")) {
+    if (const JSON* history = presentMember(json, "history")) {
         if (!history->is_array()) throwCodingError(RecordCodingError::Code::wrongType, root.child("history"));
         std::vector<InkHistoryEntry> entries;
         for (std::size_t i = 0; i < history->size(); ++i) {
@@ -191,7 +179,7 @@ InkSidecar::Manifest InkSidecar::Manifest::decode(std::string_view bytes) {
     takeStrict(json, "readingAnchorWidths", manifest.readingAnchorWidths, plainMap<double>);
 
     // Bases are read one by one; one that does not decode is dropped, the others keep their keys.
-    if (const JSON* bases = member(json, "readingBases")) {
+    if (const JSON* bases = presentMember(json, "readingBases")) {
         if (!bases->is_object()) throwCodingError(RecordCodingError::Code::wrongType, root.child("readingBases"));
         std::map<std::string, ReadingInkBasis> kept;
         for (const auto& [key, element] : bases->items()) {
