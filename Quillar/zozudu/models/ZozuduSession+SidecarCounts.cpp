@@ -10,10 +10,12 @@ namespace quillar {
 
 namespace {
 
-// The survey reads every sidecar of the account: one at a time, never on the main thread.
+// The survey reads every sidecar of the account: one at a time, never on the main thread. The queue is a static
+// object, not a leaked one, so that at exit it finishes its survey before the logs and folders it reads go away:
+// statics are torn down in reverse order of construction, and those are made before it.
 SerialQueue& surveyQueue() {
-    static SerialQueue* queue = new SerialQueue("com.quillar.zozudu.sidecar-survey");
-    return *queue;
+    static SerialQueue queue("com.quillar.zozudu.sidecar-survey");
+    return queue;
 }
 
 }  // namespace
