@@ -11,6 +11,15 @@ namespace quillar::blocksearch {
 inline constexpr const char* deleteSearchRowsOfFile =
     "DELETE FROM blocks_fts WHERE rowid IN (SELECT id FROM blocks WHERE fileId = ?)";
 
+// The best full-text rows for a match expression, ranked by bm25 with ties in rowid order; binds the expression and
+// the limit.
+inline constexpr const char* rankedSearch =
+    "SELECT rowid FROM blocks_fts WHERE blocks_fts MATCH ? ORDER BY bm25(blocks_fts), rowid LIMIT ?";
+
+// The blocks of a JSON array of ids, in no particular order.
+inline constexpr const char* blocksByID =
+    "SELECT id, fileId, blockId, sectionPath, text, page FROM blocks WHERE id IN (SELECT value FROM json_each(?))";
+
 // The block search with literal terms: paragraphs, headings and captions whose lower-cased text holds every term,
 // and with a match expression also a full-text match, in file and reading order, one page of them. The full-text
 // matches come as rowids, which are the blocks' ids, so each one leads straight to its block; no stored column of

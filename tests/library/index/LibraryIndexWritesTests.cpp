@@ -85,7 +85,8 @@ TEST_F(LibraryIndexWritesTest, BlocksAreStoredCleanedAndOnlyTextKindsAreSearchab
 
     EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks_fts"), 2);
     auto expression = LibraryIndex::ftsMatchExpression("word");
-    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks_fts WHERE blocks_fts MATCH ? AND blockId = 'p'",
+    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks_fts f JOIN blocks b ON b.id = f.rowid "
+                            "WHERE blocks_fts MATCH ? AND b.blockId = 'p'",
                       {*expression}),
               1);
 
@@ -143,8 +144,7 @@ TEST_F(LibraryIndexWritesTest, RewritingAPaperRemovesItsSearchRowsThroughItsBloc
     EXPECT_EQ(ids(index.searchBlocks("beta", 10)), std::vector<std::string>{"f1/p"});
     // Every search row is its block's, under the block's id.
     EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks_fts"), 2);
-    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks_fts f JOIN blocks b ON b.id = f.rowid AND "
-                            "b.fileId = f.fileId AND b.blockId = f.blockId"),
+    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks_fts f JOIN blocks b ON b.id = f.rowid AND b.text = f.text"),
               2);
 
     // The paper's search rows are reached by rowid, not by reading the whole full-text table.
@@ -215,7 +215,8 @@ TEST_F(LibraryIndexWritesTest, AnnotationRowsFollowTheirLiveRecords) {
     EXPECT_EQ(*valueAs<std::string>(u, "quote"), "quote");
     EXPECT_TRUE(std::holds_alternative<Null>(u["comment"]));
 
-    auto fts = rowsOf(file, "SELECT annotationId, text, comment, quote FROM annotations_fts ORDER BY annotationId");
+    auto fts = rowsOf(file, "SELECT a.annotationId, f.text, f.comment, f.quote FROM annotations_fts f "
+                            "JOIN annotations a ON a.id = f.rowid ORDER BY a.annotationId");
     ASSERT_EQ(fts.size(), 3u);
     EXPECT_EQ(*valueAs<std::string>(fts[0], "quote"), "");
     EXPECT_EQ(*valueAs<std::string>(fts[1], "text"), "");
