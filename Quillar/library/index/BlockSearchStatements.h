@@ -6,10 +6,11 @@
 
 namespace quillar::blocksearch {
 
-// Removes a paper's full-text rows, found through its blocks' ids (the rowids of those rows); binds the file id.
-// Runs before the blocks themselves go.
-inline constexpr const char* deleteSearchRowsOfFile =
-    "DELETE FROM blocks_fts WHERE rowid IN (SELECT id FROM blocks WHERE fileId = ?)";
+// A paper's full-text rows are found through its blocks' ids (the rowids of those rows) and removed one by one
+// before the blocks themselves go. One statement over many of them would make the full-text tables write out
+// everything a bulk write holds pending, at every paper.
+inline constexpr const char* searchRowsOfFile = "SELECT id FROM blocks WHERE fileId = ?";
+inline constexpr const char* deleteSearchRow = "DELETE FROM blocks_fts WHERE rowid = ?";
 
 // The best full-text rows for a match expression, ranked by bm25 with ties in rowid order; binds the expression and
 // the limit.

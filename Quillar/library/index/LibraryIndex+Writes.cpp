@@ -113,8 +113,9 @@ void LibraryIndex::replaceBlocks(LibraryIndexDatabase& db, const std::string& fi
                                  const std::vector<PreparedBlock>& prepared, double now,
                                  std::vector<std::int64_t>& added) {
     upsertDocument(db, fileId, document, contentSha1, now, std::nullopt);
-    db.run(blocksearch::deleteSearchRowsOfFile, {fileId});
-    db.run("DELETE FROM blocks WHERE fileId = ?", {fileId});
+    const auto earlier = db.query(blocksearch::searchRowsOfFile, {fileId});
+    for (const auto& row : earlier) db.run(blocksearch::deleteSearchRow, {row["id"]});
+    if (!earlier.empty()) db.run("DELETE FROM blocks WHERE fileId = ?", {fileId});
     std::vector<Value> row(9);
     for (std::size_t ordinal = 0; ordinal < ast.blocks.size(); ++ordinal) {
         const DocumentBlock& block = ast.blocks[ordinal];
@@ -134,8 +135,9 @@ void LibraryIndex::replaceBlocks(LibraryIndexDatabase& db, const std::string& fi
         db.run("INSERT INTO blocks_fts (rowid, text) VALUES (?, ?)", {id, row[5]});
         added.push_back(id);
     }
-    db.run("DELETE FROM embeddings WHERE fileId = ? AND blockId NOT IN (SELECT blockId FROM blocks WHERE fileId = ?)",
-           {fileId, fileId});
+    if (db.queryInteger("SELECT EXISTS (SELECT 1 FROM embeddings WHERE fileId = ?)", {fileId}) != 0)
+        db.run("DELETE FROM embeddings WHERE fileId = ? AND blockId NOT IN (SELECT blockId FROM blocks WHERE fileId = ?)",
+               {fileId, fileId});
 }
 
 void LibraryIndex::writeAnnotations(LibraryIndexDatabase& db, const std::string& fileId,
@@ -143,8 +145,10 @@ void LibraryIndex::writeAnnotations(LibraryIndexDatabase& db, const std::string&
                                     const std::vector<TextAnnotation>& annotations, double now,
                                     std::vector<std::pair<std::string, std::string>>& skipped) {
     upsertDocument(db, fileId, document, std::nullopt, std::nullopt, now);
-    db.run("DELETE FROM annotations_fts WHERE rowid IN (SELECT id FROM annotations WHERE fileId = ?)", {fileId});
-    db.run("DELETE FROM annotations WHERE fileId = ?", {fileId});
+    // Row by row, for the reason the blocks' search rows go so (BlockSearchStatements.h).
+    const auto earlier = db.query("SELECT id FROM annotations WHERE fileId = ?", {fileId});
+    for (const auto& row : earlier) db.run("DELETE FROM annotations_fts WHERE rowid = ?", {row["id"]});
+    if (!earlier.empty()) db.run("DELETE FROM annotations WHERE fileId = ?", {fileId});
     for (const TextAnnotation& annotation : annotations) {
         // Ids are unique across the whole index. One that is already there (a sidecar copied to another paper, or
         // repeated in this one) is left out instead of failing the paper's whole write.

@@ -257,21 +257,6 @@ void LibraryIndexDatabase::execute(const std::string& sql) {
 
 std::int64_t LibraryIndexDatabase::lastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
 
-void LibraryIndexDatabase::savepoint(const std::function<void()>& work) {
-    execute("SAVEPOINT work");
-    try {
-        work();
-        execute("RELEASE work");
-    } catch (...) {
-        try {
-            execute("ROLLBACK TO work");
-            execute("RELEASE work");
-        } catch (const Error&) {
-        }
-        throw;
-    }
-}
-
 void LibraryIndexDatabase::transaction(const std::function<void()>& work) {
     execute("BEGIN IMMEDIATE");
     try {

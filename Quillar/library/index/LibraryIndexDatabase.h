@@ -100,10 +100,6 @@ public:
     // "BEGIN IMMEDIATE", the work, "COMMIT"; a failure of the work or the commit rolls back (that failure is
     // ignored) and is rethrown. Never nested.
     void transaction(const std::function<void()>& work);
-    // Inside a transaction: the work under a savepoint of its own, so that its failure undoes only what it wrote
-    // (rethrown) and the transaction goes on.
-    void savepoint(const std::function<void()>& work);
-
     // The rowid of the row the last successful INSERT on this connection made.
     std::int64_t lastInsertRowid() const;
     // The connection itself, for the index's own SQLite extensions (its full-text ranking); never closed by them.

@@ -148,7 +148,7 @@ TEST_F(LibraryIndexWritesTest, RewritingAPaperRemovesItsSearchRowsThroughItsBloc
               2);
 
     // The paper's search rows are reached by rowid, not by reading the whole full-text table.
-    auto plan = rowsOf(file, std::string("EXPLAIN QUERY PLAN ") + blocksearch::deleteSearchRowsOfFile, {"f1"});
+    auto plan = rowsOf(file, std::string("EXPLAIN QUERY PLAN ") + blocksearch::deleteSearchRow, {std::int64_t(1)});
     bool readsTheSearchTable = false;
     for (const auto& step : plan) {
         const auto& detail = *valueAs<std::string>(step, "detail");
@@ -249,6 +249,32 @@ TEST_F(LibraryIndexWritesTest, AnIdIndexedForAnotherPaperIsSkippedNotFatal) {
     EXPECT_EQ(logLinesContaining("[index] annotation skipped · id already indexed id=shared file=file2 holder=file1"),
               1u);
     EXPECT_EQ(logLinesContaining("annotations failed"), 0u);
+}
+
+TEST_F(LibraryIndexWritesTest, ABulkWriteLosesOnlyThePaperThatFails) {
+    LibraryIndex index(file);
+    auto paper = [](const char* fileId, std::vector<DocumentBlock> blocks) {
+        return LibraryIndex::PaperWrite{fileId, std::nullopt, "sha", makeAST(std::move(blocks)),
+                                        std::vector<TextAnnotation>{makeAnnotation(std::string(fileId) + "-a")}};
+    };
+    std::vector<LibraryIndex::PaperWrite> batch;
+    batch.push_back(paper("good1", {makeBlock("b", DocumentBlockKind::paragraph, "kept words")}));
+    // Two blocks with one id cannot both be stored.
+    batch.push_back(paper("bad", {makeBlock("b", DocumentBlockKind::paragraph, "lost words"),
+                                  makeBlock("b", DocumentBlockKind::heading, "lost heading")}));
+    batch.push_back(paper("good2", {makeBlock("b", DocumentBlockKind::heading, "kept heading")}));
+    index.writePapers(std::move(batch));
+
+    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks"), 2);
+    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks WHERE fileId = 'bad'"), 0);
+    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks_fts"), 2);
+    EXPECT_EQ(index.searchBlocks("kept", 10).size(), 2u);
+    EXPECT_TRUE(index.searchBlocks("lost", 10).empty());
+    // Its annotations are a write of their own, as replaceAnnotations would make it.
+    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM annotations"), 3);
+    EXPECT_TRUE(index.annotationsIndexedAt("bad"));
+    EXPECT_EQ(logLinesContaining("[index] structure failed: sqlite 19"), 1u);
+    EXPECT_EQ(logLinesContaining("failed"), 1u);
 }
 
 TEST_F(LibraryIndexWritesTest, WritesFromManyThreadsNeverInterleave) {
