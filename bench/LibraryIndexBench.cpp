@@ -1,6 +1,6 @@
-// Library index at library scale: fills an index with generated papers through the index's public writes, then
+// Library index at library scale: fills an index with generated papers through the index's bulk write, then
 // times the searches the library runs, one query at a time. Prints
-//   papers=<n> blocks=<n> fill_s=<x>
+//   papers=<n> blocks=<n> fill_s=<x>     (the writes, then the merge of the search tables that ends a fill)
 //   <kind> queries=<n> median_ms=<x> p95_ms=<x>
 // for blocks_bm25, blocks_literal (an English and a Japanese word), annotations and embedding_nearest (limit 50).
 // The goal is a block-search median under 5 ms at 10,000 papers.
@@ -248,22 +248,32 @@ bool eligibleForEmbedding(const DocumentBlock& block) {
     return characters >= 80;
 }
 
+// Papers go to the index as a library is filled: many to a transaction, with their vectors after them.
+constexpr std::size_t fillBatch = 100;
+
 void fill(LibraryIndex& index, const Options& options, Generator& generator, long& blocks) {
+    std::vector<LibraryIndex::PaperWrite> batch;
+    std::vector<LibraryIndex::EmbeddingRow> rows;
     for (long p = 0; p < options.papers; ++p) {
         std::string fileId = "paper" + std::to_string(p);
         DocumentAST ast = generator.paper(fileId, options.blocksPerPaper);
         RemoteDocument document;
         document.id = "doc" + std::to_string(p);
         document.title = generator.words.sentence(generator.random, 4, 12);
-        index.writeBlocks(fileId, document, "sha" + std::to_string(p), ast);
+        LibraryIndex::PaperWrite paper{fileId, document, "sha" + std::to_string(p), std::nullopt, std::nullopt};
         blocks += long(ast.blocks.size());
-        if (options.annotations > 0)
-            index.replaceAnnotations(fileId, generator.annotations(ast, options.annotations), document);
+        if (options.annotations > 0) paper.annotations = generator.annotations(ast, options.annotations);
         if (p < options.embeddedPapers) {
-            std::vector<LibraryIndex::EmbeddingRow> rows;
             for (const auto& block : ast.blocks)
                 if (eligibleForEmbedding(block)) rows.push_back({fileId, block.id, generator.unitVector()});
+        }
+        paper.structure = std::move(ast);
+        batch.push_back(std::move(paper));
+        if (batch.size() >= fillBatch || p + 1 == options.papers) {
+            index.writePapers(std::move(batch));
+            batch.clear();
             index.storeEmbeddings(rows, model);
+            rows.clear();
         }
     }
 }
@@ -344,6 +354,7 @@ int main(int argc, char** argv) {
             long blocks = 0;
             auto start = std::chrono::steady_clock::now();
             fill(index, options, generator, blocks);
+            index.mergeSearchTables();  // as the catch-up pass does after a fill
             double fillSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             std::printf("papers=%ld blocks=%ld fill_s=%.1f\n", options.papers, blocks, fillSeconds);
         }

@@ -6,10 +6,20 @@
 
 namespace quillar::blocksearch {
 
-// Removes a paper's full-text rows, found through its blocks' ids (the rowids of those rows); binds the file id.
-// Runs before the blocks themselves go.
-inline constexpr const char* deleteSearchRowsOfFile =
-    "DELETE FROM blocks_fts WHERE rowid IN (SELECT id FROM blocks WHERE fileId = ?)";
+// A paper's full-text rows are found through its blocks' ids (the rowids of those rows) and removed one by one
+// before the blocks themselves go. One statement over many of them would make the full-text tables write out
+// everything a bulk write holds pending, at every paper.
+inline constexpr const char* searchRowsOfFile = "SELECT id FROM blocks WHERE fileId = ?";
+inline constexpr const char* deleteSearchRow = "DELETE FROM blocks_fts WHERE rowid = ?";
+
+// The best full-text rows for a match expression, ranked by bm25 with ties in rowid order; binds the expression and
+// the limit.
+inline constexpr const char* rankedSearch =
+    "SELECT rowid FROM blocks_fts WHERE blocks_fts MATCH ? ORDER BY bm25(blocks_fts), rowid LIMIT ?";
+
+// The blocks of a JSON array of ids, in no particular order.
+inline constexpr const char* blocksByID =
+    "SELECT id, fileId, blockId, sectionPath, text, page FROM blocks WHERE id IN (SELECT value FROM json_each(?))";
 
 // The block search with literal terms: paragraphs, headings and captions whose lower-cased text holds every term,
 // and with a match expression also a full-text match, in file and reading order, one page of them. The full-text

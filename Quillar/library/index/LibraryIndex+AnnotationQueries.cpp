@@ -207,7 +207,7 @@ std::vector<LibraryAnnotationHit> LibraryIndex::searchAnnotations(const std::str
     std::vector<Value> values;
     if (terms.literalTerms.empty()) {
         sql = std::string(hitColumns) +
-              "FROM annotations_fts f\nJOIN annotations a ON a.annotationId = f.annotationId\n"
+              "FROM annotations_fts f\nJOIN annotations a ON a.id = f.rowid\n"
               "LEFT JOIN documents d ON d.fileId = a.fileId\nWHERE annotations_fts MATCH ?";
         values.push_back(*terms.expression);
         if (scope) {
@@ -219,7 +219,7 @@ std::vector<LibraryAnnotationHit> LibraryIndex::searchAnnotations(const std::str
         std::vector<std::string> conditions;
         if (terms.expression) {
             conditions.push_back(
-                "a.annotationId IN (SELECT annotationId FROM annotations_fts WHERE annotations_fts MATCH ?)");
+                "a.id IN (SELECT rowid FROM annotations_fts WHERE annotations_fts MATCH ?)");
             values.push_back(*terms.expression);
         }
         for (const auto& term : terms.literalTerms) {

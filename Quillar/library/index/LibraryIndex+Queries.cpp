@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Quillar/foundation/text/Unicode.h"
+#include "Quillar/library/index/BlockRanking.h"
 #include "Quillar/library/index/BlockSearchStatements.h"
 #include "Quillar/library/index/IndexRowReading.h"
 #include "Quillar/library/index/LibraryIndex.h"
@@ -135,32 +136,50 @@ std::vector<LibraryIndex::BlockHit> LibraryIndex::searchBlocks(const std::string
     std::lock_guard lock(mutex_);
     auto db = openDatabase();
     if (!db) return {};
-    std::string sql;
-    std::vector<Value> values;
-    if (terms.literalTerms.empty()) {
-        // Ranked and cut to the limit inside the full-text table, so that only the best rows are joined (and
-        // only their texts read); every full-text row has its block, so the hits are the same.
-        sql = "SELECT b.fileId, b.blockId, b.sectionPath, b.text, b.page\n"
-              "FROM (SELECT fileId, blockId, bm25(blocks_fts) AS score FROM blocks_fts WHERE blocks_fts MATCH ?\n"
-              "ORDER BY score LIMIT ?) f\n"
-              "JOIN blocks b ON b.fileId = f.fileId AND b.blockId = f.blockId\nORDER BY f.score";
-        values.push_back(*terms.expression);
-    } else {
-        sql = blocksearch::literalSearch(terms.expression.has_value(), terms.literalTerms.size());
-        if (terms.expression) values.push_back(*terms.expression);
-        for (const auto& term : terms.literalTerms) values.push_back(term);
-    }
-    values.push_back(boundLimit(limit));
+    auto hitOf = [&](const Row& row) -> std::optional<BlockHit> {
+        const auto* fileId = textOf(row, "fileId");
+        const auto* blockId = textOf(row, "blockId");
+        if (!fileId || !blockId) return std::nullopt;
+        const auto* text = textOf(row, "text");
+        return BlockHit{*fileId, *blockId, sectionPathOf(row), searchSnippet(text ? *text : "", query),
+                        integerOf(row, "page", 0)};
+    };
     std::vector<BlockHit> hits;
     try {
-        for (const Row& row : db->query(sql, values)) {
-            const auto* fileId = textOf(row, "fileId");
-            const auto* blockId = textOf(row, "blockId");
-            if (!fileId || !blockId) continue;
-            const auto* text = textOf(row, "text");
-            hits.push_back({*fileId, *blockId, sectionPathOf(row), searchSnippet(text ? *text : "", query),
-                            integerOf(row, "page", 0)});
+        if (terms.literalTerms.empty()) {
+            // Ranked inside the full-text table, only the page of best rows is read from the blocks.
+            std::optional<std::vector<std::int64_t>> best;
+            if (ranking_) best = ranking_->best(*terms.expression, limit);
+            if (!best) {
+                best.emplace();
+                for (const Row& row : db->query(blocksearch::rankedSearch, {*terms.expression, boundLimit(limit)}))
+                    if (const auto* id = std::get_if<std::int64_t>(&row["rowid"])) best->push_back(*id);
+            }
+            if (best->empty()) return {};
+            std::string ids = "[";
+            for (std::int64_t id : *best) {
+                if (ids.size() > 1) ids += ',';
+                ids += std::to_string(id);
+            }
+            std::map<std::int64_t, Row> rows;
+            for (Row& row : db->query(blocksearch::blocksByID, {ids + "]"}))
+                if (const auto* id = std::get_if<std::int64_t>(&row["id"])) rows.emplace(*id, std::move(row));
+            for (std::int64_t id : *best)
+                if (auto found = rows.find(id); found != rows.end())
+                    if (auto hit = hitOf(found->second)) hits.push_back(std::move(*hit));
+            return hits;
         }
+        // Words spelled out as the index's words match the same rows without merging their position lists.
+        std::optional<std::string> expression = terms.expression;
+        if (expression && ranking_)
+            if (auto spelled = ranking_->spelledOut(*expression)) expression = std::move(spelled);
+        std::vector<Value> values;
+        if (expression) values.push_back(*expression);
+        for (const auto& term : terms.literalTerms) values.push_back(term);
+        values.push_back(boundLimit(limit));
+        for (const Row& row :
+             db->query(blocksearch::literalSearch(expression.has_value(), terms.literalTerms.size()), values))
+            if (auto hit = hitOf(row)) hits.push_back(std::move(*hit));
     } catch (const LibraryIndexDatabase::Error&) {
         return {};
     }

@@ -3,6 +3,7 @@
 #include "Platform/files/SafePathComponent.h"
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
+#include "Quillar/library/index/BlockRanking.h"
 
 namespace quillar {
 
@@ -10,28 +11,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A block's `id` is also the rowid of its full-text row, so a paper's search rows are found through its blocks
-// instead of by scanning the full-text table (whose fileId column has no index).
+// A block's `id` is the rowid of its full-text row, and an annotation's `id` that of its own: a paper's search
+// rows are found through its rows, and a search's hits lead straight to them. The full-text tables hold only the
+// searched text.
 constexpr const char* blocksTable = R"sql(
 CREATE TABLE IF NOT EXISTS blocks (id INTEGER PRIMARY KEY, fileId TEXT NOT NULL, blockId TEXT NOT NULL,
   kind TEXT NOT NULL, ordinal INTEGER NOT NULL, sectionPath TEXT NOT NULL, text TEXT NOT NULL,
   normalizedText TEXT NOT NULL, fingerprint INTEGER, page INTEGER NOT NULL, UNIQUE (fileId, blockId));
 )sql";
 constexpr const char* blocksSearchTable = R"sql(
-CREATE VIRTUAL TABLE IF NOT EXISTS blocks_fts USING fts5(fileId UNINDEXED, blockId UNINDEXED, text,
+CREATE VIRTUAL TABLE IF NOT EXISTS blocks_fts USING fts5(text, tokenize='unicode61 remove_diacritics 2');
+)sql";
+// Every word of blocks_fts (and perhaps words it no longer holds), for spelling out prefix searches.
+constexpr const char* blocksWordsTable = R"sql(
+CREATE TABLE IF NOT EXISTS blocks_words (word TEXT PRIMARY KEY) WITHOUT ROWID;
+)sql";
+constexpr const char* annotationsTable = R"sql(
+CREATE TABLE IF NOT EXISTS annotations (id INTEGER PRIMARY KEY, annotationId TEXT NOT NULL UNIQUE,
+  fileId TEXT NOT NULL, kind TEXT NOT NULL, page INTEGER NOT NULL, blockId TEXT, sectionPath TEXT NOT NULL,
+  quote TEXT, text TEXT, comment TEXT, color TEXT NOT NULL, createdAt REAL NOT NULL);
+)sql";
+constexpr const char* annotationsSearchTable = R"sql(
+CREATE VIRTUAL TABLE IF NOT EXISTS annotations_fts USING fts5(text, comment, quote,
   tokenize='unicode61 remove_diacritics 2');
 )sql";
 
 constexpr const char* schemaTables = R"sql(
 CREATE TABLE IF NOT EXISTS documents (fileId TEXT PRIMARY KEY, documentId TEXT, groupId TEXT, contentSha1 TEXT,
   title TEXT, authors TEXT, year INTEGER, doi TEXT, arxiv TEXT, structureIndexedAt REAL, annotationsIndexedAt REAL);
-CREATE TABLE IF NOT EXISTS annotations (annotationId TEXT PRIMARY KEY, fileId TEXT NOT NULL, kind TEXT NOT NULL,
-  page INTEGER NOT NULL, blockId TEXT, sectionPath TEXT NOT NULL, quote TEXT, text TEXT, comment TEXT,
-  color TEXT NOT NULL, createdAt REAL NOT NULL);
 CREATE INDEX IF NOT EXISTS annotations_file ON annotations(fileId);
 CREATE INDEX IF NOT EXISTS annotations_block ON annotations(fileId, blockId);
-CREATE VIRTUAL TABLE IF NOT EXISTS annotations_fts USING fts5(annotationId UNINDEXED, text, comment, quote,
-  tokenize='unicode61 remove_diacritics 2');
 CREATE TABLE IF NOT EXISTS embeddings (fileId TEXT NOT NULL, blockId TEXT NOT NULL, model TEXT NOT NULL,
   dims INTEGER NOT NULL, vector BLOB NOT NULL, PRIMARY KEY (fileId, blockId, model));
 CREATE TABLE IF NOT EXISTS ink_pages (fileId TEXT NOT NULL, variant TEXT NOT NULL, pageKey INTEGER NOT NULL,
@@ -44,11 +53,17 @@ CREATE INDEX IF NOT EXISTS zozudu_annotations_file ON zozudu_annotations(library
 CREATE INDEX IF NOT EXISTS blocks_fingerprint ON blocks(fingerprint);
 )sql";
 
+constexpr int pageCacheKiB = 64 * 1024;
+constexpr std::int64_t mappedBytes = std::int64_t(1) << 30;
+
 constexpr const char* resetScript =
     "DROP TABLE IF EXISTS annotations_fts; DROP TABLE IF EXISTS blocks_fts; DROP TABLE IF EXISTS embeddings; "
     "DROP TABLE IF EXISTS annotations; DROP TABLE IF EXISTS blocks; DROP TABLE IF EXISTS documents; "
     "DROP TABLE IF EXISTS ink_pages; DROP TABLE IF EXISTS zozudu_annotations; "
     "DELETE FROM meta WHERE key LIKE 'zozuduAnnotations.%';";
+// The word list is only known complete in a file this version wrote.
+constexpr const char* dropWordsScript =
+    "DROP TABLE IF EXISTS blocks_words; DELETE FROM meta WHERE key = 'blocksWords';";
 
 // The active account id when it names a folder of its own; none for no account (the product folder).
 std::optional<std::string> activeAccountFolderID() {
@@ -81,7 +96,7 @@ std::shared_ptr<LibraryIndexDatabase> LibraryIndex::openDatabase() {
     Target target = currentTarget();
     if (target_ != target) {
         // Another account became active: its papers belong in its own file.
-        db_.reset();
+        dropConnection();
         openFailed_ = false;
         target_ = target;
     }
@@ -89,14 +104,19 @@ std::shared_ptr<LibraryIndexDatabase> LibraryIndex::openDatabase() {
     {
         std::lock_guard rootLock(AccountDataRoot::dataRootLock());
         if (isRemovedLocked(target)) {
-            db_.reset();
+            dropConnection();
             return nullptr;
         }
         if (db_ || openFailed_) return db_;
         try {
             auto db = std::make_shared<LibraryIndexDatabase>(target.file);
+            // The full-text tables of a library run to hundreds of megabytes; a larger page cache keeps their
+            // upper pages in memory for searches and bulk writes alike.
+            db->execute("PRAGMA cache_size = -" + std::to_string(pageCacheKiB));
+            db->execute("PRAGMA mmap_size = " + std::to_string(mappedBytes));
             db->registerUnicodeLower();
             createSchema(*db);
+            ranking_ = &BlockRanking::install(*db);
             db_ = std::move(db);
         } catch (const LibraryIndexDatabase::Error& error) {
             // Another process holding the lock is passing; anything else will not mend itself.
@@ -111,10 +131,15 @@ std::shared_ptr<LibraryIndexDatabase> LibraryIndex::openDatabase() {
     return db_;
 }
 
+void LibraryIndex::dropConnection() {
+    db_.reset();
+    ranking_ = nullptr;
+}
+
 bool LibraryIndex::writeTransaction(LibraryIndexDatabase& db, const std::function<void()>& work) {
     std::lock_guard rootLock(AccountDataRoot::dataRootLock());
     if (target_ && isRemovedLocked(*target_)) {
-        db_.reset();
+        dropConnection();
         return false;
     }
     db.transaction(work);
@@ -130,34 +155,84 @@ void LibraryIndex::createSchema(LibraryIndexDatabase& db) {
     } catch (const LibraryIndexDatabase::Error&) {
         known = false;
     }
-    if (known && stored != 0 && stored != schemaVersion) db.execute(resetScript);
-    keyBlocks(db);
-    db.execute(std::string(blocksTable) + blocksSearchTable + schemaTables + "INSERT OR REPLACE INTO meta (key, value) VALUES ('schemaVersion', '" +
+    // Version 2 held the same rows in tables of an earlier shape: they are carried over. Other versions are
+    // emptied and filled again by the indexing passes.
+    const bool reset = known && stored != 0 && stored != 2 && stored != schemaVersion;
+    if (reset) db.execute(resetScript);
+    if (!known || stored != schemaVersion) db.execute(dropWordsScript);
+    const bool rebuilt = rebuildEarlierShapes(db);
+    db.execute(std::string(blocksTable) + blocksSearchTable + blocksWordsTable + annotationsTable + annotationsSearchTable +
+               schemaTables + "INSERT OR REPLACE INTO meta (key, value) VALUES ('schemaVersion', '" +
                std::to_string(schemaVersion) + "');");
+    // Rows were renumbered or removed under the noses of any kept row lengths.
+    if (reset || rebuilt) BlockRanking::advanceGeneration(db);
 }
 
-void LibraryIndex::keyBlocks(LibraryIndexDatabase& db) {
-    bool hasBlocks = db.queryInteger("SELECT COUNT(*) FROM pragma_table_info('blocks')") > 0;
-    bool keyed = db.queryInteger("SELECT COUNT(*) FROM pragma_table_info('blocks') WHERE name = 'id'") > 0;
-    if (!hasBlocks || keyed) return;
-    // Blocks written before they had an id: give each one and rewrite the full-text rows under those ids, in one
-    // transaction, keeping every row (the index's vectors and search rows are costly to make again).
+namespace {
+
+bool hasColumn(LibraryIndexDatabase& db, const char* table, const char* column) {
+    return db.queryInteger(std::string("SELECT COUNT(*) FROM pragma_table_info('") + table + "') WHERE name = '" +
+                           column + "'") > 0;
+}
+
+bool hasTable(LibraryIndexDatabase& db, const char* table) {
+    return db.queryInteger(std::string("SELECT COUNT(*) FROM pragma_table_info('") + table + "')") > 0;
+}
+
+}  // namespace
+
+bool LibraryIndex::rebuildEarlierShapes(LibraryIndexDatabase& db) {
+    const bool blocksKept = hasTable(db, "blocks");
+    const bool blocksKeyed = !blocksKept || hasColumn(db, "blocks", "id");
+    const bool blocksSearchEarlier = hasColumn(db, "blocks_fts", "fileId");
+    const bool annotationsKept = hasTable(db, "annotations");
+    const bool annotationsKeyed = !annotationsKept || hasColumn(db, "annotations", "id");
+    const bool annotationsSearchEarlier = hasColumn(db, "annotations_fts", "annotationId");
+    if (blocksKeyed && !blocksSearchEarlier && annotationsKeyed && !annotationsSearchEarlier) return false;
+    // Every row is kept (vectors, handwriting and cached annotations are costly to make again); only the keys and
+    // the full-text rows are made anew, in one transaction.
     db.transaction([&] {
-        db.execute("ALTER TABLE blocks RENAME TO blocks_unkeyed");
-        db.execute(blocksTable);
-        db.execute("INSERT INTO blocks (fileId, blockId, kind, ordinal, sectionPath, text, normalizedText, "
-                   "fingerprint, page)\nSELECT fileId, blockId, kind, ordinal, sectionPath, text, normalizedText, "
-                   "fingerprint, page FROM blocks_unkeyed ORDER BY rowid;\n"
-                   "DROP TABLE blocks_unkeyed;\nDROP TABLE IF EXISTS blocks_fts;");
-        db.execute(blocksSearchTable);
-        db.execute("INSERT INTO blocks_fts (rowid, fileId, blockId, text)\nSELECT id, fileId, blockId, text "
-                   "FROM blocks WHERE kind IN ('heading', 'paragraph', 'caption') AND text <> '' ORDER BY id");
+        if (!blocksKeyed) {
+            db.execute("ALTER TABLE blocks RENAME TO blocks_unkeyed");
+            db.execute(blocksTable);
+            db.execute("INSERT INTO blocks (fileId, blockId, kind, ordinal, sectionPath, text, normalizedText, "
+                       "fingerprint, page)\nSELECT fileId, blockId, kind, ordinal, sectionPath, text, normalizedText, "
+                       "fingerprint, page FROM blocks_unkeyed ORDER BY rowid;\nDROP TABLE blocks_unkeyed;");
+        }
+        if (!blocksKeyed || blocksSearchEarlier) {
+            db.execute("DROP TABLE IF EXISTS blocks_fts");
+            db.execute(blocksSearchTable);
+            if (blocksKept)
+                db.execute("INSERT INTO blocks_fts (rowid, text)\nSELECT id, text FROM blocks "
+                           "WHERE kind IN ('heading', 'paragraph', 'caption') AND text <> '' ORDER BY id");
+        }
+        if (!annotationsKeyed) {
+            db.execute("ALTER TABLE annotations RENAME TO annotations_unkeyed");
+            db.execute(annotationsTable);
+            db.execute("INSERT INTO annotations (annotationId, fileId, kind, page, blockId, sectionPath, quote, text, "
+                       "comment, color, createdAt)\nSELECT annotationId, fileId, kind, page, blockId, sectionPath, "
+                       "quote, text, comment, color, createdAt FROM annotations_unkeyed ORDER BY rowid;\n"
+                       "DROP TABLE annotations_unkeyed;");
+        }
+        if (!annotationsKeyed || annotationsSearchEarlier) {
+            db.execute("DROP TABLE IF EXISTS annotations_fts");
+            db.execute(annotationsSearchTable);
+            if (annotationsKept)
+                db.execute("INSERT INTO annotations_fts (rowid, text, comment, quote)\nSELECT id, COALESCE(text, ''), "
+                           "COALESCE(comment, ''), COALESCE(quote, '') FROM annotations ORDER BY id");
+        }
+        // Filled at once, each table is best searched as one segment.
+        if (!blocksKeyed || blocksSearchEarlier)
+            db.execute("INSERT INTO blocks_fts (blocks_fts) VALUES ('optimize')");
+        if (!annotationsKeyed || annotationsSearchEarlier)
+            db.execute("INSERT INTO annotations_fts (annotations_fts) VALUES ('optimize')");
     });
+    return true;
 }
 
 void LibraryIndex::deleteDatabaseFiles() {
     std::lock_guard lock(mutex_);
-    db_.reset();
+    dropConnection();
     openFailed_ = false;
     Target target = currentTarget();
     target_ = target;

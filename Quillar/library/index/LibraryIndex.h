@@ -23,6 +23,7 @@
 #include "Quillar/annotations/TextAnnotation.h"
 #include "Quillar/foundation/concurrency/Clock.h"
 #include "Quillar/library/catalog/records/RemoteDocument.h"
+#include "Quillar/library/index/BlockRanking.h"
 #include "Quillar/library/index/LibraryAnnotationHit.h"
 #include "Quillar/library/index/LibraryIndexDatabase.h"
 #include "Quillar/library/index/LibraryIndexSources.h"
@@ -32,7 +33,7 @@ namespace quillar {
 
 class LibraryIndex {
 public:
-    static constexpr std::int64_t schemaVersion = 2;
+    static constexpr std::int64_t schemaVersion = 3;
     static constexpr const char* fileName = "index.sqlite";
 
     // A block that has no embedding yet for a model.
@@ -48,6 +49,15 @@ public:
         std::string blockId;
         std::vector<float> vector;
         bool operator==(const EmbeddingRow&) const = default;
+    };
+    // One paper's rows for `writePapers`: its blocks from a structure, and its own annotations (the live ones of
+    // the list), each only when given.
+    struct PaperWrite {
+        std::string fileId;
+        std::optional<RemoteDocument> document;
+        std::optional<std::string> contentSha1;
+        std::optional<DocumentAST> structure;
+        std::optional<std::vector<TextAnnotation>> annotations;
     };
     // What one catch-up pass did.
     struct CatchUpCounts {
@@ -188,6 +198,13 @@ public:
     // failure is logged as "structure failed: …" and leaves the paper as it was.
     void writeBlocks(const std::string& fileId, const std::optional<RemoteDocument>& document,
                      const std::optional<std::string>& contentSha1, const DocumentAST& ast);
+    // Many papers in one transaction, the way a library is filled: each paper's blocks and each paper's annotations
+    // are written as `writeBlocks` and `replaceAnnotations` write them, and a failing one is logged and left as it
+    // was without undoing the others.
+    void writePapers(std::vector<PaperWrite> papers);
+    // After a bulk fill: merges each full-text table into one segment, so that a search reads each word's rows from
+    // one place instead of from every batch that wrote some. Costs a pass over the tables; a failure is logged.
+    void mergeSearchTables();
     // Whether the index holds at least one block of the paper; false without a database or on failure.
     bool countBlocks(const std::string& fileId);
     // Whether the index holds the paper's blocks exactly as a structure has them: the same content stamp and the
@@ -202,8 +219,10 @@ public:
     // When the paper's annotations were last indexed; none when never, or without a database.
     std::optional<TimePoint> annotationsIndexedAt(const std::string& fileId);
     // Brings the index up to date from the files on disk: re-indexes every sidecar changed since its paper's last
-    // annotation write, and copies the stored structure of every paper without blocks. Builds no structure.
+    // annotation write, and copies the stored structure of every paper without blocks. Builds no structure. Papers
+    // are written in batches of `catchUpBatch`, and the search tables merged after more than one batch.
     CatchUpCounts indexStructure();
+    static constexpr std::size_t catchUpBatch = 64;
 
     // The file ids of up to `limit` stored PDFs (files/<id>.pdf under the active data root, in path order) that
     // have no indexed blocks, leaving out ids that are not safe path components and those in `passOver`. Creates
@@ -316,19 +335,41 @@ private:
     std::shared_ptr<LibraryIndexDatabase> openDatabase();
     // Runs one write transaction under the data-root lock; false (connection dropped) when the account was removed.
     bool writeTransaction(LibraryIndexDatabase& db, const std::function<void()>& work);
-    void writeStructure(const std::string& fileId, const std::optional<RemoteDocument>& document,
-                        const std::optional<std::string>& contentSha1, const DocumentAST& ast);
+    // A block's text as it is stored: cleaned, and normalised; made before the write takes the lock.
+    struct PreparedBlock {
+        std::string text;
+        std::string normalized;
+    };
+    // What `writePapers` writes of one paper, without copying it.
+    struct PaperRows {
+        const std::string* fileId = nullptr;
+        const std::optional<RemoteDocument>* document = nullptr;
+        const std::optional<std::string>* contentSha1 = nullptr;
+        const DocumentAST* structure = nullptr;            // none: the blocks are left alone
+        const std::vector<TextAnnotation>* live = nullptr;  // none: the annotations are left alone
+        const std::vector<PreparedBlock>* prepared = nullptr;  // one per block of `structure`
+    };
+    // Prepares the blocks' texts (over a few threads for a large batch), then writes every paper in one
+    // transaction; when that fails, each paper in one of its own, so that only the failing ones are lost.
+    void writeRows(std::vector<PaperRows> papers);
+    // Cleans and normalises the text of every block, and collects the words of those the search reads.
+    static void prepareBlocks(std::vector<PaperRows>& papers, BlockRanking& ranking,
+                              std::vector<std::vector<PreparedBlock>>& prepared, BlockRanking::Words& words);
 
     static void createSchema(LibraryIndexDatabase& db);
-    // Moves a blocks table of the earlier shape (no `id`) to the current one.
-    static void keyBlocks(LibraryIndexDatabase& db);
+    // Moves tables of an earlier shape (blocks or annotations without `id`, full-text tables that copy their ids) to
+    // the current ones, keeping every row; whether there were any.
+    static bool rebuildEarlierShapes(LibraryIndexDatabase& db);
+    void dropConnection();
     static void upsertDocument(LibraryIndexDatabase& db, const std::string& fileId,
                                const std::optional<RemoteDocument>& document,
                                const std::optional<std::string>& contentSha1,
                                std::optional<double> structureIndexedAt, std::optional<double> annotationsIndexedAt);
+    // The full-text rowids it adds go to `added`.
     static void replaceBlocks(LibraryIndexDatabase& db, const std::string& fileId,
                               const std::optional<RemoteDocument>& document,
-                              const std::optional<std::string>& contentSha1, const DocumentAST& ast, double now);
+                              const std::optional<std::string>& contentSha1, const DocumentAST& ast,
+                              const std::vector<PreparedBlock>& prepared, double now, std::vector<std::int64_t>& added);
     // Writes the annotations; the ids it left out because another paper holds them go to `skipped` with that paper.
     static void writeAnnotations(LibraryIndexDatabase& db, const std::string& fileId,
                                  const std::optional<RemoteDocument>& document,
@@ -341,6 +382,7 @@ private:
     std::optional<std::filesystem::path> urlOverride_;
     LibraryIndexSources sources_;
     std::shared_ptr<LibraryIndexDatabase> db_;
+    BlockRanking* ranking_ = nullptr;  // installed on `db_` and owned by it
     bool openFailed_ = false;
     std::optional<Target> target_;  // what `db_` and `openFailed_` belong to
 };

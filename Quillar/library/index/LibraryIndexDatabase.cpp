@@ -19,6 +19,23 @@ const LibraryIndexDatabase::Value& nullValue() {
     return null;
 }
 
+// Hands a kept statement back: reset (so it holds no read lock) and unbound (so it points at none of the caller's
+// values) however its use ended.
+class KeptStatementUse {
+public:
+    explicit KeptStatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+    ~KeptStatementUse() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    KeptStatementUse(const KeptStatementUse&) = delete;
+    KeptStatementUse& operator=(const KeptStatementUse&) = delete;
+    sqlite3_stmt* get() const { return statement_; }
+
+private:
+    sqlite3_stmt* statement_;
+};
+
 }  // namespace
 
 // ---- Error
@@ -74,12 +91,21 @@ LibraryIndexDatabase::LibraryIndexDatabase(std::filesystem::path path) : path_(s
     }
 }
 
-LibraryIndexDatabase::~LibraryIndexDatabase() { sqlite3_close_v2(db_); }
+LibraryIndexDatabase::~LibraryIndexDatabase() {
+    dropKeptStatements();
+    sqlite3_close_v2(db_);
+}
+
+void LibraryIndexDatabase::dropKeptStatements() {
+    for (auto& [sql, statement] : kept_) sqlite3_finalize(statement);
+    kept_.clear();
+}
 
 void LibraryIndexDatabase::throwCurrentError() { throw Error(sqlite3_errcode(db_), sqlite3_errmsg(db_)); }
 
-void LibraryIndexDatabase::bind(sqlite3_stmt* statement, const std::vector<Value>& values) {
+void LibraryIndexDatabase::bind(sqlite3_stmt* statement, const std::vector<Value>& values, bool transient) {
     static const std::uint8_t emptyBlob = 0;
+    const auto lifetime = transient ? SQLITE_TRANSIENT : SQLITE_STATIC;
     for (std::size_t i = 0; i < values.size(); ++i) {
         int index = int(i + 1);
         const Value& value = values[i];
@@ -88,11 +114,11 @@ void LibraryIndexDatabase::bind(sqlite3_stmt* statement, const std::vector<Value
         } else if (auto real = std::get_if<double>(&value)) {
             sqlite3_bind_double(statement, index, *real);
         } else if (auto text = std::get_if<std::string>(&value)) {
-            sqlite3_bind_text(statement, index, text->c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(statement, index, text->c_str(), -1, lifetime);
         } else if (auto blob = std::get_if<Blob>(&value)) {
             if (blob->size() > maximumBlobBytes) throw Error(SQLITE_TOOBIG, "blob too large");
             const void* bytes = blob->empty() ? &emptyBlob : blob->data();
-            sqlite3_bind_blob(statement, index, bytes, int(blob->size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(statement, index, bytes, int(blob->size()), lifetime);
         } else {
             sqlite3_bind_null(statement, index);
         }
@@ -104,17 +130,39 @@ LibraryIndexDatabase::Statement LibraryIndexDatabase::prepare(std::string_view s
     int result = sqlite3_prepare_v2(db_, sql.data(), int(std::min<std::size_t>(sql.size(), INT32_MAX)), &raw, nullptr);
     Statement statement(raw);
     if (result != SQLITE_OK || !statement) throwCurrentError();
-    bind(statement.get(), values);
+    bind(statement.get(), values, true);
     return statement;
 }
 
+sqlite3_stmt* LibraryIndexDatabase::keptStatement(std::string_view sql, const std::vector<Value>& values) {
+    auto found = kept_.find(std::string(sql));
+    if (found == kept_.end()) {
+        if (kept_.size() >= keptStatements) dropKeptStatements();
+        sqlite3_stmt* raw = nullptr;
+        int result = sqlite3_prepare_v3(db_, sql.data(), int(std::min<std::size_t>(sql.size(), INT32_MAX)),
+                                        SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        if (result != SQLITE_OK || !raw) {
+            Error failure(sqlite3_errcode(db_), sqlite3_errmsg(db_));
+            sqlite3_finalize(raw);
+            throw failure;
+        }
+        found = kept_.emplace(std::string(sql), raw).first;
+    }
+    try {
+        // The caller's values outlive every step of the statement, which is unbound before it is handed back.
+        bind(found->second, values, false);
+    } catch (...) {
+        sqlite3_clear_bindings(found->second);
+        throw;
+    }
+    return found->second;
+}
+
 void LibraryIndexDatabase::run(std::string_view sql, const std::vector<Value>& values) {
-    Statement statement = prepare(sql, values);
+    KeptStatementUse statement(keptStatement(sql, values));
     int result = sqlite3_step(statement.get());
     if (result == SQLITE_ROW || result == SQLITE_DONE) return;
-    Error failure(sqlite3_errcode(db_), sqlite3_errmsg(db_));
-    statement.reset();
-    throw failure;
+    throwCurrentError();
 }
 
 namespace {
@@ -143,7 +191,7 @@ LibraryIndexDatabase::Value columnValue(sqlite3* db, sqlite3_stmt* statement, in
 
 std::vector<LibraryIndexDatabase::Row> LibraryIndexDatabase::query(std::string_view sql,
                                                                   const std::vector<Value>& values) {
-    Statement statement = prepare(sql, values);
+    KeptStatementUse statement(keptStatement(sql, values));
     int count = sqlite3_column_count(statement.get());
     std::vector<std::string> names;
     names.reserve(std::size_t(count));
@@ -161,9 +209,7 @@ std::vector<LibraryIndexDatabase::Row> LibraryIndexDatabase::query(std::string_v
         rows.push_back(std::move(row));
     }
     if (result == SQLITE_DONE) return rows;
-    Error failure(sqlite3_errcode(db_), sqlite3_errmsg(db_));
-    statement.reset();
-    throw failure;
+    throwCurrentError();
 }
 
 std::int64_t LibraryIndexDatabase::queryInteger(std::string_view sql, const std::vector<Value>& values) {
@@ -208,6 +254,8 @@ void LibraryIndexDatabase::execute(const std::string& sql) {
     sqlite3_free(reported);
     throw Error(sqlite3_errcode(db_), message);
 }
+
+std::int64_t LibraryIndexDatabase::lastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
 
 void LibraryIndexDatabase::transaction(const std::function<void()>& work) {
     execute("BEGIN IMMEDIATE");

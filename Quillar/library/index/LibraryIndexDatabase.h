@@ -3,6 +3,8 @@
 // It knows no schema. Every statement binds its values (never splices them into the SQL), rows come back keyed by
 // column name, and every SQLite failure becomes one error carrying SQLite's code and message. The connection is
 // opened in serialized mode, so any thread may call; keeping a transaction's statements together is the owner's job.
+// `run`, `query` and `queryInteger` compile each statement text once and keep it for the next call, so a write that
+// repeats one statement per row pays for compiling it once.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -67,6 +70,8 @@ public:
 
     // Blobs are passed to SQLite with a 32-bit length; anything from 2^31 bytes on is refused.
     static constexpr std::size_t maximumBlobBytes = (std::size_t(1) << 31) - 1;
+    // How many compiled statements are kept; past that the kept ones are dropped and compiled again when used.
+    static constexpr std::size_t keptStatements = 96;
 
     // Opens or creates the database file, creating its folder chain first (that failure is thrown as the file
     // system's error), then sets WAL journaling, synchronous NORMAL and foreign keys. Throws Error; an opening
@@ -80,7 +85,7 @@ public:
 
     // Compiles the first statement of `sql` and binds `values` to ?1, ?2, … in order (missing ones stay NULL, extra
     // ones are ignored). A text is bound up to its first NUL character. Throws Error when nothing compiles or a blob
-    // is too large.
+    // is too large. The statement is the caller's own (never a kept one).
     Statement prepare(std::string_view sql, const std::vector<Value>& values = {});
     // One data-changing statement, stepped once.
     void run(std::string_view sql, const std::vector<Value>& values = {});
@@ -95,13 +100,22 @@ public:
     // "BEGIN IMMEDIATE", the work, "COMMIT"; a failure of the work or the commit rolls back (that failure is
     // ignored) and is rethrown. Never nested.
     void transaction(const std::function<void()>& work);
+    // The rowid of the row the last successful INSERT on this connection made.
+    std::int64_t lastInsertRowid() const;
+    // The connection itself, for the index's own SQLite extensions (its full-text ranking); never closed by them.
+    sqlite3* handle() const { return db_; }
 
 private:
     [[noreturn]] void throwCurrentError();
-    void bind(sqlite3_stmt* statement, const std::vector<Value>& values);
+    // `transient`: SQLite copies texts and blobs; otherwise they must outlive the statement's use.
+    void bind(sqlite3_stmt* statement, const std::vector<Value>& values, bool transient);
+    // The kept statement of `sql`, compiled on first use, with `values` bound; reset when the caller is done.
+    sqlite3_stmt* keptStatement(std::string_view sql, const std::vector<Value>& values);
+    void dropKeptStatements();
 
     sqlite3* db_ = nullptr;
     std::filesystem::path path_;
+    std::unordered_map<std::string, sqlite3_stmt*> kept_;
 };
 
 }  // namespace quillar

@@ -139,6 +139,16 @@ TEST(LibraryDocumentList, TheFastSearchAgreesWithTheStringSearch) {
     expectSameAnswers(danish, "da", {"aa", "å", "Å", "a", "AA", "ar"});
 }
 
+TEST(LibraryDocumentList, EachFieldIsSearchedOnItsOwn) {
+    RemoteDocument spread = titled("1", "alpha beta");
+    spread.authors = {"Gamma Delta", "Épsilon"};
+    spread.tags = {"zeta", "Eta"};
+    spread.keywords = {"theta"};
+    // Text that runs from one field into the next is no match; each field's own text is.
+    expectSameAnswers({spread, titled("2", "betagamma")}, "en",
+                      {"betagamma", "deltaepsilon", "zetaeta", "etatheta", "ta", "eta", "epsilon", "delta e", "a b"});
+}
+
 TEST(LibraryDocumentList, ACatalogueWithARepeatedIdIsStillSearchedRightly) {
     expectSameAnswers({titled("x", "alpha"), titled("x", "beta"), titled("y", "gamma")}, "en", {"beta", "alp"});
 }

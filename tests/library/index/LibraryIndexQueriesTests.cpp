@@ -94,13 +94,13 @@ TEST_F(LibraryIndexQueriesTest, LiteralSearchGivesTheRowsOfTheMatchByMatchLookup
                                makeBlock("a", DocumentBlockKind::paragraph, "only 東京", 2),
                                makeBlock("z", DocumentBlockKind::heading, "graph 大学 東京", 3)}));
 
-    // The statement the search ran before, which fetched each full-text match's ids and then its block.
+    // The plain statement: every full-text match of the words as typed, then its block.
     auto before = [&](const std::string& query, std::size_t limit) {
         auto terms = LibraryIndex::matchTerms(query);
         std::string sql = "SELECT b.fileId, b.blockId FROM blocks b WHERE b.kind IN ('paragraph', 'heading', 'caption')";
         std::vector<LibraryIndexDatabase::Value> values;
         if (terms.expression) {
-            sql += " AND (b.fileId, b.blockId) IN (SELECT fileId, blockId FROM blocks_fts WHERE blocks_fts MATCH ?)";
+            sql += " AND b.id IN (SELECT rowid FROM blocks_fts WHERE blocks_fts MATCH ?)";
             values.push_back(*terms.expression);
         }
         for (const auto& term : terms.literalTerms) {

@@ -85,7 +85,8 @@ TEST_F(LibraryIndexWritesTest, BlocksAreStoredCleanedAndOnlyTextKindsAreSearchab
 
     EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks_fts"), 2);
     auto expression = LibraryIndex::ftsMatchExpression("word");
-    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks_fts WHERE blocks_fts MATCH ? AND blockId = 'p'",
+    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks_fts f JOIN blocks b ON b.id = f.rowid "
+                            "WHERE blocks_fts MATCH ? AND b.blockId = 'p'",
                       {*expression}),
               1);
 
@@ -143,12 +144,11 @@ TEST_F(LibraryIndexWritesTest, RewritingAPaperRemovesItsSearchRowsThroughItsBloc
     EXPECT_EQ(ids(index.searchBlocks("beta", 10)), std::vector<std::string>{"f1/p"});
     // Every search row is its block's, under the block's id.
     EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks_fts"), 2);
-    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks_fts f JOIN blocks b ON b.id = f.rowid AND "
-                            "b.fileId = f.fileId AND b.blockId = f.blockId"),
+    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks_fts f JOIN blocks b ON b.id = f.rowid AND b.text = f.text"),
               2);
 
     // The paper's search rows are reached by rowid, not by reading the whole full-text table.
-    auto plan = rowsOf(file, std::string("EXPLAIN QUERY PLAN ") + blocksearch::deleteSearchRowsOfFile, {"f1"});
+    auto plan = rowsOf(file, std::string("EXPLAIN QUERY PLAN ") + blocksearch::deleteSearchRow, {std::int64_t(1)});
     bool readsTheSearchTable = false;
     for (const auto& step : plan) {
         const auto& detail = *valueAs<std::string>(step, "detail");
@@ -215,7 +215,8 @@ TEST_F(LibraryIndexWritesTest, AnnotationRowsFollowTheirLiveRecords) {
     EXPECT_EQ(*valueAs<std::string>(u, "quote"), "quote");
     EXPECT_TRUE(std::holds_alternative<Null>(u["comment"]));
 
-    auto fts = rowsOf(file, "SELECT annotationId, text, comment, quote FROM annotations_fts ORDER BY annotationId");
+    auto fts = rowsOf(file, "SELECT a.annotationId, f.text, f.comment, f.quote FROM annotations_fts f "
+                            "JOIN annotations a ON a.id = f.rowid ORDER BY a.annotationId");
     ASSERT_EQ(fts.size(), 3u);
     EXPECT_EQ(*valueAs<std::string>(fts[0], "quote"), "");
     EXPECT_EQ(*valueAs<std::string>(fts[1], "text"), "");
@@ -248,6 +249,32 @@ TEST_F(LibraryIndexWritesTest, AnIdIndexedForAnotherPaperIsSkippedNotFatal) {
     EXPECT_EQ(logLinesContaining("[index] annotation skipped · id already indexed id=shared file=file2 holder=file1"),
               1u);
     EXPECT_EQ(logLinesContaining("annotations failed"), 0u);
+}
+
+TEST_F(LibraryIndexWritesTest, ABulkWriteLosesOnlyThePaperThatFails) {
+    LibraryIndex index(file);
+    auto paper = [](const char* fileId, std::vector<DocumentBlock> blocks) {
+        return LibraryIndex::PaperWrite{fileId, std::nullopt, "sha", makeAST(std::move(blocks)),
+                                        std::vector<TextAnnotation>{makeAnnotation(std::string(fileId) + "-a")}};
+    };
+    std::vector<LibraryIndex::PaperWrite> batch;
+    batch.push_back(paper("good1", {makeBlock("b", DocumentBlockKind::paragraph, "kept words")}));
+    // Two blocks with one id cannot both be stored.
+    batch.push_back(paper("bad", {makeBlock("b", DocumentBlockKind::paragraph, "lost words"),
+                                  makeBlock("b", DocumentBlockKind::heading, "lost heading")}));
+    batch.push_back(paper("good2", {makeBlock("b", DocumentBlockKind::heading, "kept heading")}));
+    index.writePapers(std::move(batch));
+
+    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks"), 2);
+    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks WHERE fileId = 'bad'"), 0);
+    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM blocks_fts"), 2);
+    EXPECT_EQ(index.searchBlocks("kept", 10).size(), 2u);
+    EXPECT_TRUE(index.searchBlocks("lost", 10).empty());
+    // Its annotations are a write of their own, as replaceAnnotations would make it.
+    EXPECT_EQ(countOf(file, "SELECT COUNT(*) FROM annotations"), 3);
+    EXPECT_TRUE(index.annotationsIndexedAt("bad"));
+    EXPECT_EQ(logLinesContaining("[index] structure failed: sqlite 19"), 1u);
+    EXPECT_EQ(logLinesContaining("failed"), 1u);
 }
 
 TEST_F(LibraryIndexWritesTest, WritesFromManyThreadsNeverInterleave) {

@@ -156,12 +156,12 @@ Documents narrowed(const SharedDocuments& sourceList, LibraryCatalogState& state
     std::shared_ptr<const States> states;
     if (state.readingStatusFilter) states = sources.loadStates();
     std::optional<LibrarySearchMatcher> search;
-    const std::vector<const LibrarySearchKeys::Weights*>* weights = nullptr;
+    const std::vector<const LibrarySearchKeys::Document*>* folded = nullptr;
     if (!query.empty()) {
         auto keys = fromCatalogue ? searchKeys(state, locale) : nullptr;
         search.emplace(query, locale, keys);
         // Looked up once per list rather than once per keystroke and document.
-        if (keys && search->hasKeys()) weights = &keys->alignedTo(sourceList);
+        if (keys && search->hasKeys()) folded = &keys->alignedTo(sourceList);
     }
     Documents out;
     for (std::size_t i = 0; i < source.size(); ++i) {
@@ -173,7 +173,7 @@ Documents narrowed(const SharedDocuments& sourceList, LibraryCatalogState& state
             const auto status = s ? s->status() : LibraryReadingStatus::unread;
             if (status != *state.readingStatusFilter) continue;
         }
-        if (search && !(weights ? search->matches(d, (*weights)[i]) : search->matches(d))) continue;
+        if (search && !(folded ? search->matches(d, (*folded)[i]) : search->matches(d))) continue;
         out.push_back(d);
     }
     return out;

@@ -5,9 +5,10 @@ namespace quillar {
 LibrarySearchMatcher::LibrarySearchMatcher(const std::string& query, const std::string& locale,
                                            std::shared_ptr<const LibrarySearchKeys> keys)
     : query_(query), search_(query, locale), keys_(std::move(keys)) {
-    if (keys_ && keys_->locale() == locale) LocaleText::appendPrimaryWeights(query, locale, queryWeights_);
+    if (keys_ && keys_->locale() == locale) needle_ = keys_->needle(query);
     // A query of ignorable characters only gives no weights and nothing can be ruled out by them.
-    if (queryWeights_.empty()) keys_.reset();
+    if (needle_.weights.empty()) keys_.reset();
+    foundInField_ = [this](std::u16string_view text) { return search_.foundIn(text); };
 }
 
 bool LibrarySearchMatcher::matches(const RemoteDocument& document) {
@@ -15,9 +16,9 @@ bool LibrarySearchMatcher::matches(const RemoteDocument& document) {
     return matches(document, keys_->find(document.id));
 }
 
-bool LibrarySearchMatcher::matches(const RemoteDocument& document, const LibrarySearchKeys::Weights* weights) {
-    if (keys_ && weights && !LibrarySearchKeys::mayContain(*weights, queryWeights_)) return matchesYear(document);
-    return matchesByStringSearch(document);
+bool LibrarySearchMatcher::matches(const RemoteDocument& document, const LibrarySearchKeys::Document* keys) {
+    if (!keys_ || !keys) return matchesByStringSearch(document);
+    return keys_->anyFieldHolding(*keys, needle_, foundInField_) || matchesYear(document);
 }
 
 bool LibrarySearchMatcher::matchesYear(const RemoteDocument& document) const {
