@@ -56,6 +56,7 @@ std::string PDFPaneTestDocuments::linkPages() {
     writer.addPage({.content = textContent(1), .resources = resources, .extraEntries = "/Annots [" + annots + "]"});
     writer.addPage({.content = textContent(2), .resources = resources});
     const int third = writer.addPage({.content = textContent(3), .resources = resources});
+    writer.addPage({.content = textContent(4), .resources = resources});
     const int names = writer.add("<< /Names [(third) [" + TestPDFWriter::ref(third) + " /XYZ 72 400 0]] >>");
     writer.setCatalogEntries("/Names << /Dests " + TestPDFWriter::ref(names) + " >>");
     return writer.bytes();

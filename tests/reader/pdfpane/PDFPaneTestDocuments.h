@@ -12,7 +12,7 @@ struct PDFPaneTestDocuments {
     // `pages` Letter pages; page n (from 1) reads "Page n" in 40 pt at the top, then lines of 14 pt text from
     // y = 660 down, 20 pt apart; line 1 is "alpha bravo charlie delta echo foxtrot".
     static std::string textPages(int pages);
-    // Three pages; the first holds four 100 × 20 pt links at the left edge of the page, from the top: to the third
+    // Four pages; the first holds four 100 × 20 pt links at the left edge of the page, from the top: to the third
     // page (a named destination whose point is (72, 400)), to "https://example.org/paper", to
     // "quillar-zozudu://open?doc=1" and to "file:///etc/passwd" (page-space rectangles from linkRect()).
     static std::string linkPages();

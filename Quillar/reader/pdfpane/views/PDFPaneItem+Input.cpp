@@ -123,7 +123,13 @@ void PDFPaneItem::installRecognizers() {
         const TimePoint now = Clock::shared().now();
         const Point at = r.location();
         switch (r.state()) {
-            case GestureState::began: apply(viewport_.beginDrag(at, now)); break;
+            case GestureState::began: {
+                // The pages follow the finger from where it landed, the way it moved before the drag was sure.
+                const Point translation = scrollPan_->translation();
+                apply(viewport_.beginDrag({at.x - translation.x, at.y - translation.y}, now));
+                apply(viewport_.drag(at, now));
+                break;
+            }
             case GestureState::changed:
                 if (!isActive(*pinch_)) apply(viewport_.drag(at, now));
                 break;
