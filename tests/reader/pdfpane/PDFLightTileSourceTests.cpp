@@ -17,8 +17,8 @@ TEST(PDFLightTileSource, PlansTheMissingTilesAndShowsThemOnceDrawn) {
     auto plan = source.plan(request);
     EXPECT_TRUE(plan.drawing.images.empty());
     EXPECT_FALSE(plan.drawing.complete);
-    ASSERT_EQ(plan.work.size(), 8u);  // 4 columns × 2 rows of 512 pixels at 3.27
-    EXPECT_EQ(plan.work.front().key.scaleHundredths, 327);
+    ASSERT_EQ(plan.work.size(), 8u);  // 4 columns × 2 rows of 512 pixels at 3.2678
+    EXPECT_EQ(plan.work.front().key.scaleUnits, 32678);
     for (const PDFRenderWork& work : plan.work) EXPECT_TRUE(source.perform(work, document, {}));
     EXPECT_EQ(source.tilesDrawn(), 8u);
 
@@ -27,8 +27,8 @@ TEST(PDFLightTileSource, PlansTheMissingTilesAndShowsThemOnceDrawn) {
     EXPECT_TRUE(plan.drawing.complete);
     ASSERT_EQ(plan.drawing.images.size(), 8u);
     for (const auto& image : plan.drawing.images) {
-        EXPECT_EQ(image.filtering, PDFImageFiltering::nearest);  // 3.27 is within 1 % of 3.2678
-        EXPECT_NEAR(image.target.width() * 3.27, image.bitmap->width, 1e-6);
+        EXPECT_EQ(image.filtering, PDFImageFiltering::nearest);  // drawn at the screen's scale
+        EXPECT_NEAR(image.target.width() * 3.2678, image.bitmap->width, 1e-6);
     }
     // Drawn somewhere: the page's title is black ink in the first rows.
     bool ink = false;
@@ -36,9 +36,10 @@ TEST(PDFLightTileSource, PlansTheMissingTilesAndShowsThemOnceDrawn) {
         for (std::uint8_t byte : image.bitmap->pixels) ink = ink || byte < 128;
     EXPECT_TRUE(ink);
 
-    // Another revision of the page, another install, or a scale 2 % off reuse nothing (the last is filtered).
-    for (PDFPageDrawRequest other : {PDFPageDrawRequest{1, 0, 1, {612, 792}, Rect(0, 0, 612, 300), 3.27},
-                                     PDFPageDrawRequest{2, 0, 0, {612, 792}, Rect(0, 0, 612, 300), 3.27}})
+    // Another revision of the page, another install, or a scale a thousandth off reuse nothing.
+    for (PDFPageDrawRequest other : {PDFPageDrawRequest{1, 0, 1, {612, 792}, Rect(0, 0, 612, 300), 3.2678},
+                                     PDFPageDrawRequest{2, 0, 0, {612, 792}, Rect(0, 0, 612, 300), 3.2678},
+                                     PDFPageDrawRequest{1, 0, 0, {612, 792}, Rect(0, 0, 612, 300), 3.2688}})
         EXPECT_EQ(source.plan(other).work.size(), 8u);
 }
 

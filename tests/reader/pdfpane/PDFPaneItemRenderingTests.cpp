@@ -30,7 +30,7 @@ std::set<int> tileScales(const PDFPaneScene& scene) {
     std::set<int> scales;
     for (const auto& page : scene.pages)
         for (const auto& image : page.images)
-            if (!PDFPageFallbackImages::isFallbackKey(image.key)) scales.insert(image.key.scaleHundredths);
+            if (!PDFPageFallbackImages::isFallbackKey(image.key)) scales.insert(image.key.scaleUnits);
     return scales;
 }
 

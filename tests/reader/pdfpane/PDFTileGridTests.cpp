@@ -53,7 +53,7 @@ TEST(PDFTileGrid, APageDrawsATileAtExactlyItsPixels) {
     const auto page = document.page(0);
     for (double scale : {1.0, 1.63, 3.27}) {
         SCOPED_TRACE(scale);
-        const PDFTileGrid grid(page.geometry().displaySize(), PDFTileKey::scaleKey(scale) / 100.0);
+        const PDFTileGrid grid(page.geometry().displaySize(), PDFTileKey::scaleOf(PDFTileKey::scaleKey(scale)));
         for (PDFTileGrid::Tile tile : {PDFTileGrid::Tile{0, 0}, PDFTileGrid::Tile{grid.columns() - 1, grid.rows() - 1}}) {
             const auto drawn = page.render(grid.drawRect(tile), grid.scale(), platform::PDFRenderAnnotations::shown);
             ASSERT_TRUE(drawn);
@@ -62,6 +62,6 @@ TEST(PDFTileGrid, APageDrawsATileAtExactlyItsPixels) {
             EXPECT_EQ(drawn->height, std::lround(rect.height() * grid.scale()));
         }
     }
-    EXPECT_EQ(PDFTileKey::scaleKey(3.2678), 327);
+    EXPECT_EQ(PDFTileKey::scaleKey(3.26784), 32678);
     EXPECT_EQ(PDFTileKey::scaleKey(-1), 1);
 }

@@ -12,7 +12,7 @@ PDFLightTileSource::PDFLightTileSource(std::shared_ptr<PDFTileCache> cache) : ca
 PDFPageRenderSource::Plan PDFLightTileSource::plan(const PDFPageDrawRequest& request) {
     Plan plan;
     const int scaleKey = PDFTileKey::scaleKey(request.deviceScale);
-    const PDFTileGrid grid(request.displaySize, scaleKey / 100.0);
+    const PDFTileGrid grid(request.displaySize, PDFTileKey::scaleOf(scaleKey));
     const Rect visible = request.visibleRect.intersection(Rect(0, 0, request.displaySize.width, request.displaySize.height));
     const bool oneToOne = std::abs(grid.scale() / request.deviceScale - 1) < 0.01;
     for (const PDFTileGrid::Tile& tile : grid.tilesIn(visible)) {

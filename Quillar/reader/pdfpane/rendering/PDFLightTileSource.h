@@ -1,6 +1,6 @@
 #pragma once
 // Pages as the file draws them (its own annotations included, less those the reader hides), in tiles of
-// PDFTileGrid at the request's scale rounded to 0.01, kept in a PDFTileCache.
+// PDFTileGrid at the request's scale (to PDFTileKey's step), kept in a PDFTileCache.
 #include <atomic>
 #include <cstdint>
 #include <memory>

@@ -26,7 +26,7 @@ public:
     static PDFTileKey key(std::uint64_t generation, int pageIndex, std::uint64_t pageRevision) {
         return {generation, pageIndex, pageRevision, 0, 0, 0};
     }
-    static bool isFallbackKey(const PDFTileKey& key) { return key.scaleHundredths == 0; }
+    static bool isFallbackKey(const PDFTileKey& key) { return key.scaleUnits == 0; }
     // The work that draws the page's picture; none for a page of no usable size.
     static std::optional<PDFRenderWork> work(std::uint64_t generation, int pageIndex, std::uint64_t pageRevision,
                                              Size displaySize);

@@ -142,9 +142,11 @@ void PDFPaneItem::buildScene() {
     const PDFPaneLayout& layout = viewport_.layout();
     const Rect visible = viewport_.visibleRect();
     const double scale = viewport_.scaleFactor();
-    const double renderScale = renderScaleKey_ / 100.0;
+    const double renderScale = PDFTileKey::scaleOf(renderScaleKey_);
     const bool settled = !viewport_.isZooming() && !viewport_.isZoomBouncing();
-    const bool oneToOne = std::abs(renderScale / pixelScale() - 1) < 0.01;
+    // Device pixels per page point as drawn (the pixel scale is never below 1; this can be).
+    const double actualScale = (window() ? window()->effectiveDevicePixelRatio() : 1.0) * scale;
+    const bool oneToOne = std::abs(renderScale / actualScale - 1) < 0.01;
     const auto marks = markLayer_->snapshot();
     constexpr std::size_t tileCost = std::size_t(PDFTileGrid::tileSide) * PDFTileGrid::tileSide * 4;
     const std::size_t tileBudget = std::max<std::size_t>(tileCache_->capacity() * 3 / 4 / tileCost, 1);
@@ -180,14 +182,24 @@ void PDFPaneItem::buildScene() {
         // Until the tiles of this scale are all there, those of the scale the page last showed in full stay,
         // stretched, beneath them.
         if (!plan.drawing.complete && state.completeScaleKey != 0 && state.completeScaleKey != renderScaleKey_) {
-            const auto older = renderSource_->plan(drawRequest(index, inPage, state.completeScaleKey / 100.0));
+            const auto older = renderSource_->plan(drawRequest(index, inPage, PDFTileKey::scaleOf(state.completeScaleKey)));
             for (const auto& image : older.drawing.images)
                 page.images.push_back({image.key, image.bitmap, qRect(image.target), false});
         }
         for (const auto& fill : plan.drawing.fills) page.sourceFills.push_back({qRect(fill.rect), qColor(fill.color)});
-        for (const auto& image : plan.drawing.images)
-            page.images.push_back(
-                {image.key, image.bitmap, qRect(image.target), oneToOne && image.filtering == PDFImageFiltering::nearest});
+        for (const auto& image : plan.drawing.images) {
+            if (oneToOne && image.filtering == PDFImageFiltering::nearest) {
+                // Drawn at a scale within 1 % of the screen's: its pixels are laid one to one on the screen's, from
+                // its own corner. Sampled nearest at the scale it was drawn at, a pixel row or column would be
+                // dropped or doubled every few hundred pixels, cutting through glyphs; this way a tile is at most a
+                // pixel larger or smaller than its place, and the next one covers the difference.
+                const QRectF target(image.target.minX(), image.target.minY(), image.bitmap->width / actualScale,
+                                    image.bitmap->height / actualScale);
+                page.images.push_back({image.key, image.bitmap, target, true});
+            } else {
+                page.images.push_back({image.key, image.bitmap, qRect(image.target), false});
+            }
+        }
         if (plan.drawing.complete) state.completeScaleKey = renderScaleKey_;
         else complete = false;
         if (!shownPages_.count(index) && !plan.drawing.complete) ++stats_.latePages;
