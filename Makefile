@@ -23,9 +23,10 @@ test: build
 	@scripts/qmllint-all $(BUILD)
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# `make run PDF=paper.pdf` opens the PDF pane's test window on a paper instead of the app.
 run: build
 	@scripts/install-desktop-entry $(BUILD)/quillar
-	@$(BUILD)/quillar
+	@$(BUILD)/quillar $(if $(PDF),--pdf-pane "$(PDF)")
 
 bench: configure
 	@cmake --build $(BUILD) --target bench -j $(JOBS)

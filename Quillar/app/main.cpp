@@ -32,6 +32,7 @@
 #include "Quillar/foundation/transfers/QuillarBackgroundTransferSession.h"
 #include "Quillar/library/index/LibraryIndexMaintenance.h"
 #include "Quillar/library/index/LibraryIndexMaintenanceScheduler.h"
+#include "Quillar/reader/pdfpane/views/PDFPaneTestWindow.h"
 #include "Quillar/settings/models/AppAppearanceStore.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
 
@@ -93,6 +94,8 @@ void onTerminationSignal(int) {
 int main(int argc, char* argv[]) {
     // The rename command runs on its own: no window and no claim on the single instance.
     if (auto exitCode = quillar::runRenamePaperFileCommandIfRequested(argc, argv)) return *exitCode;
+    // The PDF pane's test window runs on its own too, until the reader screen shows papers.
+    if (auto exitCode = quillar::runPDFPaneTestWindowIfRequested(argc, argv)) return *exitCode;
 
     const QString activationToken = takeActivationToken();
     const QList<QUrl> urls = launchURLs(argc, argv);

@@ -1,0 +1,162 @@
+// Input on the pane (offscreen): a drag selects and Ctrl+C copies, a double click takes a word, the secondary click
+// takes a word or asks for the context menu, links lead only where they may, keys scroll, and two taps of a finger
+// toggle between fit and twice fit.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointingDevice>
+#include <QTouchEvent>
+#include <qtestsupport_gui.h>
+
+#include "Quillar/foundation/interface/models/DesktopOpener.h"
+#include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
+#include "tests/reader/pdfpane/PDFPaneWindow.h"
+
+using namespace quillar;
+using namespace quillar::test;
+
+namespace {
+
+// Points on the first text line (baseline 660, 14 pt Helvetica): before its first word and inside "bravo".
+constexpr Point lineStart{68, 665};
+constexpr Point inBravo{126, 665};
+
+Point centre(const Rect& r) { return {r.midX(), r.midY()}; }
+
+// Touches delivered through the window system, as a touch screen sends them; committed when it goes.
+struct TouchSequence : QTest::QTouchEventSequence {
+    TouchSequence(QWindow* window, QPointingDevice* device) : QTouchEventSequence(window, device, true) {}
+};
+
+}  // namespace
+
+TEST(PDFPaneItemInput, ADragSelectsTextAndCtrlCCopiesIt) {
+    PDFPaneWindow w(PDFPaneTestDocuments::textPages(1));
+    int changes = 0;
+    QObject::connect(w.pane.get(), &PDFPaneItem::selectionChanged, [&] { ++changes; });
+    const QPointF offset = w.pane->contentOffset();
+    w.drag(w.at(lineStart, 0), w.at({200, 665}, 0));
+    EXPECT_GT(changes, 0);
+    ASSERT_TRUE(w.pane->hasSelection());
+    EXPECT_TRUE(w.pane->selectedText().startsWith(QStringLiteral("alpha bravo charlie")))
+        << w.pane->selectedText().toStdString();
+    EXPECT_FALSE(w.pane->selectedText().contains(QLatin1Char('\n')));
+    EXPECT_EQ(w.pane->contentOffset(), offset);  // a mouse drag selects; it does not scroll
+
+    QGuiApplication::clipboard()->clear();
+    w.key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), w.pane->selectedText());
+
+    // Over two lines, and a click elsewhere puts the selection away.
+    w.drag(w.at(lineStart, 0), w.at({120, 645}, 0));
+    EXPECT_TRUE(w.pane->selectedText().startsWith(QStringLiteral("alpha bravo charlie delta echo foxtrot\ngolf")))
+        << w.pane->selectedText().toStdString();
+    w.click(w.at({500, 700}, 0));
+    EXPECT_FALSE(w.pane->hasSelection());
+}
+
+TEST(PDFPaneItemInput, ADoubleClickSelectsAWord) {
+    PDFPaneWindow w(PDFPaneTestDocuments::textPages(1));
+    w.doubleClick(w.at(inBravo, 0));
+    EXPECT_EQ(w.pane->selectedText(), QStringLiteral("bravo"));
+    // The selection is drawn over the page, in the palette's highlight at 30 %.
+    w.grab();
+    ASSERT_FALSE(w.pane->scene().pages.empty());
+    const auto& overlays = w.pane->scene().pages[0].overlays;
+    ASSERT_EQ(overlays.size(), 1u);
+    EXPECT_NEAR(overlays[0].color.alphaF(), 0.3, 0.01);
+}
+
+TEST(PDFPaneItemInput, TheSecondaryClickSelectsAWordUntilAContextMenuIsAttached) {
+    PDFPaneWindow w(PDFPaneTestDocuments::textPages(1));
+    std::vector<QPointF> requests;
+    QObject::connect(w.pane.get(), &PDFPaneItem::contextMenuRequested, [&](QPointF p) { requests.push_back(p); });
+    const QPointF bravo = w.at(inBravo, 0);
+    w.click(bravo, Qt::RightButton);
+    EXPECT_EQ(w.pane->selectedText(), QStringLiteral("bravo"));
+    EXPECT_TRUE(requests.empty());
+
+    w.pane->clearSelection();
+    w.pane->setContextMenuAttached(true);
+    w.click(bravo, Qt::RightButton);
+    EXPECT_FALSE(w.pane->hasSelection());
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_LT((w.pane->mapToScene(requests[0]) - bravo).manhattanLength(), 1);
+}
+
+TEST(PDFPaneItemInput, LinksLeadToTheirPageOrToTheOpenerOnlyWhereTheyMay) {
+    std::vector<QString> opened;
+    setDesktopOpenerForTesting([&](const QUrl& url) {
+        opened.push_back(url.toString());
+        return true;
+    });
+    PDFPaneWindow w(PDFPaneTestDocuments::linkPages());
+    std::vector<int> pages;
+    QObject::connect(w.pane.get(), &PDFPaneItem::currentPageChanged, [&](int page) { pages.push_back(page); });
+
+    // The pointer turns to a hand over a link.
+    const QPointF internal = w.at(centre(PDFPaneTestDocuments::linkRect(0)), 0);
+    w.move(internal, Qt::NoButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.pane->cursor().shape(), Qt::PointingHandCursor);
+    w.move(w.at({400, 700}, 0), Qt::NoButton);
+    EXPECT_NE(w.pane->cursor().shape(), Qt::PointingHandCursor);
+
+    for (int link = 1; link <= 3; ++link) w.click(w.at(centre(PDFPaneTestDocuments::linkRect(link)), 0));
+    EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("https://example.org/paper")});
+
+    w.click(internal);
+    EXPECT_EQ(pages, std::vector<int>{2});
+    EXPECT_EQ(w.pane->currentPageIndex(), 2);
+    // The destination's point (72, 400) is at the top of the visible area.
+    const auto top = w.pane->convertToPage(QPointF(100, 0), 2);
+    ASSERT_TRUE(top);
+    EXPECT_NEAR(top->y, 400, 0.5);
+    EXPECT_EQ(opened.size(), 1u);
+    setDesktopOpenerForTesting(nullptr);
+}
+
+TEST(PDFPaneItemInput, KeysScrollByLinesScreensAndToTheEnds) {
+    PDFPaneWindow w(PDFPaneTestDocuments::textPages(4));
+    w.key(Qt::Key_Down);
+    EXPECT_EQ(w.pane->contentOffset().y(), 48);
+    w.key(Qt::Key_PageDown);
+    EXPECT_NEAR(w.pane->contentOffset().y(), 48 + 0.9 * 600, 1e-6);
+    w.key(Qt::Key_End);
+    EXPECT_EQ(w.pane->currentPageIndex(), 3);
+    w.key(Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_EQ(w.pane->currentPageIndex(), 3);
+    w.key(Qt::Key_Home);
+    EXPECT_EQ(w.pane->currentPageIndex(), 0);
+    EXPECT_EQ(w.pane->contentOffset().y(), 0);
+}
+
+TEST(PDFPaneItemInput, TwoTapsOfAFingerToggleFitAndTwiceFit) {
+    static QPointingDevice* finger = QTest::createTouchDevice();
+    PDFPaneWindow w(PDFPaneTestDocuments::textPages(2));
+    const auto tap = [&](QPoint at) {
+        TouchSequence(w.window.get(), finger).press(1, at, w.window.get());
+        TouchSequence(w.window.get(), finger).release(1, at, w.window.get());
+        QCoreApplication::processEvents();
+    };
+    const double fit = w.pane->scaleFactor();
+    tap({300, 200});
+    EXPECT_EQ(w.pane->scaleFactor(), fit);
+    tap({300, 200});
+    EXPECT_NEAR(w.pane->scaleFactor(), 2 * fit, 1e-9);
+    tap({300, 200});
+    tap({300, 200});
+    EXPECT_NEAR(w.pane->scaleFactor(), fit, 1e-9);
+    EXPECT_TRUE(w.pane->autoScales());
+
+    // A finger's drag scrolls (and selects nothing).
+    const QPointF offset = w.pane->contentOffset();
+    TouchSequence(w.window.get(), finger).press(2, {300, 400}, w.window.get());
+    for (int y = 380; y >= 200; y -= 20) TouchSequence(w.window.get(), finger).move(2, {300, y}, w.window.get());
+    TouchSequence(w.window.get(), finger).release(2, {300, 200}, w.window.get());
+    QCoreApplication::processEvents();
+    EXPECT_GT(w.pane->contentOffset().y(), offset.y() + 150);
+    EXPECT_FALSE(w.pane->hasSelection());
+}
