@@ -116,13 +116,16 @@ std::optional<InkStore::Variant> InkStore::variantForBackupKey(std::string_view 
 }
 
 std::optional<std::string> InkStore::fileIdForFolderName(std::string_view name) {
-    std::lock_guard lock(mutex_);
-    if (variant_ == Variant::pdf) {
+    return fileIdForFolderName(variant_, name);
+}
+
+std::optional<std::string> InkStore::fileIdForFolderName(Variant variant, std::string_view name) {
+    if (variant == Variant::pdf) {
         for (const auto& suffix : readingVariantSuffixes())
             if (name.ends_with(suffix)) return std::nullopt;
         return std::string(name);
     }
-    const std::string_view suffix = folderSuffix(variant_);
+    const std::string_view suffix = folderSuffix(variant);
     if (!name.ends_with(suffix) || name.size() == suffix.size()) return std::nullopt;
     return std::string(name.substr(0, name.size() - suffix.size()));
 }

@@ -24,6 +24,9 @@
 //   to Lexomir/ink-foreign/<trash document id>/ before a page file or previous generation holding them is retired,
 //   trashed, removed or overwritten without a previous generation; that folder is never pruned.
 //
+// Discovery (InkStore+Discovery.cpp) only reads: it finds the packages of the store's variant in the ink root and in
+// the active account's "files" folder, measures them and describes papers from their manifests.
+//
 // Reads are bounded: a manifest of at most 64 MiB, a page file of at most 256 MiB.
 // File ids that are not safe file names are refused (InkStoreError::unsafeFileId) before they reach a path.
 #include <array>
@@ -44,6 +47,7 @@
 #include "Quillar/ink/storage/InkHistoryAction.h"
 #include "Quillar/ink/storage/InkSidecar.h"
 #include "Quillar/ink/storage/InkStoreError.h"
+#include "Quillar/ink/storage/LocalInkBackupCandidate.h"
 #include "Quillar/reading/ReadingInkSpace.h"
 
 namespace quillar {
@@ -139,6 +143,8 @@ public:
     explicit InkStore(Variant variant,
                       std::shared_ptr<platform::FileManager> files = platform::SystemFileManager::shared(),
                       std::shared_ptr<Clock> clock = nullptr);
+    // The methods the page ink document calls are virtual, so that its tests can script a store.
+    virtual ~InkStore() = default;
     InkStore(const InkStore&) = delete;
     InkStore& operator=(const InkStore&) = delete;
 
@@ -185,7 +191,7 @@ public:
 
     // The paper's sidecar: the memory copy, else read from its package (an older single-file sidecar moved aside,
     // the ink-root folder absorbed when a PDF is given), else an empty one. Nothing is written for a new paper.
-    InkSidecar load(const std::string& fileId, const std::optional<std::filesystem::path>& pdfURL);
+    virtual InkSidecar load(const std::string& fileId, const std::optional<std::filesystem::path>& pdfURL);
     // Stores one page drawn on this device with a history entry, writes its page file and the manifest. On a
     // failed write the memory copy stays new and the page owed (written by the next write of the package); an
     // InkStoreError::pageFilesNotWritten means this page and the manifest were written but older owed pages were not.
@@ -193,10 +199,10 @@ public:
     // Replaces the paper's whole ink (every page file rewritten, page files of pages it lacks set aside). Throws
     // unsafeFileId for a sidecar whose file id is no safe file name. Widths and bases that are not finite are
     // dropped first: they could never be written.
-    void replaceSidecar(InkSidecar sidecar, const std::optional<std::filesystem::path>& pdfURL);
+    virtual void replaceSidecar(InkSidecar sidecar, const std::optional<std::filesystem::path>& pdfURL);
     // Merges the memory copy with the package beside the PDF `url` and answers the result; the package is written
     // only when the result differs from what it held, or when it held nothing.
-    InkSidecar mergePackage(const std::string& fileId, const std::filesystem::path& url);
+    virtual InkSidecar mergePackage(const std::string& fileId, const std::filesystem::path& url);
     // Removes the paper's package (page files to the trash); later loads in this store give empty ink.
     void deletePackage(const std::string& fileId, const std::optional<std::filesystem::path>& pdfURL);
     // Records stroke tombstones (stroke id → date) for ids no page holds, when later than the stored ones.
@@ -241,6 +247,54 @@ public:
     // stroke ids the manifest on disk lists for it (none when no manifest could be read).
     PageRepair repairedPageData(const std::optional<std::string>& previous, const InkSidecar& sidecar,
                                 std::int64_t page, const std::optional<InkSidecar::StrokeIDMap>& previousStrokeIDs);
+
+    // ---- discovery (InkStore+Discovery.cpp); none of these writes anything
+
+    // One package found on disk.
+    struct DiscoveredPackage {
+        std::string fileId;  // from the folder's name; always a safe file name
+        std::filesystem::path url;
+        std::optional<std::filesystem::path> pdfURL;  // the stored PDF beside a package in "files", when it exists
+
+        bool operator==(const DiscoveredPackage&) const = default;
+    };
+
+    // The variant's folders in the ink root, then its packages in the active account's "files" folder, each in
+    // listing order (hidden entries skipped). A folder whose file id is no safe file name is left out: no other
+    // call of the store could reach it. A listing that fails contributes nothing.
+    std::vector<DiscoveredPackage> discoverPackages();
+    // The bytes of the regular files in a package folder, previous generations not counted; 0 for anything but a
+    // folder.
+    std::uint64_t packageByteCount(const std::filesystem::path& package);
+    // packageByteCount of every discovered package, summed.
+    std::uint64_t packageInventory();
+    // The package described from its manifest (never its previous generation); none without a readable manifest
+    // or without a counted page.
+    std::optional<LocalInkBackupCandidate> readCandidate(const std::filesystem::path& package,
+                                                         const std::string& fileId,
+                                                         const std::optional<std::filesystem::path>& pdfURL);
+    // One candidate per file id (a paper found in the ink root and beside its PDF is merged, the one with a PDF as
+    // the base), sorted by document id.
+    std::vector<LocalInkBackupCandidate> localBackupCandidates();
+    // The package beside the PDF when one is given, else the paper's ink-root folder.
+    std::optional<LocalInkBackupCandidate> backupCandidate(const std::string& fileId,
+                                                           const std::optional<std::filesystem::path>& pdfURL);
+    // Bytes of the page's file in the paper's package; 0 when there is no regular file or it cannot be asked.
+    std::uint64_t pageFileSize(const std::string& fileId, const std::optional<std::filesystem::path>& pdfURL,
+                               std::int64_t page);
+    // The page's stroke key → stroke id table from the loaded sidecar (empty when it has none). Throws as load.
+    InkSidecar::StrokeIDMap pageStrokeIDs(const std::string& fileId, const std::optional<std::filesystem::path>& pdfURL,
+                                          std::int64_t page);
+    // Page → page time, or its tombstone time when that is later. Throws as load.
+    std::map<std::int64_t, TimePoint> pageUpdateTimes(const std::string& fileId,
+                                                      const std::optional<std::filesystem::path>& pdfURL);
+    // Every page the sidecar knows (ink, tombstone or remote apply) → its latest activity. Throws as load.
+    std::map<std::int64_t, TimePoint> knownPages(const std::string& fileId,
+                                                 const std::optional<std::filesystem::path>& pdfURL);
+    // The pages whose page file has a previous generation ("<n>.pkdrawing.previous") in the paper's package; empty
+    // when the package cannot be listed.
+    virtual std::set<std::int64_t> pagesWithPreviousGeneration(const std::string& fileId,
+                                                               const std::optional<std::filesystem::path>& pdfURL);
 
 private:
     using Path = std::filesystem::path;
@@ -297,6 +351,14 @@ private:
     void applyPage(InkSidecar& sidecar, const PageChange& change);
     void writeOnePage(const InkSidecar& sidecar, const std::string& fileId, const Path& package, std::int64_t page);
     void writeChangedManifest(const InkSidecar& sidecar, const Path& package);
+
+    // The file id of an ink-root folder of `variant`; none for a folder of another variant.
+    static std::optional<std::string> fileIdForFolderName(Variant variant, std::string_view folderName);
+
+    // discovery (InkStore+Discovery.cpp)
+    std::optional<LocalInkBackupCandidate> readCandidateLocked(const Path& package, const std::string& fileId,
+                                                               const std::optional<Path>& pdfURL);
+    std::uint64_t packageByteCountLocked(const Path& package);
 
     // page files (InkStore+PageFiles.cpp)
     static PageRepair pageRepair(const std::optional<std::string>& previous, const InkSidecar& sidecar,
