@@ -85,6 +85,30 @@ ApplicationWindow {
         }
     }
 
+    // A web link no browser opened: said at the foot of the window, with its address to copy.
+    WebLinkNotice {
+        anchors.fill: parent
+        z: 20
+    }
+
+    // Quitting (Ctrl+Q) goes through the quit guard, as closing does; Ctrl+W closes the window. Both are the
+    // window's own, as a menu bar would have them; a keyboard command bound to the same chord keeps it.
+    signal quitRequested()
+    Shortcut {
+        objectName: "window.shortcut.quit"
+        sequences: KeyCommandCenter.windowShortcuts.quit
+        enabled: KeyCommandCenter.windowShortcuts.quit.length > 0
+        context: Qt.ApplicationShortcut
+        onActivated: root.quitRequested()
+    }
+    Shortcut {
+        objectName: "window.shortcut.closeWindow"
+        sequences: KeyCommandCenter.windowShortcuts.closeWindow
+        enabled: KeyCommandCenter.windowShortcuts.closeWindow.length > 0
+        context: Qt.ApplicationShortcut
+        onActivated: root.close()
+    }
+
     // The update prompts go into the root view's slot.
     Binding {
         target: content.item

@@ -57,6 +57,17 @@ QVariantList KeyCommandCenter::libraryShortcuts() const {
     return entries;
 }
 
+QVariantMap KeyCommandCenter::windowShortcuts() const {
+    QStringList taken;
+    for (const auto& spec : keyActionSpecs())
+        for (const auto& chord : bindings_.binding(spec.id)) taken.append(QString::fromStdString(keySequenceText(chord)));
+    const auto free = [&](const KeyChord& chord) {
+        const auto sequence = QString::fromStdString(keySequenceText(chord));
+        return taken.contains(sequence, Qt::CaseInsensitive) ? QStringList() : QStringList{sequence};
+    };
+    return {{"quit", free(KeyChord{"Q", true})}, {"closeWindow", free(KeyChord{"W", true})}};
+}
+
 void KeyCommandCenter::resetForTesting() {
     libraryHandler_ = {};
     setLibraryIsCovered(false);

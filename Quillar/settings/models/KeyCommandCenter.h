@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
@@ -29,6 +30,10 @@ class KeyCommandCenter : public QObject {
     // One entry per action that has a chord: {action: raw value, sequences: key sequences, plain: true when a
     // sequence has neither Ctrl nor Alt (it must not take keys from a text field)}.
     Q_PROPERTY(QVariantList libraryShortcuts READ libraryShortcuts NOTIFY shortcutsChanged)
+    // The window's own commands, which a desktop menu bar would carry: {quit: ["Ctrl+Q"], closeWindow: ["Ctrl+W"]}.
+    // They are fixed, not bindings; a chord that a keyboard command is bound to stays that command's, and the
+    // window command then has none.
+    Q_PROPERTY(QVariantMap windowShortcuts READ windowShortcuts NOTIFY shortcutsChanged)
 
 public:
     using Handler = std::function<void(KeyAction)>;
@@ -54,6 +59,7 @@ public:
     Q_INVOKABLE bool dispatch(const QString& actionRawValue);
 
     QVariantList libraryShortcuts() const;
+    QVariantMap windowShortcuts() const;
 
     void resetForTesting();
 

@@ -43,6 +43,31 @@ Pane {
         }
     }
 
+    component PlaceSegment: TabButton {
+        id: segment
+        topPadding: 5
+        bottomPadding: 5
+        font.weight: segment.checked ? Font.DemiBold : Font.Normal
+        Accessible.role: Accessible.PageTab
+        contentItem: Label {
+            text: segment.text
+            font: segment.font
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            color: segment.checked ? root.primary : root.secondary
+        }
+        background: Rectangle {
+            anchors.fill: parent
+            anchors.margins: 2
+            radius: 6
+            visible: segment.checked
+            color: root.dark ? "#636366" : "#ffffff"
+            border.width: root.dark ? 0 : 1
+            border.color: "#d1d1d6"
+        }
+    }
+
     objectName: "library.sidebar"
     padding: 0
     palette.window: root.dark ? "#1c1c1e" : "#f2f2f7"
@@ -68,11 +93,16 @@ Pane {
             Accessible.name: QuillarText.localized("library.title")
             currentIndex: root.sidebar.place
             onCurrentIndexChanged: if (root.sidebar.place !== placePicker.currentIndex) root.sidebar.place = placePicker.currentIndex
-            TabButton {
+            // A segmented switch: the chosen side stands out as a raised white (dark: grey) segment in bold.
+            background: Rectangle {
+                radius: 8
+                color: root.dark ? "#2c2c2e" : "#e3e3e8"
+            }
+            PlaceSegment {
                 objectName: "library-place.library"
                 text: QuillarText.localized("library.title")
             }
-            TabButton {
+            PlaceSegment {
                 objectName: "library-place.crossPaper"
                 text: QuillarText.localized("crosspaper.tab")
             }
@@ -384,7 +414,7 @@ Pane {
                             topPadding: 4
                             bottomPadding: 4
                             wrapMode: Text.WordWrap
-                            textFormat: Text.MarkdownText
+                            textFormat: Text.StyledText
                             text: entry.modelData.title
                             font.pixelSize: 12
                             color: root.secondary

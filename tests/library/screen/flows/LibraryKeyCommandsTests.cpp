@@ -118,6 +118,26 @@ TEST(KeyCommandCenter, ShortcutsFollowTheUsersBindings) {
     bindings.setDefaults(savedDefaults);
 }
 
+TEST(KeyCommandCenter, TheWindowQuitsAndClosesByCtrlQAndCtrlWUnlessACommandHoldsTheChord) {
+    KeyBindings& bindings = KeyBindings::shared();
+    const auto savedDefaults = bindings.defaults();
+    const auto savedMap = bindings.map();
+    bindings.setDefaults(builtInKeyBindings());
+    bindings.setMap({});
+    KeyCommandCenter center(bindings);
+    auto window = center.windowShortcuts();
+    EXPECT_EQ(window["quit"].toStringList(), QStringList{"Ctrl+Q"});
+    EXPECT_EQ(window["closeWindow"].toStringList(), QStringList{"Ctrl+W"});
+
+    // A user who bound ⌘W (or ⌃w) to a library command keeps it; quitting is not touched.
+    bindings.setMap({{"window.toggleLibrary", {KeyChord{"w", false, false, false, true}}}});
+    window = center.windowShortcuts();
+    EXPECT_TRUE(window["closeWindow"].toStringList().isEmpty());
+    EXPECT_EQ(window["quit"].toStringList(), QStringList{"Ctrl+Q"});
+    bindings.setMap(savedMap);
+    bindings.setDefaults(savedDefaults);
+}
+
 TEST(LibraryKeyCommands, WhatEachActionDoesInTheLibrary) {
     KeyWorld world;
     auto& s = *world.screen;
