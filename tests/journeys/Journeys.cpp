@@ -1,7 +1,11 @@
 // The journeys a new user takes through Quillar, each run in its own process by tests/journeys/run-journeys.
 #include "tests/journeys/Journeys.h"
 
+#include <algorithm>
+
 #include <QColor>
+#include <QSet>
+#include <QQmlProperty>
 #include <QFileInfo>
 #include <QTest>
 #include <optional>
@@ -47,7 +51,9 @@ QRectF sceneRect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, it
 
 // One Escape closes whatever sheet, dialog or menu is open.
 void expectEscapeCloses(JourneyDriver& d, const QString& what) {
-    if (d.openCovers().isEmpty()) return;
+    const QStringList open = d.openCovers();
+    d.log(what + " shows: " + (open.isEmpty() ? QStringLiteral("no sheet or menu") : open.join(", ")));
+    if (open.isEmpty()) return;
     d.pressKey(Qt::Key_Escape);
     d.settle(300);
     if (const QStringList left = d.openCovers(); !left.isEmpty())
@@ -241,11 +247,16 @@ void toolbar(JourneyDriver& d) {
     for (QQuickItem* control : d.findAll("library.control.")) controls << control->objectName();
     for (const QString& name : controls) {
         const QString id = name.mid(QStringLiteral("library.control.").size());
+        bool pressed = false;
         d.step("toolbar " + id, [&] {
             QQuickItem* control = d.find(name);
             if (!control || !control->isEnabled()) return;
             d.click(control);
             d.settle(400);
+            pressed = true;
+        });
+        if (!pressed) continue;
+        d.step("toolbar " + id + " closed", [&] {
             expectEscapeCloses(d, "toolbar " + id);
             returnToTheLibrary(d);
         });
@@ -281,11 +292,12 @@ void sortMenu(JourneyDriver& d) {
     });
 }
 
-// A disabled entry of the more menu is drawn in the disabled text colour, not only without a hover. False when
-// the menus on screen have no enabled and disabled entries to compare.
+// A disabled entry of the menus on screen is drawn in the disabled text colour, not only without a hover. False
+// when they have no enabled and disabled entries to compare.
 bool disabledEntriesLookDisabled(JourneyDriver& d) {
     QColor enabledColour, disabledColour;
-    for (QQuickItem* entry : d.findAll("library.menu.")) {
+    for (QQuickItem* entry : d.findAll(QString())) {
+        if (!entry->inherits("QQuickMenuItem")) continue;
         auto* label = entry->property("contentItem").value<QQuickItem*>();
         if (!label) continue;
         const QColor colour = label->property("color").value<QColor>();
@@ -301,32 +313,27 @@ void moreMenu(JourneyDriver& d) {
     d.step("more menu", [&] {
         d.click("library.control.moreMenu");
         d.settle(300);
-        disabledEntriesLookDisabled(d);
-    });
-    d.step("sync menu", [&] {
-        // Signed out, the sync menu's entries are disabled, and look it.
-        for (QQuickItem* item : d.findAll(QString()))
-            if (item->inherits("QQuickMenuItem") && item->property("subMenu").value<QObject*>()) {
-                d.click(item);
-                break;
-            }
-        d.settle(400);
-        if (!disabledEntriesLookDisabled(d)) d.fail("the sync menu showed no disabled entry beside an enabled one");
-        d.dismissPopups();
+        // Signed out, the sync submenu's entry is disabled, and looks it.
+        if (!disabledEntriesLookDisabled(d)) d.fail("the more menu showed no disabled entry beside an enabled one");
     });
     QStringList entries;
     for (QQuickItem* entry : d.findAll("library.menu.")) entries << entry->objectName();
     d.dismissPopups();
     d.log("more menu entries: " + entries.join(", "));
     for (const QString& name : entries) {
-        d.step("more menu " + name.mid(QStringLiteral("library.menu.").size()), [&] {
+        const QString id = name.mid(QStringLiteral("library.menu.").size());
+        bool chosen = false;
+        d.step("more menu " + id, [&] {
             d.click("library.control.moreMenu");
             QQuickItem* entry = d.waitForItem(name);
             if (entry->isEnabled()) {
                 d.click(entry);
                 d.settle(500);
-                expectEscapeCloses(d, name);
+                chosen = true;
             }
+        });
+        d.step("more menu " + id + " closed", [&] {
+            if (chosen) expectEscapeCloses(d, name);
             returnToTheLibrary(d);
         });
     }
@@ -371,19 +378,22 @@ void openLocalPDFChooser(JourneyDriver& d) {
 // among them; the search field keeps some room.
 void expectWholeToolbar(JourneyDriver& d, const QString& where) {
     QQuickItem* toolbar = d.waitForItem("library.toolbar");
-    const QRectF bar = sceneRect(toolbar).adjusted(-0.5, -0.5, 0.5, 0.5);
+    QList<QRectF> bars{sceneRect(toolbar).adjusted(-0.5, -0.5, 0.5, 0.5)};
+    if (QQuickItem* bulkBar = d.find("library.bulkBar")) bars << sceneRect(bulkBar).adjusted(-0.5, -0.5, 0.5, 0.5);
     const QRectF window(0, 0, d.window().width(), d.window().height());
     QList<QPair<QString, QRectF>> placed;
     for (QQuickItem* control : d.findAll("library.control.")) {
         const QRectF at = sceneRect(control);
-        if (at.width() < 8 || !bar.contains(at) || !window.contains(at))
-            d.fail(control->objectName() + " is cut off or outside the toolbar " + where);
+        const bool onABar = std::any_of(bars.begin(), bars.end(), [&](const QRectF& bar) { return bar.contains(at); });
+        if (at.width() < 8 || !onABar || !window.contains(at))
+            d.fail(control->objectName() + " is cut off or outside its bar " + where);
         for (const auto& [other, rect] : placed)
             if (rect.intersected(at).width() > 1) d.fail(control->objectName() + " lies over " + other + " " + where);
         placed.append({control->objectName(), at});
     }
     if (!d.find("library.control.sidebarToggle")) d.fail("the sidebar toggle is gone " + where);
-    if (!d.find("library.control.moreMenu")) d.fail("the more menu is gone " + where);
+    // While selecting, Done takes the place of the trailing controls.
+    if (!d.find("library.control.moreMenu") && !d.find("library.control.done")) d.fail("the more menu is gone " + where);
     QQuickItem* search = d.waitForItem("library-search");
     const QRectF field = sceneRect(search);
     if (field.width() < 40 || !window.contains(field)) d.fail("the search field has no room " + where);
@@ -415,6 +425,29 @@ void windowSizes(JourneyDriver& d) {
                 expectSidebarAboveItsFooter(d, where);
             });
         }
+        // Selecting at the smallest size: the bulk bar's controls are all reachable too.
+        d.step("window 640x480 " + name + " selecting", [&] {
+            d.resizeWindow(640, 480);
+            d.click("library.control.moreMenu");
+            d.click("library.menu.select");
+            d.waitForItem("library.bulkBar");
+            d.movePointerAway();
+            expectWholeToolbar(d, "while selecting at 640 × 480, " + name);
+            // Nothing is selected yet: the actions on the selection are disabled and drawn so.
+            QSet<QRgb> enabledColours, disabledColours;
+            for (QQuickItem* control : d.findAll("library.control.")) {
+                const QColor colour = QQmlProperty::read(control, QStringLiteral("icon.color")).value<QColor>();
+                (control->isEnabled() ? enabledColours : disabledColours).insert(colour.rgba());
+            }
+            if (disabledColours.isEmpty()) d.fail("no bulk action is disabled with nothing selected");
+            for (QRgb colour : disabledColours)
+                if (enabledColours.contains(colour))
+                    d.fail("a disabled bulk action is drawn like an enabled control (" + QColor(colour).name() + ")");
+        });
+        d.step("window 640x480 " + name + " selecting done", [&] {
+            d.click("library.control.done");
+            d.waitUntilGone("library.bulkBar");
+        });
     }
     d.setAppearance(0);
     d.resizeWindow(1100, 760);

@@ -219,8 +219,8 @@ SwipeDelegate {
                     font.pixelSize: 11
                     elide: Text.ElideRight
                     Layout.fillWidth: true
-                    Layout.preferredWidth: implicitWidth
-                    Layout.maximumWidth: Math.min(220, implicitWidth)
+                    Layout.preferredWidth: Math.ceil(implicitWidth)
+                    Layout.maximumWidth: Math.min(220, Math.ceil(implicitWidth))
                 }
                 Label { visible: row.yearText.length > 0; text: "·"; color: row.secondary; font.pixelSize: 11 }
                 Label { visible: row.yearText.length > 0; text: row.yearText; color: row.secondary; font.pixelSize: 11 }

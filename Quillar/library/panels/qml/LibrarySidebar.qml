@@ -70,12 +70,26 @@ Pane {
 
     objectName: "library.sidebar"
     padding: 0
-    palette.window: root.dark ? "#1c1c1e" : "#f2f2f7"
-    palette.windowText: root.primary
-    palette.text: root.primary
-    palette.buttonText: root.primary
-    palette.button: root.dark ? "#3a3a3c" : "#e5e5ea"
-    palette.highlight: root.tintColor("blue")
+    // Colours for the enabled groups only, and dimmed text for disabled controls: a colour set on the
+    // palette as a whole would make disabled controls look enabled.
+    palette.active.window: root.dark ? "#1c1c1e" : "#f2f2f7"
+    palette.inactive.window: root.dark ? "#1c1c1e" : "#f2f2f7"
+    palette.disabled.window: root.dark ? "#1c1c1e" : "#f2f2f7"
+    palette.active.windowText: root.primary
+    palette.inactive.windowText: root.primary
+    palette.disabled.windowText: root.tertiary
+    palette.active.text: root.primary
+    palette.inactive.text: root.primary
+    palette.disabled.text: root.tertiary
+    palette.active.buttonText: root.primary
+    palette.inactive.buttonText: root.primary
+    palette.disabled.buttonText: root.tertiary
+    palette.active.button: root.dark ? "#3a3a3c" : "#e5e5ea"
+    palette.inactive.button: root.dark ? "#3a3a3c" : "#e5e5ea"
+    palette.disabled.button: root.dark ? "#3a3a3c" : "#e5e5ea"
+    palette.active.highlight: root.tintColor("blue")
+    palette.inactive.highlight: root.tintColor("blue")
+    palette.disabled.highlight: root.tintColor("blue")
     background: Rectangle { color: root.palette.window }
 
     ColumnLayout {
@@ -359,9 +373,15 @@ Pane {
                                     color: root.tintColor("blue")
                                     opacity: signInButton.enabled ? 1 : 0.5
                                 }
-                                palette.buttonText: "white"
-                                palette.brightText: "white"
-                                palette.highlightedText: "white"
+                                palette.active.buttonText: "white"
+                                palette.inactive.buttonText: "white"
+                                palette.disabled.buttonText: root.tertiary
+                                palette.active.brightText: "white"
+                                palette.inactive.brightText: "white"
+                                palette.disabled.brightText: "white"
+                                palette.active.highlightedText: "white"
+                                palette.inactive.highlightedText: "white"
+                                palette.disabled.highlightedText: "white"
                             }
                             Rectangle {
                                 anchors.fill: signInButton

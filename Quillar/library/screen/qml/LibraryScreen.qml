@@ -183,8 +183,6 @@ Item {
                 anchors.right: parent.right
                 anchors.rightMargin: 20
                 anchors.top: parent.top
-                highlighted: true
-                font.weight: Font.DemiBold
                 text: QuillarText.localized("common.close")
                 onClicked: root.screen.closeTopCover()
             }
