@@ -133,15 +133,15 @@ ApplicationWindow {
     signal quitRequested()
     Shortcut {
         objectName: "window.shortcut.quit"
-        sequences: KeyCommandCenter.windowShortcuts.quit
-        enabled: KeyCommandCenter.windowShortcuts.quit.length > 0
+        sequences: KeyCommandCenter.quitShortcuts
+        enabled: KeyCommandCenter.quitShortcuts.length > 0
         context: Qt.ApplicationShortcut
         onActivated: root.quitRequested()
     }
     Shortcut {
         objectName: "window.shortcut.closeWindow"
-        sequences: KeyCommandCenter.windowShortcuts.closeWindow
-        enabled: KeyCommandCenter.windowShortcuts.closeWindow.length > 0
+        sequences: KeyCommandCenter.closeWindowShortcuts
+        enabled: KeyCommandCenter.closeWindowShortcuts.length > 0
         context: Qt.ApplicationShortcut
         onActivated: root.close()
     }

@@ -57,16 +57,17 @@ QVariantList KeyCommandCenter::libraryShortcuts() const {
     return entries;
 }
 
-QVariantMap KeyCommandCenter::windowShortcuts() const {
-    QStringList taken;
+QVariantList KeyCommandCenter::windowShortcut(const KeyChord& chord) const {
+    const auto sequence = QString::fromStdString(keySequenceText(chord));
     for (const auto& spec : keyActionSpecs())
-        for (const auto& chord : bindings_.binding(spec.id)) taken.append(QString::fromStdString(keySequenceText(chord)));
-    const auto free = [&](const KeyChord& chord) {
-        const auto sequence = QString::fromStdString(keySequenceText(chord));
-        return taken.contains(sequence, Qt::CaseInsensitive) ? QStringList() : QStringList{sequence};
-    };
-    return {{"quit", free(KeyChord{"Q", true})}, {"closeWindow", free(KeyChord{"W", true})}};
+        for (const auto& bound : bindings_.binding(spec.id))
+            if (QString::fromStdString(keySequenceText(bound)).compare(sequence, Qt::CaseInsensitive) == 0) return {};
+    return {sequence};
 }
+
+QVariantList KeyCommandCenter::quitShortcuts() const { return windowShortcut(KeyChord{"Q", true}); }
+
+QVariantList KeyCommandCenter::closeWindowShortcuts() const { return windowShortcut(KeyChord{"W", true}); }
 
 void KeyCommandCenter::resetForTesting() {
     libraryHandler_ = {};

@@ -13,7 +13,9 @@ Item {
     readonly property alias text: tip.text
     // Whether a press since the pointer came over the control put the tip away.
     property bool putAway: false
-    readonly property bool controlPressed: root.parent !== null && root.parent.pressed === true
+    // The control the tip lies over (its parent), whatever its type.
+    readonly property var control: root.parent
+    readonly property bool controlPressed: root.control !== null && root.control.pressed === true
 
     onControlPressedChanged: if (root.controlPressed) root.putAway = true
 

@@ -44,7 +44,7 @@ Dialog {
 
     // The window behind dims as it does behind the other sheets.
     Overlay.modal: Rectangle {
-        color: root.dark ? "#73000000" : "#47000000"
+        color: AppAppearanceStore.dark ? "#73000000" : "#47000000"
     }
 
     header: Label {

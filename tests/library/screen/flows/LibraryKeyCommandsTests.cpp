@@ -125,15 +125,13 @@ TEST(KeyCommandCenter, TheWindowQuitsAndClosesByCtrlQAndCtrlWUnlessACommandHolds
     bindings.setDefaults(builtInKeyBindings());
     bindings.setMap({});
     KeyCommandCenter center(bindings);
-    auto window = center.windowShortcuts();
-    EXPECT_EQ(window["quit"].toStringList(), QStringList{"Ctrl+Q"});
-    EXPECT_EQ(window["closeWindow"].toStringList(), QStringList{"Ctrl+W"});
+    EXPECT_EQ(center.quitShortcuts(), QVariantList{"Ctrl+Q"});
+    EXPECT_EQ(center.closeWindowShortcuts(), QVariantList{"Ctrl+W"});
 
     // A user who bound ⌘W (or ⌃w) to a library command keeps it; quitting is not touched.
     bindings.setMap({{"window.toggleLibrary", {KeyChord{"w", false, false, false, true}}}});
-    window = center.windowShortcuts();
-    EXPECT_TRUE(window["closeWindow"].toStringList().isEmpty());
-    EXPECT_EQ(window["quit"].toStringList(), QStringList{"Ctrl+Q"});
+    EXPECT_TRUE(center.closeWindowShortcuts().isEmpty());
+    EXPECT_EQ(center.quitShortcuts(), QVariantList{"Ctrl+Q"});
     bindings.setMap(savedMap);
     bindings.setDefaults(savedDefaults);
 }
