@@ -98,6 +98,10 @@ function(quillar_add_area_qml_modules)
     if(QCoro6_FOUND)
       target_link_libraries(${target} PUBLIC QCoro6::Core)
     endif()
+    if(area STREQUAL "app")
+      # The single instance's local socket.
+      target_link_libraries(${target} PRIVATE Qt6::Network)
+    endif()
     qt_add_qml_module(${target}
       URI Quillar.${Area}
       VERSION 1.0

@@ -1,5 +1,6 @@
 // Process entry: claim the single instance (or hand the launch to the running one), then the Qt application, the
 // start-up steps, the window and its delegate.
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -21,6 +22,7 @@
 #include "Platform/desktop/SingleInstanceInbox.h"
 #include "Platform/power/PowerSource.h"
 #include "Quillar/app/RenamePaperFileCommand.h"
+#include "Quillar/app/models/LocalSingleInstance.h"
 #include "Quillar/app/models/QuillarApp.h"
 #include "Quillar/app/models/QuillarAppDelegate.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
@@ -120,6 +122,36 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    // The lock in the runtime folder: the only guard where no session bus runs, and the meeting point of launches
+    // with and without one. A launch that finds it taken hands its files over the instance's local socket.
+    quillar::LocalSingleInstance local;
+    QString localProblem;
+    switch (local.claim()) {
+        case quillar::LocalSingleInstance::Claim::instance:
+            break;
+        case quillar::LocalSingleInstance::Claim::failed:
+            localProblem = local.problem();
+            break;
+        case quillar::LocalSingleInstance::Claim::taken: {
+            std::vector<std::string> uris;
+            for (const QUrl& url : urls) uris.push_back(url.toString(QUrl::FullyEncoded).toStdString());
+            quillar::LocalSingleInstance::Handover handover;
+            {
+                int handingArgc = 1;
+                QCoreApplication handing(handingArgc, argv);  // the socket needs an application, not a display
+                handover = local.handOver(uris, activationToken.toStdString());
+            }
+            if (handover == quillar::LocalSingleInstance::Handover::delivered) return 0;
+            if (handover == quillar::LocalSingleInstance::Handover::failed) {
+                // A second window on the same data folder would share its stores: give up instead.
+                std::fprintf(stderr, "Quillar is running but did not answer: %s\n",
+                             local.problem().toLocal8Bit().constData());
+                return 1;
+            }
+            break;  // the instance ended meanwhile: this launch holds the lock now
+        }
+    }
+
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("Quillar");
     QGuiApplication::setOrganizationName("Quillar");
@@ -138,9 +170,15 @@ int main(int argc, char* argv[]) {
                 for (const QString& uri : uris) quillar::QuillarApp::handleOpenURL(QUrl(uri));
         });
     });
+    if (local.holdsLock() &&
+        !local.listen([&inbox](const quillar::platform::SingleInstance::Request& request) { inbox.receive(request); }))
+        localProblem = local.problem();
     quillar::installQtApplicationState();
     if (role == quillar::platform::SingleInstance::Role::alone)
-        quillar::DiagnosticsLog::append("mac-window", "no session bus; running alone: " + instance.problem());
+        quillar::DiagnosticsLog::append("single-instance", "no session bus (" + instance.problem() +
+                                                               "); later launches hand over through the runtime folder");
+    if (!localProblem.isEmpty())
+        quillar::DiagnosticsLog::append("single-instance", "runtime folder lock not usable: " + localProblem.toStdString());
 
     auto services = quillar::QuillarApp::Services::standard();
     services.registerIndexMaintenance = [&app] { registerIndexMaintenance(app); };

@@ -46,5 +46,5 @@ TEST(FindTintColor, CasesComponentsAndLabels) {
               (RGBAColor{1, 122 / 255.0, 112 / 255.0, 0.46}));
     EXPECT_EQ(findTintFillColor(FindTintColor::red, false).alpha, 0.34);
     EXPECT_EQ(uiColor(QuillarPenColor::orange), (RGBAColor{0.90, 0.49, 0.05, 1}));
-    EXPECT_EQ(allCases<SignInFailureNotice>().size(), 2u);
+    EXPECT_EQ(allCases<SignInFailureNotice>().size(), 3u);
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "Platform/defaults/Defaults.h"
 #include "Quillar/foundation/preferences/FindTintColor.h"
@@ -30,6 +32,29 @@ TEST(WebLinks, OnlyWebAndMailLinksAreOpened) {
     for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "smb://host/share", "http:", "https:///path",
                             "/usr/bin/xterm", "", "quillar-zozudu://open?doc=1"})
         EXPECT_FALSE(isOpenableWebLink(url)) << url;
+}
+
+TEST(WebLinks, LegalPagesFollowTheSiteLanguage) {
+    const std::vector<std::pair<std::string, std::optional<std::string>>> languages{
+        {"en-US", "en"},        {"pt-PT", "pt-BR"}, {"zh-TW", "zh-Hant"}, {"zh-Hant-HK", "zh-Hant"},
+        {"zh_Hans_CN", "zh-Hans"}, {"zh", "zh-Hans"}, {"no", "nb"},          {"in", "id"},
+        {"uk", std::nullopt},   {"", std::nullopt}, {"--", std::nullopt}};
+    for (const auto& [code, web] : languages) EXPECT_EQ(webLanguageCode(code), web) << code;
+
+    EXPECT_EQ(legalPageURL("terms", "en"), "https://quillar.app/legal/terms.html");
+    EXPECT_EQ(legalPageURL("terms", "ja-JP"), "https://quillar.app/legal/terms-ja.html");
+    EXPECT_EQ(legalPrivacyURL("en"), "https://quillar.app/legal/privacy-en.html");
+    EXPECT_EQ(legalPrivacyURL("uk"), "https://quillar.app/legal/privacy.html");
+
+    EXPECT_EQ(legalLinkedMarkdown("I agree to the [Terms of Use](terms) and the [Privacy Notice](privacy).", "ja"),
+              "I agree to the [Terms of Use](https://quillar.app/legal/terms-ja.html) and the "
+              "[Privacy Notice](https://quillar.app/legal/privacy-ja.html).");
+    EXPECT_EQ(legalLinkedMarkdown("See [elsewhere](https://example.org) [a] (b) [c](", "en"),
+              "See elsewhere [a] (b) [c](");
+
+    EXPECT_EQ(styledTextWithLinks("No account? [Create one](https://x.example/r?a=1&b=2) <now>."),
+              "No account? <a href=\"https://x.example/r?a=1&amp;b=2\">Create one</a> &lt;now&gt;.");
+    EXPECT_EQ(styledTextWithLinks("[a [b](c) & [d]"), "[a <a href=\"c\">b</a> &amp; [d]");
 }
 
 TEST(FindTint, StoredChoiceWithRedFallbackAndItsTwoAppearances) {

@@ -8,6 +8,9 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QProcess>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
@@ -286,10 +289,15 @@ int JourneyDriver::threadsNamed(const QString& name) {
     return count;
 }
 
-int JourneyDriver::runSecondLaunch(const QStringList& arguments, int milliseconds) {
+int JourneyDriver::runSecondLaunch(const QStringList& arguments, int milliseconds,
+                                   const QList<QPair<QString, QString>>& changes) {
     QProcess launch;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_GENERIC_PLUGINS");
+    for (const auto& [name, value] : changes) {
+        if (value.isEmpty()) environment.remove(name);
+        else environment.insert(name, value);
+    }
     launch.setProcessEnvironment(environment);
     launch.setProcessChannelMode(QProcess::ForwardedChannels);
     launch.start(QCoreApplication::applicationFilePath(), arguments);
@@ -305,6 +313,72 @@ void JourneyDriver::closeWindow() {
     beatsWatched = false;  // quitting may take the main thread for a while; the deadline watches it now
     quitDeadline = nowMilliseconds() + 30000;
     window().close();
+}
+
+void JourneyDriver::quitWith(const QKeySequence& sequence) {
+    log("pressing " + sequence.toString(QKeySequence::PortableText) + "; Quillar must end within 30 s");
+    beatsWatched = false;
+    quitDeadline = nowMilliseconds() + 30000;
+    QTest::keySequence(&window(), sequence);
+    // The window goes at once; the process follows once the quit guard lets it.
+    waitFor([this] { return !window().isVisible(); }, "the window to close after " +
+                                                         sequence.toString(QKeySequence::PortableText), 5000);
+}
+
+QVariant JourneyDriver::evaluate(const QString& expression) {
+    // The window is the root object of the application's main QML file.
+    QQmlContext* context = qmlContext(&window());
+    if (!context) fail("the window was not made from QML");
+    QQmlExpression evaluation(context, &window(), expression);
+    const QVariant result = evaluation.evaluate();
+    if (evaluation.hasError()) fail("could not evaluate " + expression + ": " + evaluation.error().toString());
+    return result;
+}
+
+void JourneyDriver::setAppearance(int preference) {
+    evaluate(QStringLiteral("AppAppearanceStore.preference = %1").arg(preference));
+    settle(500);
+}
+
+QStringList JourneyDriver::openCovers() {
+    QStringList open;
+    for (QQuickItem* item : findAll(QString())) {
+        const QString name = item->objectName();
+        if ((name.endsWith("Cover") || name.endsWith("Sheet") || name == "webLinkNotice") && item->isVisible())
+            open << name;
+    }
+    QList<QObject*> objects = window().contentItem()->findChildren<QObject*>();
+    objects += window().findChildren<QObject*>();
+    for (QObject* object : objects)
+        if (object->inherits("QQuickPopup") && !object->inherits("QQuickToolTip") && object->property("opened").toBool())
+            open << (object->objectName().isEmpty() ? QString::fromLatin1(object->metaObject()->className())
+                                                    : object->objectName());
+    open.removeDuplicates();
+    return open;
+}
+
+QStringList JourneyDriver::visibleToolTips() {
+    // The attached tips share one tool tip that belongs to no item; its drawn item lies in the window's overlay,
+    // beside the content.
+    QQuickItem* root = window().contentItem();
+    while (root->parentItem()) root = root->parentItem();
+    QList<QQuickItem*> items;
+    collectItems(root, items);
+    QStringList tips;
+    for (QQuickItem* item : items) {
+        QObject* popup = item->parent();
+        if (item->inherits("QQuickPopupItem") && popup && popup->inherits("QQuickToolTip") &&
+            popup->property("visible").toBool())
+            tips << popup->property("text").toString();
+    }
+    tips.removeDuplicates();
+    return tips;
+}
+
+void JourneyDriver::hover(QQuickItem* item) {
+    if (!item) fail("nothing to hover");
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseMove(&window(), centre.toPoint());
 }
 
 }  // namespace quillar::journeys

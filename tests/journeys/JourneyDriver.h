@@ -72,10 +72,26 @@ public:
     // Threads of the named serial queue that this process runs.
     static int threadsNamed(const QString& name);
 
-    // Runs a second launch of the same program with `arguments` (without this agent) and waits for it to end.
-    int runSecondLaunch(const QStringList& arguments, int milliseconds = 20000);
+    // Runs a second launch of the same program with `arguments` (without this agent) and waits for it to end;
+    // `environment` adds to (or, with an empty value, removes from) the launch's environment.
+    int runSecondLaunch(const QStringList& arguments, int milliseconds = 20000,
+                        const QList<QPair<QString, QString>>& environment = {});
     // Closes the window as its close button does; from then on the process must end within 30 seconds.
     void closeWindow();
+    // Presses the keys that quit or close; from then on the process must end within 30 seconds.
+    void quitWith(const QKeySequence& sequence);
+
+    // Sets the app appearance (0 system, 1 light, 2 dark) as the settings would.
+    void setAppearance(int preference);
+    // Evaluates a QML expression in the scope of the window's root object (its imports apply).
+    QVariant evaluate(const QString& expression);
+    // Sheets, dialogs and menus on screen now: shown items whose objectName ends in "Cover" or "Sheet", and open
+    // popups (by objectName, or class name when unnamed).
+    QStringList openCovers();
+    // The tool tips on screen now, by their text.
+    QStringList visibleToolTips();
+    // Moves the pointer onto the item's centre and leaves it there.
+    void hover(QQuickItem* item);
 
 private:
     explicit JourneyDriver(QString journey, Runner runner);

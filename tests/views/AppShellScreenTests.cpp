@@ -11,6 +11,8 @@
 #include "Quillar/app/models/RootViewModel.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/foundation/interface/models/AppLanguageStore.h"
+#include "Quillar/foundation/interface/models/DesktopOpener.h"
+#include "Quillar/foundation/interface/models/WebLinkOpener.h"
 #include "Quillar/help/models/OnboardingStore.h"
 #include "Quillar/settings/models/AppAppearanceStore.h"
 #include "Quillar/sync/models/CloudKitBackupController.h"
@@ -105,6 +107,76 @@ TEST_F(AppShellScreenTests, RootViewOnboardingBlankTermsAndRestoreAlert) {
     auto* alert = findObject(root.get(), "root.restoreAlert");
     ASSERT_TRUE(alert);
     EXPECT_TRUE(alert->property("visible").toBool());
+
+    problems += capture.messages() + engine.takeWarnings();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+}
+
+TEST_F(AppShellScreenTests, TheTermsSheetLinksToTheTermsAndSaysTheyChangedOnlyAfterAnEarlierVersion) {
+    ZozuduSession::shared().setSignedIn(std::nullopt);
+    for (const bool earlierVersion : {false, true}) {
+        SCOPED_TRACE(earlierVersion ? "an earlier version accepted" : "a first run");
+        onboard(false);
+        if (earlierVersion) {
+            platform::Defaults::standard().setString(OnboardingStore::acceptedTermsVersionKey, "2020-01-01");
+            OnboardingStore::shared().reload();
+        }
+        QmlTestEngine engine;
+        QtWarningCapture capture;
+        QStringList problems;
+        auto root = engine.create(qmlUrl("app", "Main.qml"),
+                                  {{"language", QVariant::fromValue(&AppLanguageStore::shared())}}, problems);
+        auto* window = qobject_cast<QQuickWindow*>(root.get());
+        ASSERT_TRUE(window) << problems.join('\n').toStdString();
+        window->resize(900, 640);
+        queue_->runPending();
+        showAndSettle(*window);
+        EXPECT_TRUE(findObject(root.get(), "root.termsSheet")->property("visible").toBool());
+        auto* body = findObject(root.get(), "terms.body");
+        auto* statement = findObject(root.get(), "terms.statement");
+        ASSERT_TRUE(body && statement);
+        const QString said = body->property("text").toString();
+        EXPECT_EQ(said.contains("changed"), earlierVersion) << said.toStdString();
+        const QString links = statement->property("text").toString();
+        EXPECT_TRUE(links.contains("href=\"https://quillar.app/legal/terms.html\"")) << links.toStdString();
+        EXPECT_TRUE(links.contains("href=\"https://quillar.app/legal/privacy-en.html\"")) << links.toStdString();
+        if (earlierVersion) shoot(*window, "app-root-terms-changed");
+        problems += capture.messages() + engine.takeWarnings();
+        EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    }
+}
+
+TEST_F(AppShellScreenTests, AWebLinkNoBrowserOpenedIsSaidWithItsAddressToCopy) {
+    QmlTestEngine engine;
+    QtWarningCapture capture;
+    QStringList problems;
+    onboard(true);
+    ZozuduSession::shared().setSignedIn(std::nullopt);
+    auto root = engine.create(qmlUrl("app", "Main.qml"),
+                              {{"language", QVariant::fromValue(&AppLanguageStore::shared())}}, problems);
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    ASSERT_TRUE(window) << problems.join('\n').toStdString();
+    window->resize(900, 640);
+    queue_->runPending();
+    showAndSettle(*window);
+    auto* card = findItem(window->contentItem(), "webLinkNotice.card");
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(card->isVisible());
+
+    setDesktopOpenerForTesting([](const QUrl&) { return false; });
+    EXPECT_FALSE(WebLinkOpener::openWebLink(QUrl("https://www.zozudu.org/user/register")));
+    setDesktopOpenerForTesting({});
+    showAndSettle(*window);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(findObject(root.get(), "webLinkNotice.address")->property("text").toString(),
+              "https://www.zozudu.org/user/register");
+    shoot(*window, "app-weblink-notice");
+
+    auto* close = findItem(window->contentItem(), "webLinkNotice.close");
+    ASSERT_TRUE(close);
+    clickAt(*window, close->mapToScene(QPointF(close->width() / 2, close->height() / 2)));
+    EXPECT_TRUE(WebLinkOpener::shared().unopenedAddress().isEmpty());
+    EXPECT_FALSE(card->isVisible());
 
     problems += capture.messages() + engine.takeWarnings();
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();

@@ -15,6 +15,7 @@
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
 #include "Quillar/library/panels/OpenDocumentsSession.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
+#include "Quillar/foundation/text/L10nCatalog.h"
 #include "tests/support/HostedQml.h"
 #include "tests/support/QmlTesting.h"
 #include "tests/support/Screenshot.h"
@@ -60,6 +61,23 @@ TEST(PaperSearchField, KeepsFocusAndPresentationInStepAndClears) {
     EXPECT_FALSE(clear->isVisible());
     EXPECT_TRUE(field->hasActiveFocus());  // clearing keeps the focus
 
+    EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
+TEST(PaperSearchField, EscapeClearsTheSearchAndLeavesTheField) {
+    IsolatedAppFolders folders;
+    Loaded view("PaperSearchField.qml", {{"tracksPresentation", true}, {"text", "attention"}}, 320, 60);
+    ASSERT_TRUE(view.object) << view.problems.join('\n').toStdString();
+    auto* field = view.item("paper-search");
+    ASSERT_TRUE(field);
+    field->forceActiveFocus();
+    ASSERT_TRUE(view.object->property("isPresented").toBool());
+    view.key(Qt::Key_Escape);
+    EXPECT_EQ(view.object->property("text").toString(), "");
+    EXPECT_FALSE(field->hasActiveFocus());
+    EXPECT_FALSE(view.object->property("isPresented").toBool());
+    view.key(Qt::Key_A);  // the keys no longer go to the field
+    EXPECT_EQ(view.object->property("text").toString(), "");
     EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
 }
 
@@ -191,6 +209,27 @@ TEST(LibraryScreenViews, TheWebDAVSetUpCoverSaysWhyAndRunsTheFollowUpOnceClosed)
     s.closeTopCover();
     EXPECT_FALSE(cover->isVisible());
     EXPECT_FALSE(s.webDAVSetup());
+    EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
+TEST(LibraryScreenViews, APlaceholderOpensEachTimeItIsAskedForLikeAnAlertAndEscapeClosesIt) {
+    ScreenScene scene;
+    auto& s = *scene.screen;
+    Loaded view("LibraryScreen.qml", {{"screen", QVariant::fromValue(&s)}}, 900, 560);
+    ASSERT_TRUE(view.object) << view.problems.join('\n').toStdString();
+    auto* dialog = view.find("library.unavailableCover");
+    ASSERT_TRUE(dialog);
+    for (int time = 0; time < 2; ++time) {
+        s.setShowAppSettings(true);
+        showAndSettle(*view.window);
+        EXPECT_TRUE(dialog->property("opened").toBool() || dialog->property("visible").toBool()) << time;
+        EXPECT_EQ(dialog->property("title").toString(), QString::fromStdString(L10nCatalog::localizedText("library.settings.title")));
+        if (time == 0) view.screenshots("library-placeholder-dialog");
+        view.key(Qt::Key_Escape);
+        showAndSettle(*view.window);
+        EXPECT_FALSE(s.showAppSettings()) << time;
+        EXPECT_FALSE(dialog->property("visible").toBool()) << time;
+    }
     EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
 }
 

@@ -11,7 +11,7 @@
 #include "Quillar/app/models/AppUpdateAction.h"
 #include "Quillar/app/models/MacRenovixUpdateController.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
-#include "Quillar/foundation/interface/models/DesktopOpener.h"
+#include "Quillar/foundation/interface/models/WebLinkOpener.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"
 
@@ -99,7 +99,8 @@ void AppUpdatePresenter::dismissRecommendation() {
 void AppUpdatePresenter::openUpdatePage() {
     // A policy address of another scheme (file:, javascript:) could start a local program: only https opens.
     const std::string address = decision_.url && isHTTPS(*decision_.url) ? *decision_.url : builtInUpdatePage();
-    openWithDesktop(QUrl(QString::fromStdString(address)));
+    // A page no browser opened is said on screen, with its address to copy.
+    WebLinkOpener::openWebLink(QUrl(QString::fromStdString(address)));
 }
 
 void AppUpdatePresenter::performUpdate(bool required) {

@@ -27,6 +27,9 @@ QuillarAppDelegate::QuillarAppDelegate(QQuickWindow& window, QObject* parent)
         // The window was closed (hidden) by the user: closing waits for background work.
         if (visibility == QWindow::Hidden && !closing_) closeApplication();
     });
+    // The window asks to quit (Ctrl+Q); a window without the signal (tests) just has no such request.
+    if (window.metaObject()->indexOfSignal("quitRequested()") >= 0)
+        connect(&window, SIGNAL(quitRequested()), this, SLOT(closeApplication()));
     notePhase();
 }
 
@@ -41,7 +44,7 @@ void QuillarAppDelegate::notePhase() {
 void QuillarAppDelegate::openFromAnotherLaunch(const QStringList& uris, const QString& activationToken) {
     for (const QString& uri : uris) QuillarApp::handleOpenURL(QUrl(uri));
     if (!window_ || closing_) return;
-    DiagnosticsLog::append("mac-window", uris.isEmpty() ? "a second window was asked for; kept the one in use"
+    DiagnosticsLog::append("single-instance", uris.isEmpty() ? "a second window was asked for; kept the one in use"
                                                         : "a second launch handed over " + std::to_string(uris.size()) +
                                                               " item(s); kept the window in use");
     // Wayland activates a window only with a token from the launcher.

@@ -24,7 +24,10 @@ public:
     // URIs from a later launch (or none, for an activation): each is handled as a handed-over URL, then the
     // window is shown, raised and activated with the launcher's activation token.
     void openFromAnotherLaunch(const QStringList& uris, const QString& activationToken);
-    // Closing, SIGTERM or SIGINT: hide the window and quit once background tasks are done (or expired).
+
+public slots:
+    // Closing, quitting (the window's quitRequested signal), SIGTERM or SIGINT: hide the window and quit once
+    // background tasks are done (or expired).
     void closeApplication();
 
 private:

@@ -1,8 +1,10 @@
 #include "Quillar/app/models/RootViewModel.h"
 
+#include "Platform/defaults/Defaults.h"
 #include "Quillar/app/LaunchTiming.h"
 #include "Quillar/app/WhatsNewRetryLoop.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
+#include "Quillar/foundation/interface/WebLinks.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/help/models/HintCenter.h"
 #include "Quillar/help/models/OnboardingStore.h"
@@ -45,6 +47,15 @@ RootViewModel::Content RootViewModel::content() const {
 }
 
 bool RootViewModel::showsTermsSheet() const { return OnboardingStore::shared().needsTermsAcceptance(); }
+
+bool RootViewModel::termsChanged() const {
+    return platform::Defaults::standard().stringForKey(OnboardingStore::acceptedTermsVersionKey).has_value();
+}
+
+QString RootViewModel::termsStatement() const {
+    return QString::fromStdString(styledTextWithLinks(legalLinkedMarkdown(
+        L10nCatalog::localizedText("terms.consent.agree"), L10nCatalog::resolvedLanguageCode())));
+}
 
 bool RootViewModel::showsRestoreAlert() const { return CloudKitBackupController::shared().showRestoreCompleted(); }
 

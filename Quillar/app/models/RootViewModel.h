@@ -25,6 +25,11 @@ class RootViewModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(Content content READ content NOTIFY contentChanged)
     Q_PROPERTY(bool showsTermsSheet READ showsTermsSheet NOTIFY contentChanged)
+    // Whether the sheet asks again after an earlier version was accepted (the terms changed), rather than for the
+    // first time.
+    Q_PROPERTY(bool termsChanged READ termsChanged NOTIFY contentChanged)
+    // The sheet's statement: styled text whose links point at the terms and the privacy notice for the language.
+    Q_PROPERTY(QString termsStatement READ termsStatement NOTIFY contentChanged)
     Q_PROPERTY(bool showsRestoreAlert READ showsRestoreAlert NOTIFY alertsChanged)
     Q_PROPERTY(QString restoreAlertTitle READ restoreAlertTitle CONSTANT)
     Q_PROPERTY(QString restoreAlertMessage READ restoreAlertMessage NOTIFY alertsChanged)
@@ -46,6 +51,8 @@ public:
 
     Content content() const;
     bool showsTermsSheet() const;
+    bool termsChanged() const;
+    QString termsStatement() const;
     bool showsRestoreAlert() const;
     QString restoreAlertTitle() const;
     QString restoreAlertMessage() const;

@@ -35,28 +35,65 @@ ApplicationWindow {
     }
     readonly property var colors: windowPalette.colors
 
-    palette.window: colors.window
-    palette.windowText: colors.windowText
-    palette.base: colors.base
-    palette.alternateBase: colors.alternateBase
-    palette.text: colors.text
-    palette.button: colors.button
-    palette.buttonText: colors.buttonText
-    palette.highlight: colors.highlight
-    palette.highlightedText: colors.highlightedText
-    palette.placeholderText: colors.placeholderText
-    palette.light: colors.light
-    palette.midlight: colors.midlight
-    palette.mid: colors.mid
-    palette.dark: colors.dark
-    palette.shadow: colors.shadow
-    palette.toolTipBase: colors.toolTipBase
-    palette.toolTipText: colors.toolTipText
-    palette.brightText: colors.brightText
-    palette.link: colors.link
-    palette.disabled.text: colors.disabledText
+    // Each colour group is set on its own: a colour set on the palette as a whole would land in the disabled group
+    // too, and disabled controls would look like enabled ones.
+    palette.active.window: colors.window
+    palette.active.windowText: colors.windowText
+    palette.active.base: colors.base
+    palette.active.alternateBase: colors.alternateBase
+    palette.active.text: colors.text
+    palette.active.button: colors.button
+    palette.active.buttonText: colors.buttonText
+    palette.active.highlight: colors.highlight
+    palette.active.highlightedText: colors.highlightedText
+    palette.active.placeholderText: colors.placeholderText
+    palette.active.light: colors.light
+    palette.active.midlight: colors.midlight
+    palette.active.mid: colors.mid
+    palette.active.dark: colors.dark
+    palette.active.shadow: colors.shadow
+    palette.active.toolTipBase: colors.toolTipBase
+    palette.active.toolTipText: colors.toolTipText
+    palette.active.brightText: colors.brightText
+    palette.active.link: colors.link
+    palette.inactive.window: colors.window
+    palette.inactive.windowText: colors.windowText
+    palette.inactive.base: colors.base
+    palette.inactive.alternateBase: colors.alternateBase
+    palette.inactive.text: colors.text
+    palette.inactive.button: colors.button
+    palette.inactive.buttonText: colors.buttonText
+    palette.inactive.highlight: colors.highlight
+    palette.inactive.highlightedText: colors.highlightedText
+    palette.inactive.placeholderText: colors.placeholderText
+    palette.inactive.light: colors.light
+    palette.inactive.midlight: colors.midlight
+    palette.inactive.mid: colors.mid
+    palette.inactive.dark: colors.dark
+    palette.inactive.shadow: colors.shadow
+    palette.inactive.toolTipBase: colors.toolTipBase
+    palette.inactive.toolTipText: colors.toolTipText
+    palette.inactive.brightText: colors.brightText
+    palette.inactive.link: colors.link
+    palette.disabled.window: colors.window
     palette.disabled.windowText: colors.disabledWindowText
+    palette.disabled.base: colors.base
+    palette.disabled.alternateBase: colors.alternateBase
+    palette.disabled.text: colors.disabledText
+    palette.disabled.button: colors.button
     palette.disabled.buttonText: colors.disabledButtonText
+    palette.disabled.highlight: colors.highlight
+    palette.disabled.highlightedText: colors.highlightedText
+    palette.disabled.placeholderText: colors.placeholderText
+    palette.disabled.light: colors.light
+    palette.disabled.midlight: colors.midlight
+    palette.disabled.mid: colors.mid
+    palette.disabled.dark: colors.dark
+    palette.disabled.shadow: colors.shadow
+    palette.disabled.toolTipBase: colors.toolTipBase
+    palette.disabled.toolTipText: colors.toolTipText
+    palette.disabled.brightText: colors.brightText
+    palette.disabled.link: colors.link
 
     WindowPalette {
         id: windowPalette
@@ -83,6 +120,30 @@ ApplicationWindow {
                 }
             }
         }
+    }
+
+    // A web link no browser opened: said at the foot of the window, with its address to copy.
+    WebLinkNotice {
+        anchors.fill: parent
+        z: 20
+    }
+
+    // Quitting (Ctrl+Q) goes through the quit guard, as closing does; Ctrl+W closes the window. Both are the
+    // window's own, as a menu bar would have them; a keyboard command bound to the same chord keeps it.
+    signal quitRequested()
+    Shortcut {
+        objectName: "window.shortcut.quit"
+        sequences: KeyCommandCenter.quitShortcuts
+        enabled: KeyCommandCenter.quitShortcuts.length > 0
+        context: Qt.ApplicationShortcut
+        onActivated: root.quitRequested()
+    }
+    Shortcut {
+        objectName: "window.shortcut.closeWindow"
+        sequences: KeyCommandCenter.closeWindowShortcuts
+        enabled: KeyCommandCenter.closeWindowShortcuts.length > 0
+        context: Qt.ApplicationShortcut
+        onActivated: root.close()
     }
 
     // The update prompts go into the root view's slot.

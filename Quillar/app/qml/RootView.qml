@@ -201,6 +201,8 @@ Item {
                 id: sheet
                 anchors.fill: parent
                 anchors.margins: 24
+                termsChanged: rootModel.termsChanged
+                statement: rootModel.termsStatement
                 onAccepted: rootModel.acceptTerms()
             }
         }

@@ -4,11 +4,12 @@
 
 namespace quillar {
 
-enum class SignInFailureNotice { network, other };
+// `unavailable`: sign-in cannot run in this build (no Zozudu client is built in).
+enum class SignInFailureNotice { network, other, unavailable };
 
 template <>
 struct EnumRawValues<SignInFailureNotice> {
-    static constexpr std::array<std::string_view, 2> values = {"network", "other"};
+    static constexpr std::array<std::string_view, 3> values = {"network", "other", "unavailable"};
 };
 
 }  // namespace quillar

@@ -31,7 +31,9 @@ LibraryDocumentListPlan LibraryDocumentListPlan::make(const Facts& facts) {
 
 LibraryDocumentListPlan::EmptyState LibraryDocumentListPlan::emptyState(
     const std::string& searchQuery, const std::optional<LibraryReadingStatus>& status,
-    const LibraryCollectionFilter& filter, bool isSignedIn, bool isSyntheticFixture) {
+    const LibraryCollectionFilter& filter, bool isSignedIn, bool isSyntheticFixture, bool catalogIsEmpty) {
+    // Signed out with no papers at all, no search or filter could find one: say how to get papers.
+    if (!isSignedIn && !isSyntheticFixture && catalogIsEmpty) return {"library.empty.signed_out", std::nullopt};
     const auto trimmed = trimmingWhitespaceAndNewlines(std::string_view(searchQuery));
     if (!trimmed.empty()) return {"library.empty.search", trimmed};
     if (status) {

@@ -36,8 +36,11 @@ struct LibraryDocumentListPlan {
         std::optional<std::string> argument;
         bool operator==(const EmptyState&) const = default;
     };
+    // `catalogIsEmpty`: the library holds no papers at all, whatever the filters (signed out without the sample
+    // library); then no search "matches nothing".
     static EmptyState emptyState(const std::string& searchQuery, const std::optional<LibraryReadingStatus>& status,
-                                 const LibraryCollectionFilter& filter, bool isSignedIn, bool isSyntheticFixture);
+                                 const LibraryCollectionFilter& filter, bool isSignedIn, bool isSyntheticFixture,
+                                 bool catalogIsEmpty = false);
     static std::string emptyStateText(const EmptyState& state);
 };
 

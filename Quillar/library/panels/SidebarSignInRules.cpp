@@ -7,7 +7,18 @@ namespace quillar {
 std::optional<SignInFailureNotice> signInNotice(std::optional<QuillarAnalytics::FailureReason> outcome) {
     using Reason = QuillarAnalytics::FailureReason;
     if (!outcome || *outcome == Reason::cancelled) return std::nullopt;
-    return *outcome == Reason::network ? SignInFailureNotice::network : SignInFailureNotice::other;
+    if (*outcome == Reason::network) return SignInFailureNotice::network;
+    if (*outcome == Reason::notConfigured) return SignInFailureNotice::unavailable;
+    return SignInFailureNotice::other;
+}
+
+const char* signInNoticeKey(SignInFailureNotice notice) {
+    switch (notice) {
+        case SignInFailureNotice::network: return "library.sign_in.failed.network";
+        case SignInFailureNotice::unavailable: return "library.sign_in.unavailable";
+        case SignInFailureNotice::other: break;
+    }
+    return "library.sign_in.failed";
 }
 
 bool sampleCollectionsVisible(const std::vector<RemoteCollection>& collections,

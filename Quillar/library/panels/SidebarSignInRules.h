@@ -12,8 +12,12 @@
 
 namespace quillar {
 
-// None after a success or a cancel; `network` for a network failure; `other` for every other reason.
+// None after a success or a cancel; `network` for a network failure; `unavailable` when sign-in is not configured
+// (no Zozudu client in this build); `other` for every other reason.
 std::optional<SignInFailureNotice> signInNotice(std::optional<QuillarAnalytics::FailureReason> outcome);
+
+// The catalogue key of the notice's text.
+const char* signInNoticeKey(SignInFailureNotice notice);
 
 // Only while the library has collections and at least one sample document (an id beginning with "sample-").
 bool sampleCollectionsVisible(const std::vector<RemoteCollection>& collections,

@@ -57,6 +57,18 @@ QVariantList KeyCommandCenter::libraryShortcuts() const {
     return entries;
 }
 
+QVariantList KeyCommandCenter::windowShortcut(const KeyChord& chord) const {
+    const auto sequence = QString::fromStdString(keySequenceText(chord));
+    for (const auto& spec : keyActionSpecs())
+        for (const auto& bound : bindings_.binding(spec.id))
+            if (QString::fromStdString(keySequenceText(bound)).compare(sequence, Qt::CaseInsensitive) == 0) return {};
+    return {sequence};
+}
+
+QVariantList KeyCommandCenter::quitShortcuts() const { return windowShortcut(KeyChord{"Q", true}); }
+
+QVariantList KeyCommandCenter::closeWindowShortcuts() const { return windowShortcut(KeyChord{"W", true}); }
+
 void KeyCommandCenter::resetForTesting() {
     libraryHandler_ = {};
     setLibraryIsCovered(false);

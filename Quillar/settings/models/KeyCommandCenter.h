@@ -5,6 +5,7 @@
 // library's shortcuts are its actions' current chords as key sequences. Main thread only.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -29,6 +30,11 @@ class KeyCommandCenter : public QObject {
     // One entry per action that has a chord: {action: raw value, sequences: key sequences, plain: true when a
     // sequence has neither Ctrl nor Alt (it must not take keys from a text field)}.
     Q_PROPERTY(QVariantList libraryShortcuts READ libraryShortcuts NOTIFY shortcutsChanged)
+    // The window's own commands, which a desktop menu bar would carry: quitting (["Ctrl+Q"]) and closing the
+    // window (["Ctrl+W"]). They are fixed, not bindings; a chord that a keyboard command is bound to stays that
+    // command's, and the window command then has none.
+    Q_PROPERTY(QVariantList quitShortcuts READ quitShortcuts NOTIFY shortcutsChanged)
+    Q_PROPERTY(QVariantList closeWindowShortcuts READ closeWindowShortcuts NOTIFY shortcutsChanged)
 
 public:
     using Handler = std::function<void(KeyAction)>;
@@ -54,6 +60,8 @@ public:
     Q_INVOKABLE bool dispatch(const QString& actionRawValue);
 
     QVariantList libraryShortcuts() const;
+    QVariantList quitShortcuts() const;
+    QVariantList closeWindowShortcuts() const;
 
     void resetForTesting();
 
@@ -65,6 +73,9 @@ signals:
 private:
     friend KeyCommandCenter& sharedInstance<KeyCommandCenter>();
     KeyCommandCenter();
+
+    // The chord's sequence, unless a keyboard command is bound to it.
+    QVariantList windowShortcut(const KeyChord& chord) const;
 
     KeyBindings& bindings_;
     Handler libraryHandler_;

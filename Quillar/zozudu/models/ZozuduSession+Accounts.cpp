@@ -1,5 +1,7 @@
 #include "Quillar/zozudu/models/ZozuduSession.h"
 
+#include <QPointer>
+
 #include <QGuiApplication>
 #include <QWindow>
 #include <algorithm>
@@ -141,8 +143,12 @@ void ZozuduSession::prepareAddAccount(Backend::Done done) {
 }
 
 void ZozuduSession::signIn(QObject* window, const std::string& origin, Backend::SignInDone done) {
-    setStatusMessage(L10nCatalog::localizedText("zozudu.status.signing_in"));
-    backend().signIn(*this, window, origin, [done = std::move(done)](auto reason) {
+    const std::string signingIn = L10nCatalog::localizedText("zozudu.status.signing_in");
+    setStatusMessage(signingIn);
+    QPointer<ZozuduSession> self(this);
+    backend().signIn(*this, window, origin, [self, signingIn, done = std::move(done)](auto reason) {
+        // An attempt that ended no longer reads as running (a backend that said more keeps its own words).
+        if (self && self->statusMessage_ == signingIn) self->setStatusMessage({});
         if (done) done(reason);
     });
 }

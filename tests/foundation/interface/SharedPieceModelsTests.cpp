@@ -1,6 +1,10 @@
 // The observable models behind the shared interface pieces, tested without a window.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QIcon>
+#include <QGuiApplication>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,9 +14,11 @@
 #include "Quillar/foundation/interface/models/DesktopOpener.h"
 #include "Quillar/foundation/interface/models/FindTintPalette.h"
 #include "Quillar/foundation/interface/models/FormSheetCover.h"
+#include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/foundation/interface/models/IconTip.h"
 #include "Quillar/foundation/interface/models/LayoutScaleTracker.h"
 #include "Quillar/foundation/interface/models/ModalCardModel.h"
+#include "Quillar/foundation/interface/models/SymbolIcons.h"
 #include "Quillar/foundation/interface/models/WebLinkOpener.h"
 #include "Quillar/settings/models/AppAppearanceStore.h"
 #include "Quillar/settings/models/KeyBindings.h"
@@ -142,6 +148,36 @@ TEST(WebLinkOpener, HandsOnlyWebAndMailLinksToTheDesktop) {
     EXPECT_FALSE(WebLinkOpener::openWebLink(QUrl("quillar-zozudu://open?doc=1")));
     ASSERT_EQ(opener.opened.size(), 2);
     EXPECT_EQ(opener.opened[0].host(), "quillar.app");  // the desktop's browser, also for the product's own site
+    EXPECT_TRUE(WebLinkOpener::shared().unopenedAddress().isEmpty()) << "a refused link is not offered for copying";
+}
+
+TEST(WebLinkOpener, AWebLinkNoBrowserTookIsKeptToCopyUntilTheNoticeCloses) {
+    IsolatedAppFolders folders;
+    auto& opener = WebLinkOpener::shared();
+    setDesktopOpenerForTesting([](const QUrl&) { return false; });  // no browser
+    SignalCounter changed(&opener, &WebLinkOpener::unopenedAddressChanged);
+    EXPECT_FALSE(WebLinkOpener::openWebLink(QUrl("https://www.zozudu.org/user/register?from=quillar")));
+    EXPECT_EQ(opener.unopenedAddress(), "https://www.zozudu.org/user/register?from=quillar");
+    opener.copyUnopenedAddress();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), opener.unopenedAddress());
+    EXPECT_FALSE(WebLinkOpener::openWebLink(QUrl("file:///etc/passwd")));
+    EXPECT_EQ(opener.unopenedAddress(), "https://www.zozudu.org/user/register?from=quillar");
+    opener.dismissUnopened();
+    EXPECT_TRUE(opener.unopenedAddress().isEmpty());
+    EXPECT_EQ(changed.count(), 2);
+    setDesktopOpenerForTesting({});
+}
+
+TEST(SymbolIcons, EveryRowDrawsAnIconOfTheFallbackThemeAndNoSymbolAsksForNone) {
+    IsolatedAppFolders folders;  // misses go to the diagnostics log
+    SymbolIcons::useFallbackTheme(false);
+    for (const auto& row : SymbolIcons::rows())
+        EXPECT_TRUE(QIcon::hasThemeIcon(QString::fromUtf8(row.iconName.data(), row.iconName.size())))
+            << row.symbol << " → " << row.iconName;
+    const auto linesBefore = DiagnosticsLog::recentLines().size();
+    EXPECT_EQ(SymbolIcons::iconName(""), std::nullopt);
+    EXPECT_EQ(SymbolIcons::shared().name(""), QString());
+    EXPECT_EQ(DiagnosticsLog::recentLines().size(), linesBefore) << "a control without a symbol is no missing icon";
 }
 
 TEST(FindTintPalette, FollowsTheChoiceAndTheAppearanceInPlace) {

@@ -322,6 +322,7 @@ TEST(LibraryDocumentListModel, PlaceholderChipsFooterAndEmptyTexts) {
         K filter;
         bool signedIn, fixture;
         P::EmptyState expected;
+        bool catalogIsEmpty = false;
     };
     const std::vector<Case> cases = {
         {"  attention ", LibraryReadingStatus::read, K::unread, true, false, {"library.empty.search", "attention"}},
@@ -329,11 +330,18 @@ TEST(LibraryDocumentListModel, PlaceholderChipsFooterAndEmptyTexts) {
         {"", LibraryReadingStatus::inProgress, K::trash, true, false, {"library.empty.status.in_progress", std::nullopt}},
         {"", std::nullopt, K::inProgress, false, false, {"library.empty.in_progress", std::nullopt}},
         {"", std::nullopt, K::all, false, false, {"library.empty.signed_out", std::nullopt}},
+        // Signed out with no papers at all nothing can match: no "No papers match" over an empty library.
+        {"nested", std::nullopt, K::all, false, false, {"library.empty.signed_out", std::nullopt}, true},
+        {"nested", LibraryReadingStatus::read, K::inProgress, false, false, {"library.empty.signed_out", std::nullopt}, true},
+        // Signed out with the sample library's papers, a search that finds none says so.
+        {"nested", std::nullopt, K::all, false, false, {"library.empty.search", "nested"}},
+        {"nested", std::nullopt, K::all, true, false, {"library.empty.search", "nested"}, true},
         {"", std::nullopt, K::all, false, true, {"library.empty.scope", std::nullopt}},
         {"", std::nullopt, K::favorites, true, false, {"library.empty.scope", std::nullopt}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(P::emptyState(c.query, c.status, c.filter, c.signedIn, c.fixture), c.expected) << c.query;
+        EXPECT_EQ(P::emptyState(c.query, c.status, c.filter, c.signedIn, c.fixture, c.catalogIsEmpty), c.expected)
+            << c.query;
 }
 
 // ---- row actions

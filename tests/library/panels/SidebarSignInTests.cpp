@@ -6,6 +6,7 @@
 
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/catalog/list/LibraryCollectionFilter.h"
+#include "Quillar/library/panels/models/LibraryAccountSheetModel.h"
 #include "Quillar/library/panels/models/LibrarySidebarModel.h"
 #include "Quillar/library/panels/SidebarSignInRules.h"
 #include "tests/library/panels/LibrarySidebarTestSupport.h"
@@ -40,7 +41,7 @@ TEST(SidebarSignIn, EachOutcomeLeavesItsNotice) {
         {std::nullopt, std::nullopt},
         {Reason::cancelled, std::nullopt},
         {Reason::network, SignInFailureNotice::network},
-        {Reason::notConfigured, SignInFailureNotice::other},
+        {Reason::notConfigured, SignInFailureNotice::unavailable},  // no Zozudu client in this build
         {Reason::unsigned_, SignInFailureNotice::other},
         {Reason::unbound, SignInFailureNotice::other},
         {Reason::auth, SignInFailureNotice::other},
@@ -65,6 +66,30 @@ TEST(SidebarSignIn, EachOutcomeLeavesItsNotice) {
     ASSERT_TRUE(world.queue->runUntil([&] { return !world.screen->isSigningInFromSidebar(); }));
     EXPECT_EQ(rowWithID(sidebar.rows(), "notice").title, L10nCatalog::localizedText("library.sign_in.failed"));
     EXPECT_EQ(world.flows->count("signIn:sidebar"), 2u);
+
+    // Where sign-in cannot run at all, the notice says so and trying again is not offered.
+    world.flows->signInOutcome = Reason::notConfigured;
+    world.screen->startSidebarSignIn();
+    ASSERT_TRUE(world.queue->runUntil([&] { return !world.screen->isSigningInFromSidebar(); }));
+    rows = sidebar.rows();
+    EXPECT_EQ(rowWithID(rows, "notice").title, L10nCatalog::localizedText("library.sign_in.unavailable"));
+    EXPECT_EQ(rowWithID(rows, "signIn").title, L10nCatalog::localizedText("library.sign_in"));
+}
+
+TEST(SidebarSignIn, ASignInThatCannotRunNeverReadsAsSigningInBesideItsNotice) {
+    ZozuduSession& session = ZozuduSession::shared();
+    session.resetForTesting();
+    session.setBackend(nullptr);  // no Zozudu client: sign-in is not configured
+    LibraryAccountSheetModel sheet(session);
+    std::optional<Reason> outcome;
+    session.signIn(nullptr, "account_sheet", [&](std::optional<Reason> reason) { outcome = reason; });
+    EXPECT_EQ(outcome, Reason::notConfigured);
+    sheet.setSignInNotice(QString::fromStdString(std::string(rawValue(*signInNotice(outcome)))));
+    EXPECT_EQ(sheet.noticeKey(), "library.sign_in.unavailable");
+    EXPECT_EQ(sheet.signInKey(), "account.sign_in_dismiss_first") << "no retry where sign-in cannot run";
+    EXPECT_NE(sheet.subtitle().toStdString(), L10nCatalog::localizedText("zozudu.status.signing_in"));
+    EXPECT_TRUE(session.statusMessage().empty());
+    session.resetForTesting();
 }
 
 TEST(SidebarSignIn, WithoutAKeyWindowNothingIsAttemptedAndTheNoticeIsOther) {

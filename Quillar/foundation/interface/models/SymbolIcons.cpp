@@ -36,7 +36,7 @@ const std::vector<SymbolIcons::Row>& SymbolIcons::rows() {
         // The library toolbar, bulk bar, more and sync menus and the paper search field.
         {"magnifyingglass", "edit-find"},
         {"sidebar.leading", "view-split-left-right"},
-        {"rectangle.stack.fill", "window-duplicate"},
+        {"rectangle.stack.fill", "tab-duplicate"},
         {"text.magnifyingglass", "edit-find-replace"},
         {"arrow.up.arrow.down", "view-sort"},
         {"ellipsis.circle", "overflow-menu"},
@@ -91,6 +91,7 @@ const std::vector<SymbolIcons::Row>& SymbolIcons::rows() {
 }
 
 std::optional<std::string> SymbolIcons::iconName(std::string_view symbol) {
+    if (symbol.empty()) return std::nullopt;  // no icon was asked for
     for (const auto& row : rows()) {
         if (row.symbol == symbol) return std::string(row.iconName);
     }

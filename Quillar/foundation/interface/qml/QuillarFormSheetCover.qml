@@ -5,6 +5,8 @@ import Quillar.Zozudu
 // Presents `sheet` in a modal card over the whole window while `presented` is true (flag form) or while `item` is
 // set (item form, `itemForm: true`). A backdrop tap dismisses it unless an account is being left, when the
 // account-leave progress lies over the card and takes the input. Place it last in the window.
+// While shown it holds the keyboard focus (Escape dismisses it, as a backdrop tap does) and hands the focus back
+// to where it was when it goes.
 // A sheet talks to its cover by two names: a `presentedItem` property receives the item (item form), and a
 // `dismissRequested()` signal dismisses it. (Sheets are made here, away from where they were written, so they
 // cannot reach ids of the presenting file.)
@@ -24,6 +26,22 @@ Item {
     }
 
     visible: cover.shown
+
+    // The item that had the focus before the sheet took it.
+    property Item focusBefore: null
+    onVisibleChanged: {
+        if (root.visible) {
+            root.focusBefore = root.Window.activeFocusItem
+            root.forceActiveFocus()
+        } else {
+            if (root.focusBefore && root.focusBefore.visible) root.focusBefore.forceActiveFocus()
+            root.focusBefore = null
+        }
+    }
+    Keys.onEscapePressed: event => {
+        event.accepted = true
+        if (!ZozuduSession.leavingAccount) cover.dismiss()
+    }
 
     FormSheetCover {
         id: cover

@@ -81,12 +81,26 @@ Item {
             Item {
                 id: cardContent
                 anchors.fill: parent
-                palette.window: card.dark ? "#1c1c1e" : "#ffffff"
-                palette.windowText: card.dark ? "#f2f2f7" : "#1c1c1e"
-                palette.base: card.dark ? "#2c2c2e" : "#ffffff"
-                palette.text: card.dark ? "#f2f2f7" : "#1c1c1e"
-                palette.button: card.dark ? "#3a3a3c" : "#f2f2f7"
-                palette.buttonText: card.dark ? "#f2f2f7" : "#1c1c1e"
+                // Colours for the enabled groups only, and dimmed text for disabled controls: a colour set on the
+                // palette as a whole would make disabled controls look enabled.
+                palette.active.window: card.dark ? "#1c1c1e" : "#ffffff"
+                palette.inactive.window: card.dark ? "#1c1c1e" : "#ffffff"
+                palette.disabled.window: card.dark ? "#1c1c1e" : "#ffffff"
+                palette.active.windowText: card.dark ? "#f2f2f7" : "#1c1c1e"
+                palette.inactive.windowText: card.dark ? "#f2f2f7" : "#1c1c1e"
+                palette.disabled.windowText: card.dark ? "#636366" : "#aeaeb2"
+                palette.active.base: card.dark ? "#2c2c2e" : "#ffffff"
+                palette.inactive.base: card.dark ? "#2c2c2e" : "#ffffff"
+                palette.disabled.base: card.dark ? "#2c2c2e" : "#ffffff"
+                palette.active.text: card.dark ? "#f2f2f7" : "#1c1c1e"
+                palette.inactive.text: card.dark ? "#f2f2f7" : "#1c1c1e"
+                palette.disabled.text: card.dark ? "#636366" : "#aeaeb2"
+                palette.active.button: card.dark ? "#3a3a3c" : "#f2f2f7"
+                palette.inactive.button: card.dark ? "#3a3a3c" : "#f2f2f7"
+                palette.disabled.button: card.dark ? "#3a3a3c" : "#f2f2f7"
+                palette.active.buttonText: card.dark ? "#f2f2f7" : "#1c1c1e"
+                palette.inactive.buttonText: card.dark ? "#f2f2f7" : "#1c1c1e"
+                palette.disabled.buttonText: card.dark ? "#636366" : "#aeaeb2"
                 anchors.topMargin: card.innerTop
                 anchors.bottomMargin: card.innerBottom
             }

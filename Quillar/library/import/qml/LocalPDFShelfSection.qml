@@ -71,7 +71,9 @@ ColumnLayout {
         Button {
             objectName: "localPDFShelf.openPicker"
             text: QuillarText.localized("local_pdf.open")
-            font.pixelSize: 13
+            // The same button as the sidebar's "Open Local PDF…".
+            topPadding: 12
+            bottomPadding: 12
             font.weight: Font.DemiBold
             onClicked: root.section.openPicker()
         }

@@ -24,7 +24,7 @@ ColumnLayout {
         topPadding: 12
         bottomPadding: 12
         text: QuillarText.localized("local_pdf.open")
-        font.pixelSize: 15
+        // The same button as the shelf's "Open Local PDF…" (and the sidebar's sample paper button).
         font.weight: Font.DemiBold
         onClicked: if (root.screen) root.screen.openLocalPDFPicker()
     }

@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 
+#include "Quillar/library/panels/SidebarSignInRules.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
 
 namespace quillar {
@@ -47,17 +48,21 @@ void LibraryAccountSheetModel::setSignInNotice(const QString& notice) {
 
 QString LibraryAccountSheetModel::noticeKey() const {
     if (signInNotice_.isEmpty()) return {};
-    return signInNotice_ == QStringLiteral("network") ? QStringLiteral("library.sign_in.failed.network")
-                                                      : QStringLiteral("library.sign_in.failed");
+    const auto notice = enumFromRawValue<SignInFailureNotice>(signInNotice_.toStdString());
+    return QString::fromUtf8(signInNoticeKey(notice.value_or(SignInFailureNotice::other)));
+}
+
+// Trying again is offered after a failure, not where sign-in cannot run at all.
+bool LibraryAccountSheetModel::offersRetry() const {
+    return !signInNotice_.isEmpty() && signInNotice_ != QStringLiteral("unavailable");
 }
 
 QString LibraryAccountSheetModel::addAccountKey() const {
-    return signInNotice_.isEmpty() ? QStringLiteral("account.add") : QStringLiteral("library.sign_in.retry");
+    return offersRetry() ? QStringLiteral("library.sign_in.retry") : QStringLiteral("account.add");
 }
 
 QString LibraryAccountSheetModel::signInKey() const {
-    return signInNotice_.isEmpty() ? QStringLiteral("account.sign_in_dismiss_first")
-                                   : QStringLiteral("library.sign_in.retry");
+    return offersRetry() ? QStringLiteral("library.sign_in.retry") : QStringLiteral("account.sign_in_dismiss_first");
 }
 
 QString LibraryAccountSheetModel::footerKey() const {

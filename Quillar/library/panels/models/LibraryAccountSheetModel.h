@@ -23,7 +23,7 @@ class LibraryAccountSheetModel : public QObject {
     Q_PROPERTY(bool showsAccountsSection READ showsAccountsSection NOTIFY changed)
     // Each row as {id, displayName, secondLine, symbol, isActive}.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
-    // "network", "other" or "" (no notice): set by the presenter after a failed sign-in.
+    // "network", "other", "unavailable" or "" (no notice): set by the presenter after a failed sign-in.
     Q_PROPERTY(QString signInNotice READ signInNotice WRITE setSignInNotice NOTIFY changed)
     Q_PROPERTY(QString noticeKey READ noticeKey NOTIFY changed)
     Q_PROPERTY(QString addAccountKey READ addAccountKey NOTIFY changed)
@@ -72,6 +72,8 @@ signals:
     void addAccountRequested();
 
 private:
+    bool offersRetry() const;
+
     ZozuduSession& session_;
     QString signInNotice_;
     AccountSignOutConfirmation confirmation_;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "Quillar/foundation/interface/WebLinks.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/LibraryScope.h"
 #include "Quillar/library/catalog/list/LibraryCollectionFilter.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/library/screen/models/LibraryScreenModel.h"
+#include "Quillar/library/panels/SidebarSignInRules.h"
 #include "Quillar/library/panels/SidebarTagColor.h"
 #include "Quillar/zozudu/ZozuduProvider.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
@@ -215,22 +217,26 @@ void LibrarySidebarModel::signedOutRows(std::vector<Row>& rows) const {
 
     Row notice = textRow("notice", Kind::notice, "", text("library.signed_out.blurb"));
     if (const auto& n = s.sidebarSignInNotice()) {
-        notice.title = text(*n == SignInFailureNotice::network ? "library.sign_in.failed.network"
-                                                               : "library.sign_in.failed");
+        notice.title = text(signInNoticeKey(*n));
         notice.symbol = "exclamationmark.triangle.fill";
         notice.tint = "orange";
     }
     notice.accessibilityLabel = notice.title;
     rows.push_back(std::move(notice));
 
+    // Trying again is offered after a failure, not where sign-in cannot run at all.
+    const auto& failure = s.sidebarSignInNotice();
     Row signIn = textRow("signIn", Kind::signIn, "",
-                         text(s.sidebarSignInNotice() ? "library.sign_in.retry" : "library.sign_in"));
+                         text(failure && *failure != SignInFailureNotice::unavailable ? "library.sign_in.retry"
+                                                                                        : "library.sign_in"));
     signIn.isBusy = s.isSigningInFromSidebar();
     signIn.isEnabled = !signIn.isBusy;
     signIn.accessibilityLabel = signIn.title;
     rows.push_back(std::move(signIn));
 
-    rows.push_back(textRow("registerHint", Kind::registerHint, "", text("auth.signin.register_hint")));
+    // Styled text, so that its link takes the sidebar's link colour in either appearance.
+    rows.push_back(textRow("registerHint", Kind::registerHint, "",
+                           styledTextWithLinks(text("auth.signin.register_hint"))));
 
     Row sample = textRow("sample", Kind::sample, "", text("library.sample.open"));
     sample.accessibilityLabel = sample.title;

@@ -26,14 +26,32 @@ Pane {
     implicitWidth: 540
     implicitHeight: 640
     padding: 0
-    palette.window: root.dark ? "#1c1c1e" : "#f2f2f7"
-    palette.windowText: root.primary
-    palette.text: root.primary
-    palette.buttonText: root.primary
-    palette.base: root.groupFill
-    palette.button: root.dark ? "#3a3a3c" : "#e5e5ea"
-    palette.highlight: root.blue
-    palette.placeholderText: root.secondary
+    // Colours for the enabled groups only, and dimmed text for disabled controls: a colour set on the
+    // palette as a whole would make disabled controls look enabled.
+    palette.active.window: root.dark ? "#1c1c1e" : "#f2f2f7"
+    palette.inactive.window: root.dark ? "#1c1c1e" : "#f2f2f7"
+    palette.disabled.window: root.dark ? "#1c1c1e" : "#f2f2f7"
+    palette.active.windowText: root.primary
+    palette.inactive.windowText: root.primary
+    palette.disabled.windowText: root.dark ? "#636366" : "#aeaeb2"
+    palette.active.text: root.primary
+    palette.inactive.text: root.primary
+    palette.disabled.text: root.dark ? "#636366" : "#aeaeb2"
+    palette.active.buttonText: root.primary
+    palette.inactive.buttonText: root.primary
+    palette.disabled.buttonText: root.dark ? "#636366" : "#aeaeb2"
+    palette.active.base: root.groupFill
+    palette.inactive.base: root.groupFill
+    palette.disabled.base: root.groupFill
+    palette.active.button: root.dark ? "#3a3a3c" : "#e5e5ea"
+    palette.inactive.button: root.dark ? "#3a3a3c" : "#e5e5ea"
+    palette.disabled.button: root.dark ? "#3a3a3c" : "#e5e5ea"
+    palette.active.highlight: root.blue
+    palette.inactive.highlight: root.blue
+    palette.disabled.highlight: root.blue
+    palette.active.placeholderText: root.secondary
+    palette.inactive.placeholderText: root.secondary
+    palette.disabled.placeholderText: root.secondary
     background: Rectangle { color: root.palette.window }
 
     readonly property bool confirming: root.model.confirmationPresented
@@ -238,8 +256,12 @@ Pane {
                                     anchors.right: parent.right
                                     text: QuillarText.localized("account.sign_out")
                                     icon.name: SymbolIcons.name("rectangle.portrait.and.arrow.right")
-                                    palette.button: root.orange
-                                    palette.buttonText: "white"
+                                    palette.active.button: root.orange
+                                    palette.inactive.button: root.orange
+                                    palette.disabled.button: root.orange
+                                    palette.active.buttonText: "white"
+                                    palette.inactive.buttonText: "white"
+                                    palette.disabled.buttonText: root.dark ? "#636366" : "#aeaeb2"
                                     onClicked: {
                                         accountRow.swipe.close();
                                         root.model.askSignOut(accountRow.modelData.id);
@@ -329,8 +351,12 @@ Pane {
                         Layout.fillWidth: true
                         Layout.margins: 12
                         highlighted: true
-                        palette.button: root.blue
-                        palette.buttonText: "white"
+                        palette.active.button: root.blue
+                        palette.inactive.button: root.blue
+                        palette.disabled.button: root.blue
+                        palette.active.buttonText: "white"
+                        palette.inactive.buttonText: "white"
+                        palette.disabled.buttonText: root.dark ? "#636366" : "#aeaeb2"
                         font.weight: Font.DemiBold
                         text: QuillarText.localized(root.model.signInKey)
                         onClicked: root.model.requestSignIn()
@@ -373,7 +399,9 @@ Pane {
                 objectName: "accountSheet.deleteData"
                 Layout.fillWidth: true
                 text: QuillarText.localized("account.sign_out.delete_data")
-                palette.buttonText: root.red
+                palette.active.buttonText: root.red
+                palette.inactive.buttonText: root.red
+                palette.disabled.buttonText: root.dark ? "#636366" : "#aeaeb2"
                 onClicked: root.model.deleteData()
             }
             Button {

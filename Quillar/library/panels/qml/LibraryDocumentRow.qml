@@ -210,13 +210,17 @@ SwipeDelegate {
             RowLayout {
                 spacing: 6
                 Layout.fillWidth: true
+                // The authors yield their width in a narrow column (a label that does not fill keeps its whole
+                // width in a layout), so that the meta line stays inside the row.
                 Label {
                     visible: row.authorsText.length > 0
                     text: row.authorsText
                     color: row.secondary
                     font.pixelSize: 11
                     elide: Text.ElideRight
-                    Layout.maximumWidth: 220
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: Math.ceil(implicitWidth)
+                    Layout.maximumWidth: Math.min(220, Math.ceil(implicitWidth))
                 }
                 Label { visible: row.yearText.length > 0; text: "·"; color: row.secondary; font.pixelSize: 11 }
                 Label { visible: row.yearText.length > 0; text: row.yearText; color: row.secondary; font.pixelSize: 11 }

@@ -43,14 +43,53 @@ Pane {
         }
     }
 
+    component PlaceSegment: TabButton {
+        id: segment
+        topPadding: 5
+        bottomPadding: 5
+        font.weight: segment.checked ? Font.DemiBold : Font.Normal
+        Accessible.role: Accessible.PageTab
+        contentItem: Label {
+            text: segment.text
+            font: segment.font
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            color: segment.checked ? root.primary : root.secondary
+        }
+        background: Rectangle {
+            anchors.fill: parent
+            anchors.margins: 2
+            radius: 6
+            visible: segment.checked
+            color: root.dark ? "#636366" : "#ffffff"
+            border.width: root.dark ? 0 : 1
+            border.color: "#d1d1d6"
+        }
+    }
+
     objectName: "library.sidebar"
     padding: 0
-    palette.window: root.dark ? "#1c1c1e" : "#f2f2f7"
-    palette.windowText: root.primary
-    palette.text: root.primary
-    palette.buttonText: root.primary
-    palette.button: root.dark ? "#3a3a3c" : "#e5e5ea"
-    palette.highlight: root.tintColor("blue")
+    // Colours for the enabled groups only, and dimmed text for disabled controls: a colour set on the
+    // palette as a whole would make disabled controls look enabled.
+    palette.active.window: root.dark ? "#1c1c1e" : "#f2f2f7"
+    palette.inactive.window: root.dark ? "#1c1c1e" : "#f2f2f7"
+    palette.disabled.window: root.dark ? "#1c1c1e" : "#f2f2f7"
+    palette.active.windowText: root.primary
+    palette.inactive.windowText: root.primary
+    palette.disabled.windowText: root.tertiary
+    palette.active.text: root.primary
+    palette.inactive.text: root.primary
+    palette.disabled.text: root.tertiary
+    palette.active.buttonText: root.primary
+    palette.inactive.buttonText: root.primary
+    palette.disabled.buttonText: root.tertiary
+    palette.active.button: root.dark ? "#3a3a3c" : "#e5e5ea"
+    palette.inactive.button: root.dark ? "#3a3a3c" : "#e5e5ea"
+    palette.disabled.button: root.dark ? "#3a3a3c" : "#e5e5ea"
+    palette.active.highlight: root.tintColor("blue")
+    palette.inactive.highlight: root.tintColor("blue")
+    palette.disabled.highlight: root.tintColor("blue")
     background: Rectangle { color: root.palette.window }
 
     ColumnLayout {
@@ -68,11 +107,16 @@ Pane {
             Accessible.name: QuillarText.localized("library.title")
             currentIndex: root.sidebar.place
             onCurrentIndexChanged: if (root.sidebar.place !== placePicker.currentIndex) root.sidebar.place = placePicker.currentIndex
-            TabButton {
+            // A segmented switch: the chosen side stands out as a raised white (dark: grey) segment in bold.
+            background: Rectangle {
+                radius: 8
+                color: root.dark ? "#2c2c2e" : "#e3e3e8"
+            }
+            PlaceSegment {
                 objectName: "library-place.library"
                 text: QuillarText.localized("library.title")
             }
-            TabButton {
+            PlaceSegment {
                 objectName: "library-place.crossPaper"
                 text: QuillarText.localized("crosspaper.tab")
             }
@@ -329,9 +373,15 @@ Pane {
                                     color: root.tintColor("blue")
                                     opacity: signInButton.enabled ? 1 : 0.5
                                 }
-                                palette.buttonText: "white"
-                                palette.brightText: "white"
-                                palette.highlightedText: "white"
+                                palette.active.buttonText: "white"
+                                palette.inactive.buttonText: "white"
+                                palette.disabled.buttonText: root.tertiary
+                                palette.active.brightText: "white"
+                                palette.inactive.brightText: "white"
+                                palette.disabled.brightText: "white"
+                                palette.active.highlightedText: "white"
+                                palette.inactive.highlightedText: "white"
+                                palette.disabled.highlightedText: "white"
                             }
                             Rectangle {
                                 anchors.fill: signInButton
@@ -384,7 +434,7 @@ Pane {
                             topPadding: 4
                             bottomPadding: 4
                             wrapMode: Text.WordWrap
-                            textFormat: Text.MarkdownText
+                            textFormat: Text.StyledText
                             text: entry.modelData.title
                             font.pixelSize: 12
                             color: root.secondary

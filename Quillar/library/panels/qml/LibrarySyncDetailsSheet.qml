@@ -25,13 +25,29 @@ Pane {
     implicitWidth: 540
     implicitHeight: 760
     padding: 0
-    palette.window: root.dark ? "#1c1c1e" : "#f2f2f7"
-    palette.windowText: root.primary
-    palette.text: root.primary
-    palette.buttonText: root.primary
-    palette.base: root.groupFill
-    palette.button: root.dark ? "#3a3a3c" : "#e5e5ea"
-    palette.highlight: root.dark ? "#0a84ff" : "#007aff"
+    // Colours for the enabled groups only, and dimmed text for disabled controls: a colour set on the
+    // palette as a whole would make disabled controls look enabled.
+    palette.active.window: root.dark ? "#1c1c1e" : "#f2f2f7"
+    palette.inactive.window: root.dark ? "#1c1c1e" : "#f2f2f7"
+    palette.disabled.window: root.dark ? "#1c1c1e" : "#f2f2f7"
+    palette.active.windowText: root.primary
+    palette.inactive.windowText: root.primary
+    palette.disabled.windowText: root.dark ? "#636366" : "#aeaeb2"
+    palette.active.text: root.primary
+    palette.inactive.text: root.primary
+    palette.disabled.text: root.dark ? "#636366" : "#aeaeb2"
+    palette.active.buttonText: root.primary
+    palette.inactive.buttonText: root.primary
+    palette.disabled.buttonText: root.dark ? "#636366" : "#aeaeb2"
+    palette.active.base: root.groupFill
+    palette.inactive.base: root.groupFill
+    palette.disabled.base: root.groupFill
+    palette.active.button: root.dark ? "#3a3a3c" : "#e5e5ea"
+    palette.inactive.button: root.dark ? "#3a3a3c" : "#e5e5ea"
+    palette.disabled.button: root.dark ? "#3a3a3c" : "#e5e5ea"
+    palette.active.highlight: root.dark ? "#0a84ff" : "#007aff"
+    palette.inactive.highlight: root.dark ? "#0a84ff" : "#007aff"
+    palette.disabled.highlight: root.dark ? "#0a84ff" : "#007aff"
     background: Rectangle { color: root.palette.window }
     Component.onCompleted: {
         if (root.details)
@@ -240,7 +256,9 @@ Pane {
                                     text: modelData.text
                                     icon.name: SymbolIcons.name(modelData.symbol)
                                     icon.color: modelData.kind === "off" ? root.orange : root.green
-                                    palette.buttonText: modelData.kind === "off" ? root.orange : root.green
+                                    palette.active.buttonText: modelData.kind === "off" ? root.orange : root.green
+                                    palette.inactive.buttonText: modelData.kind === "off" ? root.orange : root.green
+                                    palette.disabled.buttonText: root.dark ? "#636366" : "#aeaeb2"
                                 }
                             }
                             Label {

@@ -35,7 +35,8 @@ QVariantMap toVariant(const LibraryControlDescriptor& d) {
                                 : L10nCatalog::localizedText(d.titleKey);
     return {{"id", QString::fromStdString(d.id)},
             {"symbol", QString::fromStdString(d.symbol)},
-            {"iconName", QString::fromStdString(SymbolIcons::iconName(d.symbol).value_or(""))},
+            {"iconName", d.symbol.empty() ? QString()
+                                          : QString::fromStdString(SymbolIcons::iconName(d.symbol).value_or(""))},
             {"title", QString::fromStdString(title)},
             {"shortTitle", d.shortTitleKey.empty() ? QString()
                                                    : QString::fromStdString(L10nCatalog::localizedText(d.shortTitleKey))},

@@ -114,7 +114,7 @@ LibraryDocumentListPlan LibraryScreenModel::documentListPlan() {
 LibraryDocumentListPlan::EmptyState LibraryScreenModel::emptyState() const {
     return LibraryDocumentListPlan::emptyState(model_->searchQuery(), model_->readingStatusFilter(),
                                                model_->collectionFilter(), session_->isSignedIn(),
-                                               model_->isSyntheticFixture());
+                                               model_->isSyntheticFixture(), model_->documents().empty());
 }
 
 std::string LibraryScreenModel::emptyStateText() const { return LibraryDocumentListPlan::emptyStateText(emptyState()); }

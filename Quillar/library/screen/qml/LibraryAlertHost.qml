@@ -31,23 +31,10 @@ Item {
     }
     Component.onCompleted: if (root.alerts.isPresented) dialog.open()
 
-    Dialog {
+    LibraryDialog {
         id: dialog
         objectName: "library.alert"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(380, (parent ? parent.width : 380) - 40)
-        modal: true
-        focus: true
-        closePolicy: Popup.CloseOnEscape
         title: root.alerts.title
-        palette.window: root.dark ? "#2c2c2e" : "#ffffff"
-        palette.windowText: root.dark ? "#f2f2f7" : "#1c1c1e"
-        palette.text: root.dark ? "#f2f2f7" : "#1c1c1e"
-        palette.base: root.dark ? "#1c1c1e" : "#f2f2f7"
-        palette.button: root.dark ? "#3a3a3c" : "#e5e5ea"
-        palette.buttonText: root.dark ? "#f2f2f7" : "#1c1c1e"
-        palette.highlight: root.dark ? "#0a84ff" : "#007aff"
         onOpened: root.alerts.hasTextField ? field.forceActiveFocus() : body.forceActiveFocus()
         // Escape, or anything else that closes the dialog while its alert is still up, answers it with cancel.
         onClosed: {
@@ -84,11 +71,11 @@ Item {
         }
 
         footer: Item {
-            implicitHeight: buttonRow.implicitHeight + 16
+            implicitHeight: buttonRow.implicitHeight + 20
             Row {
                 id: buttonRow
                 anchors.right: parent.right
-                anchors.rightMargin: 12
+                anchors.rightMargin: 20
                 anchors.top: parent.top
                 spacing: 8
                 Repeater {

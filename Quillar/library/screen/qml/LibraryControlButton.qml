@@ -15,7 +15,8 @@ ToolButton {
     icon.name: root.descriptor.iconName
     icon.width: Math.round(root.iconSide * 0.7)
     icon.height: Math.round(root.iconSide * 0.7)
-    icon.color: root.descriptor.role === "destructive" ? "#d70015" : root.palette.buttonText
+    // A disabled control takes the disabled text colour, a destructive one too.
+    icon.color: root.descriptor.role === "destructive" && root.enabled ? "#d70015" : root.palette.buttonText
     text: root.descriptor.shortTitle.length > 0 ? root.descriptor.shortTitle
           : (root.descriptor.iconName.length > 0 ? "" : root.descriptor.title)
     display: root.descriptor.shortTitle.length > 0 ? AbstractButton.TextBesideIcon

@@ -121,6 +121,8 @@ Item {
             }
             Loader {
                 SplitView.fillWidth: true
+                // Room for the toolbar's controls and a search field; the sidebar yields first.
+                SplitView.minimumWidth: 380
                 sourceComponent: root.screen.showsReader ? readerStandIn : documentsColumn
             }
         }
@@ -157,28 +159,30 @@ Item {
         }
     }
 
-    // ---- covers of parts not built yet
-    Popup {
+    // ---- covers of parts not built yet: one placeholder, laid out like the alerts
+    LibraryDialog {
+        id: unavailableCover
         objectName: "library.unavailableCover"
-        modal: true
-        anchors.centerIn: parent
-        width: Math.min(420, root.width - 40)
-        visible: root.screen.unavailableCoverTitle.length > 0
-        closePolicy: Popup.CloseOnEscape
+        title: root.screen.unavailableCoverTitle
+        // Opened and closed by the screen's state (a binding on `visible` would not survive Escape).
+        readonly property bool wanted: root.screen.unavailableCoverTitle.length > 0
+        onWantedChanged: unavailableCover.wanted ? unavailableCover.open() : unavailableCover.close()
+        Component.onCompleted: if (unavailableCover.wanted) unavailableCover.open()
         onClosed: if (root.screen.unavailableCoverTitle.length > 0) root.screen.closeTopCover()
-        ColumnLayout {
-            anchors.fill: parent
-            Label {
-                text: root.screen.unavailableCoverTitle
-                font.bold: true
-            }
-            Label {
-                Layout.fillWidth: true
-                wrapMode: Text.Wrap
-                text: QuillarText.localized("library.cover.not_available")
-            }
+        Label {
+            objectName: "library.unavailableCover.message"
+            width: unavailableCover.availableWidth
+            wrapMode: Text.Wrap
+            text: QuillarText.localized("library.cover.not_available")
+        }
+        footer: Item {
+            implicitHeight: closeUnavailable.implicitHeight + 20
             Button {
-                Layout.alignment: Qt.AlignRight
+                id: closeUnavailable
+                objectName: "library.unavailableCover.close"
+                anchors.right: parent.right
+                anchors.rightMargin: 20
+                anchors.top: parent.top
                 text: QuillarText.localized("common.close")
                 onClicked: root.screen.closeTopCover()
             }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Fusion.impl
 import QtQuick.Layouts
 import Quillar.Foundation
 import Quillar.Library
@@ -50,9 +51,14 @@ ToolBar {
             }
         }
         Item { Layout.fillWidth: true }
+        // The field yields its width to the controls in a narrow window, down to a usable minimum; the controls
+        // keep theirs.
         PaperSearchField {
             id: searchField
             objectName: "library.searchField"
+            Layout.fillWidth: true
+            Layout.minimumWidth: 140
+            Layout.maximumWidth: searchField.implicitWidth
             identifier: "library-search"
             prompt: QuillarText.localized("library.search_prompt")
             tracksPresentation: true
@@ -97,13 +103,20 @@ ToolBar {
     }
     Component {
         id: sortItem
+        // One order of several: a radio mark, not a check box.
         MenuItem {
             id: item
             property var descriptor
+            objectName: "library.sort." + item.descriptor.id
             text: item.descriptor.title
             checkable: true
             checked: item.descriptor.checked
             onTriggered: root.screen.chooseSortOrder(item.descriptor.id)
+            indicator: RadioIndicator {
+                x: item.mirrored ? item.width - width - item.rightPadding : item.leftPadding
+                y: item.topPadding + (item.availableHeight - height) / 2
+                control: item
+            }
         }
     }
     LibraryMoreMenu {

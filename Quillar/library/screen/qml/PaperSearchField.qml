@@ -5,7 +5,8 @@ import Quillar.Foundation
 
 // A search box for papers: a magnifying glass, the text field and, while there is text, a clear button. The
 // caller owns the text and, when it tracks one, the "search is presented" flag; the field keeps that flag and its
-// own keyboard focus in step both ways, and neither rule runs as the field is first shown.
+// own keyboard focus in step both ways, and neither rule runs as the field is first shown. Escape in the field
+// clears it and leaves it.
 Rectangle {
     id: root
 
@@ -14,7 +15,7 @@ Rectangle {
     property bool tracksPresentation: false
     property bool isPresented: false
     property string prompt: ""
-    // "toolbar": 200 points wide; "header": the available width.
+    // "toolbar": 200 points wide, less where the toolbar has less room; "header": the available width.
     property string placement: "toolbar"
     property string identifier: ""
     readonly property alias focused: field.activeFocus
@@ -64,7 +65,8 @@ Rectangle {
             id: field
             objectName: root.identifier.length > 0 ? root.identifier : "paper-search"
             Layout.preferredWidth: root.placement === "toolbar" ? 200 : -1
-            Layout.fillWidth: root.placement !== "toolbar"
+            // In the toolbar the field takes the room its box is given (up to 200 points).
+            Layout.fillWidth: true
             placeholderText: root.prompt
             text: root.text
             background: null
@@ -72,6 +74,13 @@ Rectangle {
             Accessible.name: root.prompt
             onTextEdited: root.text = field.text
             onAccepted: root.submitted()
+            // Escape clears the search and leaves the field; the focus stays with the field's box, so that a
+            // further Escape goes on to the screen around it.
+            Keys.onEscapePressed: event => {
+                event.accepted = true
+                if (root.text.length > 0) root.clear()
+                root.forceActiveFocus()
+            }
             onActiveFocusChanged: {
                 if (!root.tracksPresentation) return
                 if (root.isPresented !== field.activeFocus) root.isPresented = field.activeFocus

@@ -34,8 +34,9 @@ struct CitationWorld : OpeningFlowsWorld {
     HintCenter& hints = HintCenter::shared();
     bool notesFolder = false;
 
-    CitationWorld() {
+    explicit CitationWorld(bool offersSettings = true) {
         platform::Defaults::resetSharedForTesting(std::make_shared<platform::Defaults>());
+        services.offersAppSettings = offersSettings;
         hints.resetForTesting();
         QObject::connect(&notice, &CopyNotice::announced, [this](const QString& t) { announced.push_back(t.toStdString()); });
         services.citations = copier;
@@ -66,16 +67,20 @@ TEST(LibraryCitationFlows, ACopyReportsShowsItsTextsAndNudgesTowardTheNotesFolde
         bool notesFolder;
         std::string feature;
         std::string finalText;
+        bool settings = true;  // the settings screen, where the folder is chosen, is built
     };
     const std::vector<Case> cases{
         {Kind::bibtex, false, "copy_bibtex", "BibTeX copied"},
         {Kind::key, false, "copy_citation_key", "Key copied"},
         {Kind::key, true, "copy_citation_key", "Key copied"},
         {Kind::bibtex, true, "copy_bibtex", "BibTeX copied"},
+        // Without the settings screen no hint sends the user looking for it.
+        {Kind::key, false, "copy_citation_key", "Key copied", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.feature + (c.notesFolder ? " with a notes folder" : " without a notes folder"));
-        CitationWorld world;
+        SCOPED_TRACE(c.feature + (c.notesFolder ? " with a notes folder" : " without a notes folder") +
+                     (c.settings ? "" : ", no settings screen"));
+        CitationWorld world(c.settings);
         world.notesFolder = c.notesFolder;
         world.flows->copyCitation(c.kind, document("D1", "F1"));
         EXPECT_TRUE(world.copier->copies.empty());  // the menu returns before the copy runs
@@ -92,7 +97,8 @@ TEST(LibraryCitationFlows, ACopyReportsShowsItsTextsAndNudgesTowardTheNotesFolde
         world.queue->advance(1999ms);
         EXPECT_FALSE(world.hints.active());
         world.queue->advance(1ms);
-        EXPECT_EQ(world.hints.active(), c.notesFolder ? std::nullopt : std::optional<std::string>("hint.notes_folder"));
+        EXPECT_EQ(world.hints.active(), c.notesFolder || !c.settings ? std::nullopt
+                                                                     : std::optional<std::string>("hint.notes_folder"));
         EXPECT_EQ(world.hints.isSeen("hint.notes_folder"), c.notesFolder);
         world.queue->advance(1999ms);
         EXPECT_TRUE(world.notice.isVisible());

@@ -16,9 +16,10 @@ using Hint = std::optional<std::string>;
 struct HintWorld : OpeningFlowsWorld {
     HintCenter& hints = HintCenter::shared();
 
-    HintWorld() {
+    explicit HintWorld(bool offersSettings = true) {
         platform::Defaults::resetSharedForTesting(std::make_shared<platform::Defaults>());
         hints.resetForTesting();
+        services.offersAppSettings = offersSettings;
         makeScreen();
     }
     ~HintWorld() {
@@ -41,6 +42,7 @@ TEST(LibraryHintFlows, StartHintsFromTheSecondLaunchByLibrarySize) {
         Hint at6s;        // on screen 6 s after the start
         Hint at8s;        // on screen 8 s after the start
         Hint waitingAt8s;  // kept for when the centre is free
+        bool settings = true;  // the settings screen with the shortcuts list is built
     };
     const std::vector<Case> cases{
         {0, 9, {}, {}, {}},
@@ -48,10 +50,14 @@ TEST(LibraryHintFlows, StartHintsFromTheSecondLaunchByLibrarySize) {
         {2, 4, {}, "hint.shortcuts", {}},
         {2, 5, "hint.library.row_menu", "hint.library.row_menu", "hint.shortcuts"},
         {7, 30, "hint.library.row_menu", "hint.library.row_menu", "hint.shortcuts"},
+        // No hint points at a shortcuts list this build does not have.
+        {2, 4, {}, {}, {}, false},
+        {2, 5, "hint.library.row_menu", "hint.library.row_menu", {}, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.launches) + " launches, " + std::to_string(c.documents) + " documents");
-        HintWorld world;
+        SCOPED_TRACE(std::to_string(c.launches) + " launches, " + std::to_string(c.documents) + " documents" +
+                     (c.settings ? "" : ", no settings screen"));
+        HintWorld world(c.settings);
         world.launches(c.launches);
         world.documents(c.documents);
         world.flows->scheduleLibraryHints();

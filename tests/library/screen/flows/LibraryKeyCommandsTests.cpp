@@ -118,6 +118,24 @@ TEST(KeyCommandCenter, ShortcutsFollowTheUsersBindings) {
     bindings.setDefaults(savedDefaults);
 }
 
+TEST(KeyCommandCenter, TheWindowQuitsAndClosesByCtrlQAndCtrlWUnlessACommandHoldsTheChord) {
+    KeyBindings& bindings = KeyBindings::shared();
+    const auto savedDefaults = bindings.defaults();
+    const auto savedMap = bindings.map();
+    bindings.setDefaults(builtInKeyBindings());
+    bindings.setMap({});
+    KeyCommandCenter center(bindings);
+    EXPECT_EQ(center.quitShortcuts(), QVariantList{"Ctrl+Q"});
+    EXPECT_EQ(center.closeWindowShortcuts(), QVariantList{"Ctrl+W"});
+
+    // A user who bound ⌘W (or ⌃w) to a library command keeps it; quitting is not touched.
+    bindings.setMap({{"window.toggleLibrary", {KeyChord{"w", false, false, false, true}}}});
+    EXPECT_TRUE(center.closeWindowShortcuts().isEmpty());
+    EXPECT_EQ(center.quitShortcuts(), QVariantList{"Ctrl+Q"});
+    bindings.setMap(savedMap);
+    bindings.setDefaults(savedDefaults);
+}
+
 TEST(LibraryKeyCommands, WhatEachActionDoesInTheLibrary) {
     KeyWorld world;
     auto& s = *world.screen;

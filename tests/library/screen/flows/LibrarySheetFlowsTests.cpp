@@ -120,7 +120,7 @@ TEST(LibrarySheetFlows, TheSignInRunsOnceTheAccountSheetHasGoneAndEachOutcomeEnd
         {"cancelled, signed in", true, false, true, Reason::cancelled, signIn, std::nullopt, true},
         {"network", false, false, true, Reason::network, signIn, SignInFailureNotice::network, false},
         {"authorisation", false, false, true, Reason::auth, signIn, SignInFailureNotice::other, false},
-        {"not configured", false, false, true, Reason::notConfigured, signIn, SignInFailureNotice::other, false},
+        {"not configured", false, false, true, Reason::notConfigured, signIn, SignInFailureNotice::unavailable, false},
         {"rejected, signed in", true, false, true, Reason::rejected, signIn, SignInFailureNotice::other, true},
         {"no key window", false, false, false, std::nullopt, {}, SignInFailureNotice::other, false},
         {"add account", true, true, true, std::nullopt, {"prepareAddAccount", "signIn:account_sheet"}, std::nullopt,

@@ -35,7 +35,7 @@ void LibraryFlows::copyCitation(CitationCopier::Kind kind, const RemoteDocument&
             auto& center = flows.hints();
             if (flows.services().notesFolderChosen())
                 center.noteHintUsed(notesFolderHint);
-            else
+            else if (flows.services().offersAppSettings)  // the folder is chosen in the settings
                 center.scheduleHint(notesFolderHint, notesFolderHintDelay);
         };
         flows.services().citations->copy(kind, document, status, done);

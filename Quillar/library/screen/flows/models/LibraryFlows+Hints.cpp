@@ -25,8 +25,9 @@ void LibraryFlows::scheduleLibraryHints() {
     // The first launch teaches enough on its own.
     if (center.launchCount() < 2) return;
     if (s->model()->documents().size() >= rowMenuHintDocuments) center.scheduleHint(rowMenuHint, rowMenuHintDelay);
-    // This application always runs on a desktop computer, where the keyboard shortcuts apply.
-    center.scheduleHint(shortcutsHint, shortcutsHintDelay);
+    // This application always runs on a desktop computer, where the keyboard shortcuts apply; the hint points at
+    // their list in the settings.
+    if (services_.offersAppSettings) center.scheduleHint(shortcutsHint, shortcutsHintDelay);
 }
 
 void LibraryFlows::scheduleQuietHelp(const std::string& query) {

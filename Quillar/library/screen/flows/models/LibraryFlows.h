@@ -89,6 +89,9 @@ public:
         std::shared_ptr<CitationCopier> citations;  // the installed copier when none
         // Whether the user has chosen a notes folder; none: no notes folder (the notes folder is not built yet).
         std::function<bool()> notesFolderChosen;
+        // Whether this build has the settings screen, where the shortcuts list is and the notes folder is chosen.
+        // Until it does its cover is a placeholder, and no hint sends the user there.
+        bool offersAppSettings = false;
         // ---- navigation and opening
         std::shared_ptr<ReaderScreenHost> readerHost;  // ReaderScreenHost::shared()
         std::shared_ptr<PairMemoryStore> pairMemory;   // PairMemoryStore::shared()
