@@ -88,12 +88,6 @@ std::string escapingSolidus(const std::string& text) {
 
 // ---- decoding
 
-const JSON& requiredMember(const JSON& object, const char* key, const CodingPath& path) {
-    auto found = object.find(key);
-    if (found == object.end() || found->is_null()) throwCodingError(RecordCodingError::Code::missingValue, path.child(key));
-    return *found;
-}
-
 template <class R>
 std::vector<R> decodeList(const JSON& object, const char* key, const CodingPath& root) {
     std::vector<R> records;
