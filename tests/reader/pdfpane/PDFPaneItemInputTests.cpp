@@ -10,6 +10,7 @@
 #include <QTouchEvent>
 #include <qtestsupport_gui.h>
 
+#include "Quillar/foundation/concurrency/Clock.h"
 #include "Quillar/foundation/interface/models/DesktopOpener.h"
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
 #include "tests/reader/pdfpane/PDFPaneWindow.h"
@@ -159,4 +160,29 @@ TEST(PDFPaneItemInput, TwoTapsOfAFingerToggleFitAndTwiceFit) {
     QCoreApplication::processEvents();
     EXPECT_GT(w.pane->contentOffset().y(), offset.y() + 150);
     EXPECT_FALSE(w.pane->hasSelection());
+}
+
+TEST(PDFPaneItemInput, ADragHeldPastTheBottomEdgeScrollsAndSelectsOn) {
+    auto clock = std::make_shared<ManualClock>();
+    Clock::setShared(clock);
+    {
+        PDFPaneWindow w(PDFPaneTestDocuments::textPages(2));
+        w.press(w.at(lineStart, 0));
+        w.move(w.at({200, 665}, 0));
+        w.move({300, 595});  // 5 points from the window's bottom
+        w.grab();
+        const double before = w.pane->contentOffset().y();
+        const QString selected = w.pane->selectedText();
+        clock->advance(std::chrono::milliseconds(100));
+        w.grab();
+        // 19 points past the line where scrolling starts (24 from the edge), at 25 points a second for each: 47.5
+        // points in 0.1 s.
+        EXPECT_NEAR(w.pane->contentOffset().y() - before, 47.5, 1e-6);
+        EXPECT_GT(w.pane->selectedText().size(), selected.size());
+        w.release({300, 595});
+        clock->advance(std::chrono::milliseconds(100));
+        w.grab();
+        EXPECT_NEAR(w.pane->contentOffset().y() - before, 47.5, 1e-6);  // and stops with the drag
+    }
+    Clock::setShared(nullptr);
 }
