@@ -99,9 +99,11 @@ void PDFPaneSceneNode::update(const PDFPaneScene& scene, QQuickWindow& window) {
             node = found->second;
             pages_.erase(found);
         } else {
+            node.page = new QSGNode;
             node.under = new QSGTransformNode;
             node.pixels = new QSGTransformNode;
             node.over = new QSGTransformNode;
+            for (QSGTransformNode* part : {node.under, node.pixels, node.over}) node.page->appendChildNode(part);
             node.stamp = ~page.stamp;
         }
         QMatrix4x4 matrix;
@@ -110,21 +112,18 @@ void PDFPaneSceneNode::update(const PDFPaneScene& scene, QQuickWindow& window) {
         QMatrix4x4 pixels;
         pixels.translate(float(page.pixelOrigin.x()), float(page.pixelOrigin.y()));
         // Pages are drawn in the scene's order.
-        for (QSGTransformNode* part : {node.under, node.pixels, node.over}) {
-            if (part->parent()) removeChildNode(part);
-            appendChildNode(part);
+        if (node.page->parent()) removeChildNode(node.page);
+        appendChildNode(node.page);
+        for (QSGTransformNode* part : {node.under, node.pixels, node.over})
             part->setMatrix(part == node.pixels ? pixels : matrix);
-        }
         if (node.stamp != page.stamp) rebuild(node, page, window);
         for (const auto& image : page.images) shown.insert(image.key);
         for (const auto& image : page.pixelImages) shown.insert(image.key);
         kept[page.index] = node;
     }
     for (auto& [index, node] : pages_) {
-        for (QSGTransformNode* part : {node.under, node.pixels, node.over}) {
-            removeChildNode(part);
-            delete part;  // deletes its children
-        }
+        removeChildNode(node.page);
+        delete node.page;  // and everything below it
     }
     pages_ = std::move(kept);
     for (auto it = textures_.begin(); it != textures_.end();) {

@@ -23,9 +23,10 @@ public:
     std::size_t textureCount() const { return textures_.size(); }
 
 private:
-    // A page's nodes, in drawing order: what is drawn in page points under the pixel-for-pixel images, those
+    // A page's node, holding in drawing order what is drawn in page points under the pixel-for-pixel images, those
     // images, and the marks and selections over them.
     struct PageNode {
+        QSGNode* page = nullptr;
         QSGTransformNode* under = nullptr;
         QSGTransformNode* pixels = nullptr;
         QSGTransformNode* over = nullptr;
