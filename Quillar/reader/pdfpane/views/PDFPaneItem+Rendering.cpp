@@ -51,7 +51,7 @@ std::uint64_t stampOf(const PDFPaneScene::Page& page) {
     }
     for (const auto* images : {&page.images, &page.pixelImages}) {
         for (const auto& image : *images) {
-            mix(h, PDFTileKeyHash()(image.key));
+            mix(h, PDFTileKey::Hash()(image.key));
             mix(h, image.target);
             mix(h, std::uint64_t(image.nearest));
         }
@@ -156,7 +156,7 @@ void PDFPaneItem::buildScene() {
     const std::size_t tileBudget = std::max<std::size_t>(tileCache_->capacity() * 3 / 4 / tileCost, 1);
 
     std::vector<PDFRenderWork> urgent, shownWork, nearWork, otherPictures;
-    std::unordered_set<PDFTileKey, PDFTileKeyHash> planned;
+    std::unordered_set<PDFTileKey, PDFTileKey::Hash> planned;
     std::size_t tilesPlanned = 0;
     bool complete = true, blank = false;
     std::set<int> shownNow;

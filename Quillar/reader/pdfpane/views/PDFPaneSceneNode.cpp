@@ -91,7 +91,7 @@ void PDFPaneSceneNode::update(const PDFPaneScene& scene, QQuickWindow& window) {
     background_->setRect(QRectF(QPointF(0, 0), scene.size));
     background_->setColor(scene.background);
 
-    std::unordered_set<PDFTileKey, PDFTileKeyHash> shown;
+    std::unordered_set<PDFTileKey, PDFTileKey::Hash> shown;
     std::map<int, PageNode> kept;
     for (const PDFPaneScene::Page& page : scene.pages) {
         PageNode node;

@@ -38,7 +38,7 @@ private:
 
     QSGRectangleNode* background_ = nullptr;
     std::map<int, PageNode> pages_;
-    std::unordered_map<PDFTileKey, QSGTexture*, PDFTileKeyHash> textures_;
+    std::unordered_map<PDFTileKey, QSGTexture*, PDFTileKey::Hash> textures_;
 };
 
 }  // namespace quillar
