@@ -150,7 +150,9 @@ void PDFPaneItem::buildScene() {
     // Device pixels per page point as drawn (the pixel scale is never below 1; this can be).
     const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const double actualScale = ratio * scale;
-    const bool oneToOne = std::abs(renderScale / actualScale - 1) < 0.01;
+    // Close enough that a tile laid pixel for pixel is off its place by less than a quarter pixel at its far edge
+    // (during a zoom the drawn scale lags behind, and tiles are stretched instead).
+    const bool oneToOne = std::abs(renderScale / actualScale - 1) < 0.25 / PDFTileGrid::tileSide;
     const auto marks = markLayer_->snapshot();
     constexpr std::size_t tileCost = std::size_t(PDFTileGrid::tileSide) * PDFTileGrid::tileSide * 4;
     const std::size_t tileBudget = std::max<std::size_t>(tileCache_->capacity() * 3 / 4 / tileCost, 1);
