@@ -7,9 +7,11 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointingDevice>
+#include <QNativeGestureEvent>
 #include <QTouchEvent>
 #include <qtestsupport_gui.h>
 
+#include "Quillar/foundation/concurrency/Clock.h"
 #include "Quillar/foundation/interface/models/DesktopOpener.h"
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
 #include "tests/reader/pdfpane/PDFPaneWindow.h"
@@ -159,4 +161,85 @@ TEST(PDFPaneItemInput, TwoTapsOfAFingerToggleFitAndTwiceFit) {
     QCoreApplication::processEvents();
     EXPECT_GT(w.pane->contentOffset().y(), offset.y() + 150);
     EXPECT_FALSE(w.pane->hasSelection());
+}
+
+TEST(PDFPaneItemInput, ADragHeldPastTheBottomEdgeScrollsAndSelectsOn) {
+    auto clock = std::make_shared<ManualClock>();
+    Clock::setShared(clock);
+    {
+        PDFPaneWindow w(PDFPaneTestDocuments::textPages(2));
+        w.press(w.at(lineStart, 0));
+        w.move(w.at({200, 665}, 0));
+        w.move({300, 595});  // 5 points from the window's bottom
+        w.grab();
+        const double before = w.pane->contentOffset().y();
+        const QString selected = w.pane->selectedText();
+        clock->advance(std::chrono::milliseconds(100));
+        w.grab();
+        // 19 points past the line where scrolling starts (24 from the edge), at 25 points a second for each: 47.5
+        // points in 0.1 s.
+        EXPECT_NEAR(w.pane->contentOffset().y() - before, 47.5, 1e-6);
+        EXPECT_GT(w.pane->selectedText().size(), selected.size());
+        w.release({300, 595});
+        clock->advance(std::chrono::milliseconds(100));
+        w.grab();
+        EXPECT_NEAR(w.pane->contentOffset().y() - before, 47.5, 1e-6);  // and stops with the drag
+    }
+    Clock::setShared(nullptr);
+}
+
+TEST(PDFPaneItemInput, ATouchpadPinchAndTwoFingersZoomAboutWhereTheyAre) {
+    PDFPaneWindow w(PDFPaneTestDocuments::textPages(2));
+    const double fit = w.pane->scaleFactor();
+    const QPointF at(300, 200);
+    const auto before = w.pane->convertToPage(at, 0);
+    const auto gesture = [&](Qt::NativeGestureType type, double value) {
+        QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, at, at, w.window->mapToGlobal(at),
+                                  value, QPointF());
+        QCoreApplication::sendEvent(w.window.get(), &event);
+    };
+    gesture(Qt::BeginNativeGesture, 0);
+    gesture(Qt::ZoomNativeGesture, 0.25);
+    gesture(Qt::ZoomNativeGesture, 0.2);
+    gesture(Qt::EndNativeGesture, 0);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(w.pane->scaleFactor(), fit * 1.25 * 1.2, 1e-9);
+    const auto after = w.pane->convertToPage(at, 0);
+    ASSERT_TRUE(before && after);
+    EXPECT_NEAR(after->x, before->x, 1e-6);
+    EXPECT_NEAR(after->y, before->y, 1e-6);
+
+    // Two fingers moving apart from 100 to 200 points double the scale about their middle.
+    static QPointingDevice* fingers = QTest::createTouchDevice();
+    const double start = w.pane->scaleFactor();
+    TouchSequence(w.window.get(), fingers).press(1, {250, 300}, w.window.get()).press(2, {350, 300}, w.window.get());
+    for (int spread = 60; spread <= 100; spread += 10)
+        TouchSequence(w.window.get(), fingers)
+            .move(1, {300 - spread, 300}, w.window.get())
+            .move(2, {300 + spread, 300}, w.window.get());
+    TouchSequence(w.window.get(), fingers).release(1, {200, 300}, w.window.get()).release(2, {400, 300}, w.window.get());
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(w.pane->scaleFactor(), 2 * start, 1e-6);
+    EXPECT_FALSE(w.pane->autoScales());
+}
+
+TEST(PDFPaneItemInput, HighlightedSelectionsAreDrawnInTheirColoursUnderTheSelection) {
+    PDFPaneWindow w(PDFPaneTestDocuments::textPages(1));
+    const auto page = w.pane->document()->page(0);
+    const auto word = page.wordSelection({126, 665});
+    ASSERT_TRUE(word);
+    w.pane->setHighlightedSelections({{*word, QColor(255, 0, 0, 87)}});
+    w.pane->setCurrentSelection(word);
+    w.pane->setCurrentSelectionColor(QColor(255, 0, 0, 184));
+    w.grab();
+    const auto& overlays = w.pane->scene().pages[0].overlays;
+    ASSERT_EQ(overlays.size(), 2u);
+    EXPECT_EQ(overlays[0].color, QColor(255, 0, 0, 87));
+    EXPECT_EQ(overlays[1].color, QColor(255, 0, 0, 184));
+    EXPECT_EQ(overlays[0].rect, overlays[1].rect);
+    // Putting the selection away leaves the highlight.
+    w.pane->clearSelection();
+    w.grab();
+    EXPECT_EQ(w.pane->scene().pages[0].overlays.size(), 1u);
+    EXPECT_EQ(w.pane->selectedText(), QString());
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <cmath>
 #include <vector>
 
 #include "Quillar/reader/pdfpane/rendering/PDFPageFallbackImages.h"
@@ -29,8 +30,9 @@ bool showsInk(PDFPaneWindow& w, const QImage& image, const Rect& pageRect, int p
 std::set<int> tileScales(const PDFPaneScene& scene) {
     std::set<int> scales;
     for (const auto& page : scene.pages)
-        for (const auto& image : page.images)
-            if (!PDFPageFallbackImages::isFallbackKey(image.key)) scales.insert(image.key.scaleUnits);
+        for (const auto* images : {&page.images, &page.pixelImages})
+            for (const auto& image : *images)
+                if (!PDFPageFallbackImages::isFallbackKey(image.key)) scales.insert(image.key.scaleUnits);
     return scales;
 }
 
@@ -49,12 +51,18 @@ TEST(PDFPaneItemRendering, ShowsTheFirstPageAtFitOverItsBackground) {
     EXPECT_TRUE(showsInk(w, image, Rect(72, 715, 140, 40), 0));  // "Page 1"
     EXPECT_EQ(pixel(image, w.at({580, 760}, 0)), QColor(Qt::white));
     EXPECT_EQ(pixel(image, {1, 300}).rgb(), QColor::fromRgbF(0.96f, 0.94f, 0.90f).rgb());
-    // Pages are drawn from tiles at the screen's pixel scale, one to one.
+    // Pages are drawn from tiles at the screen's pixel scale, pixel for pixel; once they cover the page nothing is
+    // drawn under them but paper.
     ASSERT_EQ(w.pane->scene().pages.size(), 1u);
-    const auto scales = tileScales(w.pane->scene());
-    EXPECT_EQ(scales, (std::set<int>{PDFTileKey::scaleKey(w.pane->pixelScale())}));
-    for (const auto& image : w.pane->scene().pages[0].images)
-        EXPECT_EQ(image.nearest, !PDFPageFallbackImages::isFallbackKey(image.key));
+    const auto& page = w.pane->scene().pages[0];
+    EXPECT_EQ(tileScales(w.pane->scene()), (std::set<int>{PDFTileKey::scaleKey(w.pane->pixelScale())}));
+    EXPECT_TRUE(page.images.empty());
+    ASSERT_FALSE(page.pixelImages.empty());
+    for (const auto& image : page.pixelImages) {
+        EXPECT_TRUE(image.nearest);
+        EXPECT_EQ(image.target.size(), QSizeF(image.bitmap->width, image.bitmap->height));  // at device ratio 1
+        EXPECT_EQ(image.target.x(), std::round(image.target.x()));
+    }
 }
 
 TEST(PDFPaneItemRendering, TheWheelScrollsToTheSecondPageAndSaysSoOnce) {
@@ -99,6 +107,7 @@ TEST(PDFPaneItemRendering, AZoomShowsTheOldTilesStretchedUntilTheNewOnesCome) {
     ASSERT_NE(fitKey, zoomedKey);
     w.grab();  // the first frame after the zoom: nothing of the new scale is drawn yet
     EXPECT_EQ(tileScales(w.pane->scene()), (std::set<int>{fitKey}));
+    EXPECT_TRUE(w.pane->scene().pages[0].pixelImages.empty());
     for (const auto& image : w.pane->scene().pages[0].images) EXPECT_FALSE(image.nearest);
     ASSERT_TRUE(w.settle());
     EXPECT_EQ(tileScales(w.pane->scene()), (std::set<int>{zoomedKey}));
@@ -116,10 +125,11 @@ TEST(PDFPaneItemRendering, ANewDocumentNeverShowsTheOldOnesTiles) {
     EXPECT_EQ(w.pane->pageCount(), 1);
     w.grab();
     for (const auto& page : w.pane->scene().pages)
-        for (const auto& image : page.images) EXPECT_EQ(image.key.generation, w.pane->generation());
+        for (const auto* images : {&page.images, &page.pixelImages})
+            for (const auto& image : *images) EXPECT_EQ(image.key.generation, w.pane->generation());
     ASSERT_TRUE(w.settle());
     ASSERT_FALSE(w.pane->scene().pages.empty());
-    EXPECT_FALSE(w.pane->scene().pages[0].images.empty());
+    EXPECT_FALSE(w.pane->scene().pages[0].pixelImages.empty());
     // No document shows the background alone.
     w.pane->setDocument(std::nullopt);
     w.grab();
@@ -179,4 +189,15 @@ TEST(PDFPaneItemRendering, MarksAreDrawnOverThePagesAndRestyledWithoutNewTiles) 
     EXPECT_EQ(pixel(w.grab(), centre), QColor(Qt::white));
     ASSERT_TRUE(w.settle());
     EXPECT_EQ(w.pane->renderStats().tilesDrawn, tiles);
+}
+
+TEST(PDFPaneItemRendering, ALongDocumentAsksOnlyForThePicturesItsCacheHolds) {
+    // 150 pages of pictures would not fit the 16 MiB kept for them: those past what fits are not drawn, rather than
+    // drawn again and again as they push each other out.
+    PDFPaneWindow w(PDFPaneTestDocuments::textPages(150));
+    EXPECT_TRUE(w.settle());
+    w.pane->goToPage(149);
+    EXPECT_TRUE(w.settle());
+    EXPECT_FALSE(w.pane->scene().pages.empty());
+    EXPECT_LE(w.pane->renderStats().peakCacheCost, w.pane->tileCache()->capacity());
 }

@@ -7,23 +7,9 @@
 
 #include "Platform/geometry/Rect.h"
 #include "Platform/graphics/GraphicsTypes.h"
+#include "Quillar/reader/pdfpane/marks/PDFMarkBorder.h"
 
 namespace quillar {
-
-struct PDFMarkBorder {
-    platform::RGBAColor color;
-    double width = 1;  // points
-    bool operator==(const PDFMarkBorder& other) const {
-        return width == other.width && color.red == other.color.red && color.green == other.color.green &&
-               color.blue == other.color.blue && color.alpha == other.color.alpha;
-    }
-};
-
-// How a mark looks on a page: its fill and border.
-struct PDFMarkAppearance {
-    platform::RGBAColor fill;
-    std::optional<PDFMarkBorder> border;
-};
 
 struct PDFMark {
     std::string name;
@@ -33,8 +19,5 @@ struct PDFMark {
     std::optional<PDFMarkBorder> border;
     bool antialiased = true;
 };
-
-// Whether the pages are shown light or dark (soft-dark), for a mark's look.
-enum class PDFPageAppearance { light, dark };
 
 }  // namespace quillar

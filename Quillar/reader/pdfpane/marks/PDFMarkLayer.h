@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "Quillar/reader/pdfpane/marks/PDFMark.h"
+#include "Quillar/reader/pdfpane/marks/PDFMarkAppearance.h"
+#include "Quillar/reader/pdfpane/marks/PDFPageAppearance.h"
 
 namespace quillar {
 

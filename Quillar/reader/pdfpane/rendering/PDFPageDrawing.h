@@ -8,11 +8,10 @@
 #include "Platform/geometry/Rect.h"
 #include "Platform/graphics/Bitmap.h"
 #include "Platform/graphics/GraphicsTypes.h"
+#include "Quillar/reader/pdfpane/rendering/PDFImageFiltering.h"
 #include "Quillar/reader/pdfpane/rendering/PDFTileKey.h"
 
 namespace quillar {
-
-enum class PDFImageFiltering { nearest, linear };
 
 struct PDFPageDrawing {
     struct Image {

@@ -58,7 +58,7 @@ void PDFRenderScheduler::want(std::vector<PDFRenderWork> work) {
         std::lock_guard lock(mutex_);
         waiting_.clear();
         if (document_) {
-            std::unordered_set<PDFTileKey, PDFTileKeyHash> seen;
+            std::unordered_set<PDFTileKey, PDFTileKey::Hash> seen;
             for (PDFRenderWork& item : work) {
                 if (item.key.generation != generation_ || isRunning(item.key) || !seen.insert(item.key).second) continue;
                 waiting_.push_back(std::move(item));

@@ -55,7 +55,7 @@ private:
     const std::size_t capacity_;
     mutable std::mutex mutex_;
     Order order_;
-    std::unordered_map<PDFTileKey, Order::iterator, PDFTileKeyHash> index_;
+    std::unordered_map<PDFTileKey, Order::iterator, PDFTileKey::Hash> index_;
     std::size_t cost_ = 0;
     std::size_t peak_ = 0;
 };

@@ -36,18 +36,20 @@ struct PDFTileKey {
 
     auto operator<=>(const PDFTileKey&) const = default;
     bool operator==(const PDFTileKey&) const = default;
-};
 
-struct PDFTileKeyHash {
-    std::size_t operator()(const PDFTileKey& key) const {
-        std::size_t h = std::hash<std::uint64_t>()(key.generation);
-        const auto mix = [&h](std::uint64_t v) { h ^= std::hash<std::uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
-        mix(static_cast<std::uint64_t>(key.pageIndex));
-        mix(key.pageRevision);
-        mix(static_cast<std::uint64_t>(key.scaleUnits));
-        mix(static_cast<std::uint64_t>(key.column) << 32 | static_cast<std::uint32_t>(key.row));
-        return h;
-    }
+    struct Hash {
+        std::size_t operator()(const PDFTileKey& key) const {
+            std::size_t h = std::hash<std::uint64_t>()(key.generation);
+            const auto mix = [&h](std::uint64_t v) {
+                h ^= std::hash<std::uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+            };
+            mix(static_cast<std::uint64_t>(key.pageIndex));
+            mix(key.pageRevision);
+            mix(static_cast<std::uint64_t>(key.scaleUnits));
+            mix(static_cast<std::uint64_t>(key.column) << 32 | static_cast<std::uint32_t>(key.row));
+            return h;
+        }
+    };
 };
 
 }  // namespace quillar

@@ -49,10 +49,13 @@ std::uint64_t stampOf(const PDFPaneScene::Page& page) {
         mix(h, fill.rect);
         mix(h, std::uint64_t(fill.color.rgba()));
     }
-    for (const auto& image : page.images) {
-        mix(h, PDFTileKeyHash()(image.key));
-        mix(h, image.target);
-        mix(h, std::uint64_t(image.nearest));
+    for (const auto* images : {&page.images, &page.pixelImages}) {
+        for (const auto& image : *images) {
+            mix(h, PDFTileKey::Hash()(image.key));
+            mix(h, image.target);
+            mix(h, std::uint64_t(image.nearest));
+        }
+        mix(h, std::uint64_t(images->size()));
     }
     for (const auto& fill : page.overlays) {
         mix(h, fill.rect);
@@ -145,14 +148,17 @@ void PDFPaneItem::buildScene() {
     const double renderScale = PDFTileKey::scaleOf(renderScaleKey_);
     const bool settled = !viewport_.isZooming() && !viewport_.isZoomBouncing();
     // Device pixels per page point as drawn (the pixel scale is never below 1; this can be).
-    const double actualScale = (window() ? window()->effectiveDevicePixelRatio() : 1.0) * scale;
-    const bool oneToOne = std::abs(renderScale / actualScale - 1) < 0.01;
+    const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const double actualScale = ratio * scale;
+    // Close enough that a tile laid pixel for pixel is off its place by less than a quarter pixel at its far edge
+    // (during a zoom the drawn scale lags behind, and tiles are stretched instead).
+    const bool oneToOne = std::abs(renderScale / actualScale - 1) < 0.25 / PDFTileGrid::tileSide;
     const auto marks = markLayer_->snapshot();
     constexpr std::size_t tileCost = std::size_t(PDFTileGrid::tileSide) * PDFTileGrid::tileSide * 4;
     const std::size_t tileBudget = std::max<std::size_t>(tileCache_->capacity() * 3 / 4 / tileCost, 1);
 
     std::vector<PDFRenderWork> urgent, shownWork, nearWork, otherPictures;
-    std::unordered_set<PDFTileKey, PDFTileKeyHash> planned;
+    std::unordered_set<PDFTileKey, PDFTileKey::Hash> planned;
     std::size_t tilesPlanned = 0;
     bool complete = true, blank = false;
     std::set<int> shownNow;
@@ -166,18 +172,22 @@ void PDFPaneItem::buildScene() {
         page.index = index;
         const Point origin = viewport_.viewPoint(Point{frame->minX(), frame->minY()});
         page.origin = QPointF(origin.x, origin.y);
+        page.pixelOrigin = QPointF(std::round(origin.x * ratio) / ratio, std::round(origin.y * ratio) / ratio);
         page.scale = scale;
         page.size = QSizeF(frame->width(), frame->height());
         page.shadow = pageShadowsVisible_;
 
+        const PDFPageRenderSource::Plan plan = renderSource_->plan(request);
+        // The page's picture, stretched, lies under tiles that do not cover all of it yet (once they do it would
+        // only be drawn to be covered).
         const PDFTileKey pictureKey = PDFPageFallbackImages::key(generation_, index, request.pageRevision);
         if (auto picture = fallbackImages_->find(pictureKey)) {
-            page.images.push_back({pictureKey, std::move(picture), QRectF(QPointF(0, 0), page.size), false});
+            if (!plan.drawing.complete)
+                page.images.push_back({pictureKey, std::move(picture), QRectF(QPointF(0, 0), page.size), false});
         } else if (auto work = PDFPageFallbackImages::work(generation_, index, request.pageRevision, request.displaySize)) {
             urgent.push_back(*work);
         }
 
-        const PDFPageRenderSource::Plan plan = renderSource_->plan(request);
         PageState& state = pageStates_[index];
         // Until the tiles of this scale are all there, those of the scale the page last showed in full stay,
         // stretched, beneath them.
@@ -189,13 +199,12 @@ void PDFPaneItem::buildScene() {
         for (const auto& fill : plan.drawing.fills) page.sourceFills.push_back({qRect(fill.rect), qColor(fill.color)});
         for (const auto& image : plan.drawing.images) {
             if (oneToOne && image.filtering == PDFImageFiltering::nearest) {
-                // Drawn at a scale within 1 % of the screen's: its pixels are laid one to one on the screen's, from
-                // its own corner. Sampled nearest at the scale it was drawn at, a pixel row or column would be
-                // dropped or doubled every few hundred pixels, cutting through glyphs; this way a tile is at most a
-                // pixel larger or smaller than its place, and the next one covers the difference.
-                const QRectF target(image.target.minX(), image.target.minY(), image.bitmap->width / actualScale,
-                                    image.bitmap->height / actualScale);
-                page.images.push_back({image.key, image.bitmap, target, true});
+                // Drawn at the screen's scale: its pixels are laid on the screen's one to one, from a whole device
+                // pixel, so that none is resampled (and the screen's own drawing of it is a plain copy).
+                const QRectF target(std::round(image.target.minX() * actualScale) / ratio,
+                                    std::round(image.target.minY() * actualScale) / ratio, image.bitmap->width / ratio,
+                                    image.bitmap->height / ratio);
+                page.pixelImages.push_back({image.key, image.bitmap, target, true});
             } else {
                 page.images.push_back({image.key, image.bitmap, qRect(image.target), false});
             }
@@ -203,7 +212,7 @@ void PDFPaneItem::buildScene() {
         if (plan.drawing.complete) state.completeScaleKey = renderScaleKey_;
         else complete = false;
         if (!shownPages_.count(index) && !plan.drawing.complete) ++stats_.latePages;
-        if (page.images.empty() && page.sourceFills.empty()) blank = true;
+        if (page.images.empty() && page.pixelImages.empty() && page.sourceFills.empty()) blank = true;
         tilesPlanned += plan.drawing.images.size() + plan.work.size();
         if (settled) {
             for (const PDFRenderWork& work : plan.work) {
@@ -250,16 +259,24 @@ void PDFPaneItem::buildScene() {
         }
     }
 
-    // Every page's picture, nearest the current page first.
+    // Every page's picture, nearest the current page first, as many as their cache holds (a long document's
+    // would otherwise push each other out and be drawn again without end).
     const int current = viewport_.currentPage().value_or(0);
     const int count = pageCount();
-    for (int step = 0; step < count; ++step) {
-        for (int index : {current + step, current - step}) {
-            if (index < 0 || index >= count || shownPages_.count(index)) continue;
+    const std::size_t pictureBudget = fallbackImages_->cache().capacity() * 9 / 10;
+    std::size_t picturesCost = 0;
+    for (int step = 0; step < count && picturesCost < pictureBudget; ++step) {
+        const int candidates[] = {current + step, current - step};
+        for (int k = 0; k < (step == 0 ? 1 : 2); ++k) {
+            const int index = candidates[k];
+            if (index < 0 || index >= count) continue;
             const auto revision = document_->pageRevision(static_cast<std::size_t>(index));
-            if (fallbackImages_->contains(PDFPageFallbackImages::key(generation_, index, revision))) continue;
-            if (auto work = PDFPageFallbackImages::work(generation_, index, revision, layout.displaySize(index)))
-                otherPictures.push_back(*work);
+            const auto work = PDFPageFallbackImages::work(generation_, index, revision, layout.displaySize(index));
+            if (!work) continue;
+            picturesCost += std::size_t(std::ceil(work->displayRect.width() * work->scale)) *
+                            std::size_t(std::ceil(work->displayRect.height() * work->scale)) * 4;
+            if (shownPages_.count(index) || fallbackImages_->contains(work->key)) continue;
+            otherPictures.push_back(*work);
         }
     }
 

@@ -34,6 +34,7 @@
 #include "Quillar/reader/pdfpane/rendering/PDFRenderScheduler.h"
 #include "Quillar/reader/pdfpane/rendering/PDFTileCache.h"
 #include "Quillar/reader/pdfpane/viewport/PDFPaneViewport.h"
+#include "Quillar/reader/pdfpane/views/PDFPaneHighlight.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneScene.h"
 
 namespace quillar {
@@ -43,12 +44,6 @@ class PDFPageOverlayProvider;
 class PDFPanRecognizer;
 class PDFPinchRecognizer;
 class PDFTapRecognizer;
-
-// A selection drawn in a colour of its own (find hits).
-struct PDFPaneHighlight {
-    platform::PDFSelection selection;
-    QColor color;
-};
 
 class PDFPaneItem : public QQuickItem {
     Q_OBJECT

@@ -40,32 +40,46 @@ QSGTexture* PDFPaneSceneNode::texture(const PDFPaneScene::Image& image, QQuickWi
 }
 
 void PDFPaneSceneNode::rebuild(PageNode& node, const PDFPaneScene::Page& page, QQuickWindow& window) {
-    deleteChildren(node.transform);
-    const auto rectangle = [&](const QRectF& rect, const QColor& color) {
+    for (QSGNode* part : {static_cast<QSGNode*>(node.under), static_cast<QSGNode*>(node.pixels),
+                          static_cast<QSGNode*>(node.over)})
+        deleteChildren(part);
+    const auto rectangle = [&](QSGNode* parent, const QRectF& rect, const QColor& color) {
         QSGRectangleNode* r = window.createRectangleNode();
         r->setRect(rect);
         r->setColor(color);
-        node.transform->appendChildNode(r);
+        parent->appendChildNode(r);
     };
-    const QRectF paper(QPointF(0, 0), page.size);
-    if (page.shadow && page.scale > 0) {
-        // A soft edge a few screen points wide, whatever the zoom.
-        const double unit = 1 / page.scale;
-        rectangle(paper.adjusted(-2 * unit, -1 * unit, 2 * unit, 3 * unit), QColor(0, 0, 0, 14));
-        rectangle(paper.adjusted(-1 * unit, 0, 1 * unit, 2 * unit), QColor(0, 0, 0, 26));
-        rectangle(paper.adjusted(-0.5 * unit, -0.5 * unit, 0.5 * unit, 1 * unit), QColor(0, 0, 0, 40));
-    }
-    rectangle(paper, page.paper);
-    for (const auto& fill : page.sourceFills) rectangle(fill.rect, fill.color);
-    for (const auto& image : page.images) {
+    const auto image = [&](QSGNode* parent, const PDFPaneScene::Image& image) {
         QSGImageNode* n = window.createImageNode();
         n->setTexture(texture(image, window));
         n->setOwnsTexture(false);
         n->setRect(image.target);
         n->setFiltering(image.nearest ? QSGTexture::Nearest : QSGTexture::Linear);
-        node.transform->appendChildNode(n);
+        parent->appendChildNode(n);
+    };
+    const QRectF paper(QPointF(0, 0), page.size);
+    if (page.shadow && page.scale > 0) {
+        // A soft edge a few screen points wide, whatever the zoom, drawn as strips around the paper so that
+        // nothing is blended under it.
+        const double unit = 1 / page.scale;
+        const auto frame = [&](double outLeft, double outTop, double outRight, double outBottom, const QColor& color) {
+            const QRectF outer = paper.adjusted(-outLeft * unit, -outTop * unit, outRight * unit, outBottom * unit);
+            rectangle(node.under, QRectF(outer.left(), outer.top(), outer.width(), paper.top() - outer.top()), color);
+            rectangle(node.under, QRectF(outer.left(), paper.bottom(), outer.width(), outer.bottom() - paper.bottom()),
+                      color);
+            rectangle(node.under, QRectF(outer.left(), paper.top(), paper.left() - outer.left(), paper.height()), color);
+            rectangle(node.under, QRectF(paper.right(), paper.top(), outer.right() - paper.right(), paper.height()),
+                      color);
+        };
+        frame(2, 1, 2, 3, QColor(0, 0, 0, 14));
+        frame(1, 0, 1, 2, QColor(0, 0, 0, 26));
+        frame(0.5, 0.5, 0.5, 1, QColor(0, 0, 0, 40));
     }
-    for (const auto& fill : page.overlays) rectangle(fill.rect, fill.color);
+    rectangle(node.under, paper, page.paper);
+    for (const auto& fill : page.sourceFills) rectangle(node.under, fill.rect, fill.color);
+    for (const auto& i : page.images) image(node.under, i);
+    for (const auto& i : page.pixelImages) image(node.pixels, i);
+    for (const auto& fill : page.overlays) rectangle(node.over, fill.rect, fill.color);
     node.stamp = page.stamp;
 }
 
@@ -77,7 +91,7 @@ void PDFPaneSceneNode::update(const PDFPaneScene& scene, QQuickWindow& window) {
     background_->setRect(QRectF(QPointF(0, 0), scene.size));
     background_->setColor(scene.background);
 
-    std::unordered_set<PDFTileKey, PDFTileKeyHash> shown;
+    std::unordered_set<PDFTileKey, PDFTileKey::Hash> shown;
     std::map<int, PageNode> kept;
     for (const PDFPaneScene::Page& page : scene.pages) {
         PageNode node;
@@ -85,23 +99,31 @@ void PDFPaneSceneNode::update(const PDFPaneScene& scene, QQuickWindow& window) {
             node = found->second;
             pages_.erase(found);
         } else {
-            node.transform = new QSGTransformNode;
+            node.page = new QSGNode;
+            node.under = new QSGTransformNode;
+            node.pixels = new QSGTransformNode;
+            node.over = new QSGTransformNode;
+            for (QSGTransformNode* part : {node.under, node.pixels, node.over}) node.page->appendChildNode(part);
             node.stamp = ~page.stamp;
         }
-        // Pages are drawn in the scene's order.
-        if (node.transform->parent()) removeChildNode(node.transform);
-        appendChildNode(node.transform);
         QMatrix4x4 matrix;
         matrix.translate(float(page.origin.x()), float(page.origin.y()));
         matrix.scale(float(page.scale), float(page.scale));
-        node.transform->setMatrix(matrix);
+        QMatrix4x4 pixels;
+        pixels.translate(float(page.pixelOrigin.x()), float(page.pixelOrigin.y()));
+        // Pages are drawn in the scene's order.
+        if (node.page->parent()) removeChildNode(node.page);
+        appendChildNode(node.page);
+        for (QSGTransformNode* part : {node.under, node.pixels, node.over})
+            part->setMatrix(part == node.pixels ? pixels : matrix);
         if (node.stamp != page.stamp) rebuild(node, page, window);
         for (const auto& image : page.images) shown.insert(image.key);
+        for (const auto& image : page.pixelImages) shown.insert(image.key);
         kept[page.index] = node;
     }
     for (auto& [index, node] : pages_) {
-        removeChildNode(node.transform);
-        delete node.transform;  // deletes its children
+        removeChildNode(node.page);
+        delete node.page;  // and everything below it
     }
     pages_ = std::move(kept);
     for (auto it = textures_.begin(); it != textures_.end();) {

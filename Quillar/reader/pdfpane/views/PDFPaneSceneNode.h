@@ -23,8 +23,13 @@ public:
     std::size_t textureCount() const { return textures_.size(); }
 
 private:
+    // A page's node, holding in drawing order what is drawn in page points under the pixel-for-pixel images, those
+    // images, and the marks and selections over them.
     struct PageNode {
-        QSGTransformNode* transform = nullptr;
+        QSGNode* page = nullptr;
+        QSGTransformNode* under = nullptr;
+        QSGTransformNode* pixels = nullptr;
+        QSGTransformNode* over = nullptr;
         std::uint64_t stamp = 0;
     };
 
@@ -33,7 +38,7 @@ private:
 
     QSGRectangleNode* background_ = nullptr;
     std::map<int, PageNode> pages_;
-    std::unordered_map<PDFTileKey, QSGTexture*, PDFTileKeyHash> textures_;
+    std::unordered_map<PDFTileKey, QSGTexture*, PDFTileKey::Hash> textures_;
 };
 
 }  // namespace quillar
