@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <map>
+#include <mutex>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "Platform/defaults/PropertyJSON.h"
@@ -15,9 +17,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::mutex sharedMutex;
-std::shared_ptr<Defaults> sharedStandard;
-std::map<std::string, std::shared_ptr<Defaults>> sharedSuites;
+// The shared stores are handed out by reference to workers that may still run at exit or after a test dropped
+// them: they are never freed. The state lives on the heap so that no exit-time destructor takes its mutex or its
+// stores from under such a worker, and a dropped store is kept, not deleted.
+struct SharedStores {
+    std::mutex mutex;
+    std::shared_ptr<Defaults> standard;
+    std::map<std::string, std::shared_ptr<Defaults>> suites;
+    std::vector<std::shared_ptr<Defaults>> dropped;
+};
+
+SharedStores& shared() {
+    static SharedStores* stores = new SharedStores;
+    return *stores;
+}
 
 std::optional<std::string> textForm(const PropertyValue& v) {
     if (auto s = v.string()) return *s;
@@ -35,22 +48,27 @@ std::optional<std::string> textForm(const PropertyValue& v) {
 Defaults::Defaults(std::optional<fs::path> file) : file_(std::move(file)) { load(); }
 
 Defaults& Defaults::standard() {
-    std::lock_guard lock(sharedMutex);
-    if (!sharedStandard) sharedStandard = std::make_shared<Defaults>(AppFolders::config() / "defaults.json");
-    return *sharedStandard;
+    SharedStores& stores = shared();
+    std::lock_guard lock(stores.mutex);
+    if (!stores.standard) stores.standard = std::make_shared<Defaults>(AppFolders::config() / "defaults.json");
+    return *stores.standard;
 }
 
 Defaults& Defaults::suite(const std::string& name) {
-    std::lock_guard lock(sharedMutex);
-    auto& slot = sharedSuites[name];
+    SharedStores& stores = shared();
+    std::lock_guard lock(stores.mutex);
+    auto& slot = stores.suites[name];
     if (!slot) slot = std::make_shared<Defaults>(AppFolders::config() / (name + ".json"));
     return *slot;
 }
 
 void Defaults::resetSharedForTesting(std::shared_ptr<Defaults> standard) {
-    std::lock_guard lock(sharedMutex);
-    sharedStandard = std::move(standard);
-    sharedSuites.clear();
+    SharedStores& stores = shared();
+    std::lock_guard lock(stores.mutex);
+    if (stores.standard) stores.dropped.push_back(std::move(stores.standard));
+    for (auto& [name, suite] : stores.suites) stores.dropped.push_back(std::move(suite));
+    stores.standard = std::move(standard);
+    stores.suites.clear();
 }
 
 void Defaults::load() {
