@@ -101,52 +101,33 @@ std::string quoted(const std::string& term) {
     return out + "\"";
 }
 
-struct PhraseVisit {
-    std::vector<std::uint32_t>* slotOf;
-    std::vector<std::uint32_t>* metBy;
-    std::vector<std::int64_t>* candidateRows;
-    std::vector<double>* frequencies;
-    std::int64_t* hits;
-    std::size_t word;
-    std::size_t wordCount;
-    std::uint32_t stamp;
-    bool rowidOutOfRange = false;
-};
-
+// The rows of one phrase, in rowid order, with how often each holds it.
 int visitRow(const Fts5ExtensionApi* api, Fts5Context* context, void* data) {
-    auto& visit = *static_cast<PhraseVisit*>(data);
-    const sqlite3_int64 rowid = api->xRowid(context);
-    if (rowid < 0 || rowid >= BlockRanking::maximumKeptRowid) {
-        visit.rowidOutOfRange = true;
-        return SQLITE_DONE;
-    }
     int instances = 0;
     if (int result = api->xInstCount(context, &instances); result != SQLITE_OK) return result;
-    const auto row = std::size_t(rowid);
-    if (visit.slotOf->size() <= row) {
-        const std::size_t size = std::max(row + 1, visit.slotOf->size() + visit.slotOf->size() / 2);
-        visit.slotOf->resize(size, 0);
-        visit.metBy->resize(size, 0);
-    }
-    std::uint32_t& slot = (*visit.slotOf)[row];
-    if (visit.word == 0) {
-        // The first word makes the candidates: every row that holds it.
-        if (slot == 0) {
-            visit.candidateRows->push_back(rowid);
-            visit.frequencies->resize(visit.frequencies->size() + visit.wordCount, 0.0);
-            slot = std::uint32_t(visit.candidateRows->size());
-            ++*visit.hits;
-        }
-    } else {
-        std::uint32_t& met = (*visit.metBy)[row];
-        if (met != visit.stamp) {
-            met = visit.stamp;
-            ++*visit.hits;
-        }
-        if (slot == 0) return SQLITE_OK;
-    }
-    (*visit.frequencies)[std::size_t(slot - 1) * visit.wordCount + visit.word] += double(instances);
+    static_cast<std::vector<BlockRanking::RowCount>*>(data)->push_back({api->xRowid(context), std::uint32_t(instances)});
     return SQLITE_OK;
+}
+
+// Two rowid-ordered lists as one, the counts of a row in both added.
+void mergeInto(std::vector<BlockRanking::RowCount>& into, const std::vector<BlockRanking::RowCount>& more,
+               std::vector<BlockRanking::RowCount>& scratch) {
+    scratch.clear();
+    scratch.reserve(into.size() + more.size());
+    auto a = into.cbegin();
+    auto b = more.cbegin();
+    while (a != into.cend() && b != more.cend()) {
+        if (a->rowid < b->rowid) scratch.push_back(*a++);
+        else if (b->rowid < a->rowid) scratch.push_back(*b++);
+        else {
+            scratch.push_back({a->rowid, a->count + b->count});
+            ++a;
+            ++b;
+        }
+    }
+    scratch.insert(scratch.end(), a, into.cend());
+    scratch.insert(scratch.end(), b, more.cend());
+    into.swap(scratch);
 }
 
 }  // namespace
@@ -425,50 +406,56 @@ int BlockRanking::rank(const Fts5ExtensionApi* api, Fts5Context* context) {
     if (int code = api->xRowCount(context, &rows); code != SQLITE_OK) return code;
     if (int code = api->xColumnTotalSize(context, -1, &tokens); code != SQLITE_OK) return code;
 
-    candidateRows_.clear();
-    frequencies_.clear();
-    hits_.assign(wordCount_, 0);
-    if (stamp_ > std::numeric_limits<std::uint32_t>::max() - std::uint32_t(wordCount_) - 1) {
-        std::fill(metBy_.begin(), metBy_.end(), 0);
-        stamp_ = 0;
-    }
-    // Clears the candidate slots however the ranking ends.
-    struct SlotsCleared {
-        BlockRanking& ranking;
-        ~SlotsCleared() {
-            for (std::int64_t row : ranking.candidateRows_) ranking.slotOf_[std::size_t(row)] = 0;
+    // Each word's rows: the rows of its phrases (one per index word it stands for) merged, the smaller lists
+    // first, so that the largest is copied once.
+    rowsOfWord_.resize(wordCount_);
+    for (std::size_t phrase = 0, word = 0; word < wordCount_; ++word) {
+        std::size_t phrases = 0;
+        for (; phrase < wordOfPhrase_.size() && wordOfPhrase_[phrase] == word; ++phrase, ++phrases) {
+            if (phraseRows_.size() <= phrases) phraseRows_.resize(phrases + 1);
+            auto& list = phraseRows_[phrases];
+            list.clear();
+            if (int code = api->xQueryPhrase(context, int(phrase), &list, visitRow); code != SQLITE_OK) return code;
         }
-    } cleared{*this};
-
-    PhraseVisit visit{&slotOf_, &metBy_, &candidateRows_, &frequencies_, nullptr, 0, wordCount_, 0};
-    for (std::size_t phrase = 0; phrase < wordOfPhrase_.size(); ++phrase) {
-        visit.word = wordOfPhrase_[phrase];
-        visit.hits = &hits_[visit.word];
-        visit.stamp = stamp_ + std::uint32_t(visit.word);
-        if (int code = api->xQueryPhrase(context, int(phrase), &visit, visitRow); code != SQLITE_OK) return code;
-        if (visit.rowidOutOfRange) return SQLITE_DONE;
+        auto largest = std::max_element(phraseRows_.begin(), phraseRows_.begin() + std::ptrdiff_t(phrases),
+                                        [](const auto& x, const auto& y) { return x.size() < y.size(); });
+        auto& rows = rowsOfWord_[word];
+        rows.clear();
+        for (auto list = phraseRows_.begin(); list != phraseRows_.begin() + std::ptrdiff_t(phrases); ++list)
+            if (list != largest) mergeInto(rows, *list, scratch_);
+        mergeInto(rows, *largest, scratch_);
     }
-    stamp_ += std::uint32_t(wordCount_);
 
     // bm25 as the full-text table computes it, operation for operation.
     const double averageLength = double(tokens) / double(rows);
     std::vector<double> idf(wordCount_);
     for (std::size_t word = 0; word < wordCount_; ++word) {
-        const std::int64_t hit = hits_[word];
+        const std::int64_t hit = std::int64_t(rowsOfWord_[word].size());
         double value = std::log((rows - hit + 0.5) / (hit + 0.5));
         if (value <= 0.0) value = 1e-6;
         idf[word] = value;
     }
+    // The rows that hold every word: the first word's, each looked up in the others' lists as they go up.
     scored_.clear();
-    for (std::size_t c = 0; c < candidateRows_.size(); ++c) {
-        const double* frequency = &frequencies_[c * wordCount_];
-        if (!std::all_of(frequency, frequency + wordCount_, [](double f) { return f > 0.0; })) continue;
-        const double length = double(int(lengthOf(candidateRows_[c])));
+    std::vector<std::size_t> at(wordCount_, 0);
+    std::vector<double> frequency(wordCount_);
+    for (const RowCount& first : rowsOfWord_[0]) {
+        frequency[0] = double(first.count);
+        bool everyWord = true;
+        for (std::size_t word = 1; word < wordCount_ && everyWord; ++word) {
+            const auto& list = rowsOfWord_[word];
+            std::size_t& i = at[word];
+            while (i < list.size() && list[i].rowid < first.rowid) ++i;
+            everyWord = i < list.size() && list[i].rowid == first.rowid;
+            if (everyWord) frequency[word] = double(list[i].count);
+        }
+        if (!everyWord) continue;
+        const double length = double(int(lengthOf(first.rowid)));
         double score = 0.0;
         for (std::size_t word = 0; word < wordCount_; ++word)
             score += idf[word] * ((frequency[word] * (k1 + 1.0)) /
                                   (frequency[word] + k1 * (1 - b + b * length / averageLength)));
-        scored_.push_back({candidateRows_[c], -1.0 * score});
+        scored_.push_back({first.rowid, -1.0 * score});
     }
     auto before = [](const Candidate& x, const Candidate& y) {
         return x.score < y.score || (x.score == y.score && x.rowid < y.rowid);

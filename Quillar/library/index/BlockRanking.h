@@ -48,6 +48,11 @@ public:
     static constexpr std::size_t maximumSpelledWords = 256;
     // Rowids from this on have no place in the kept lengths; such rows are looked up one by one.
     static constexpr std::int64_t maximumKeptRowid = std::int64_t(1) << 25;
+    // A row of a phrase, and how often the row holds it.
+    struct RowCount {
+        std::int64_t rowid = 0;
+        std::uint32_t count = 0;
+    };
 
     // Installs the ranking on a connection whose schema holds blocks_fts and blocks_words; the connection owns it
     // from then on. A word list not marked complete is made from the blocks first. Throws LibraryIndexDatabase::Error.
@@ -97,7 +102,7 @@ private:
         std::vector<std::vector<std::string>> words;
         bool matchesNothing = false;  // some word stands for no index word
     };
-    // One row that holds every word, with how often it holds each.
+    // One row that holds every word, with its score.
     struct Candidate {
         std::int64_t rowid = 0;
         double score = 0;
@@ -142,13 +147,10 @@ private:
     std::size_t limit_ = 0;
     bool ran_ = false;
     std::vector<std::int64_t> ranked_;
-    // Working space kept between searches: per rowid the candidate slot (0: none) and the last word that met it.
-    std::vector<std::uint32_t> slotOf_;
-    std::vector<std::uint32_t> metBy_;
-    std::uint32_t stamp_ = 0;
-    std::vector<std::int64_t> candidateRows_;
-    std::vector<double> frequencies_;  // candidate-major, one per word
-    std::vector<std::int64_t> hits_;   // rows holding each word
+    // Working space kept between searches.
+    std::vector<std::vector<RowCount>> rowsOfWord_;
+    std::vector<std::vector<RowCount>> phraseRows_;
+    std::vector<RowCount> scratch_;
     std::vector<Candidate> scored_;
 };
 

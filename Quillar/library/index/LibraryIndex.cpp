@@ -54,7 +54,6 @@ CREATE INDEX IF NOT EXISTS blocks_fingerprint ON blocks(fingerprint);
 )sql";
 
 constexpr int pageCacheKiB = 64 * 1024;
-constexpr std::int64_t mappedBytes = std::int64_t(1) << 30;
 
 constexpr const char* resetScript =
     "DROP TABLE IF EXISTS annotations_fts; DROP TABLE IF EXISTS blocks_fts; DROP TABLE IF EXISTS embeddings; "
@@ -113,7 +112,6 @@ std::shared_ptr<LibraryIndexDatabase> LibraryIndex::openDatabase() {
             // The full-text tables of a library run to hundreds of megabytes; a larger page cache keeps their
             // upper pages in memory for searches and bulk writes alike.
             db->execute("PRAGMA cache_size = -" + std::to_string(pageCacheKiB));
-            db->execute("PRAGMA mmap_size = " + std::to_string(mappedBytes));
             db->registerUnicodeLower();
             createSchema(*db);
             ranking_ = &BlockRanking::install(*db);
@@ -200,6 +198,7 @@ bool LibraryIndex::rebuildEarlierShapes(LibraryIndexDatabase& db) {
                        "fingerprint, page FROM blocks_unkeyed ORDER BY rowid;\nDROP TABLE blocks_unkeyed;");
         }
         if (!blocksKeyed || blocksSearchEarlier) {
+            db.execute(dropWordsScript);  // made again from the new rows once the ranking is installed
             db.execute("DROP TABLE IF EXISTS blocks_fts");
             db.execute(blocksSearchTable);
             if (blocksKept)
