@@ -17,6 +17,14 @@
 //   go on only while the document still shows that paper; otherwise they end without a message and write nothing.
 //   Operations that would await take a continuation (`Completion`), called on the main thread when they end.
 //
+// Edits
+//   A change of a page is made in two halves. First, in one critical section of the cache lock: the page's drawing
+//   in drawingCache, pageCountCache, advanceWriteEpoch and renewContentVersion (and for a bucket
+//   updateBucketAttributes and noteSessionNativeBucket). Then on the main thread: the undo edit, the other canvases
+//   (pushDrawingToCanvases), noteReaderEdit, and the save between beginPersist and persistDidFinish, which is
+//   dropped once the page's epoch has moved past the one the change took. Loads, binding and installs renumber
+//   epochs; a load leaves a page whose epoch moved while it ran exactly as it is.
+//
 // Feature files
 //   PageInkDocument.cpp          creation, binding, placement reset, cache rebuild, document ids, the install
 //                                gate, in-flight persists and the undo/redo flags
