@@ -191,6 +191,16 @@ void InkStore::replaceSidecar(InkSidecar sidecar, const std::optional<fs::path>&
     replaceSidecarLocked(std::move(sidecar), pdfURL);
 }
 
+bool InkStore::storeDocumentId(const std::string& documentId, const std::string& fileId,
+                               const std::optional<fs::path>& pdfURL) {
+    std::lock_guard lock(mutex_);
+    InkSidecar sidecar = loadLocked(fileId, pdfURL);
+    if (sidecar.documentId == documentId) return false;
+    sidecar.documentId = documentId;
+    replaceSidecarLocked(std::move(sidecar), pdfURL);
+    return true;
+}
+
 void InkStore::replaceSidecarLocked(InkSidecar sidecar, const std::optional<fs::path>& pdfURL) {
     sidecar.schemaVersion = InkSidecar::currentSchemaVersion;
     // Sidecars from outside (archives, backups) may hold numbers JSON cannot: the package could never be written.

@@ -200,6 +200,10 @@ public:
     // unsafeFileId for a sidecar whose file id is no safe file name. Widths and bases that are not finite are
     // dropped first: they could never be written.
     virtual void replaceSidecar(InkSidecar sidecar, const std::optional<std::filesystem::path>& pdfURL);
+    // Gives the paper's sidecar the document id when it has another or none, as replaceSidecar writes; answers
+    // whether it wrote. Read, changed and written under one hold of the store, so that no write in between is lost.
+    virtual bool storeDocumentId(const std::string& documentId, const std::string& fileId,
+                                 const std::optional<std::filesystem::path>& pdfURL);
     // Merges the memory copy with the package beside the PDF `url` and answers the result; the package is written
     // only when the result differs from what it held, or when it held nothing.
     virtual InkSidecar mergePackage(const std::string& fileId, const std::filesystem::path& url);

@@ -1,0 +1,371 @@
+#pragma once
+// The ink of the paper open in a reader pane, for one ink variant: the drawing of every PDF page (pdf) or of every
+// reading-mode bucket (reading; "page" means bucket throughout), kept in step with the paper's ink package through
+// the variant's InkStore. The reader creates one per pane and variant, binds it to the paper it shows and asks it
+// to load; canvases read drawings from it and commit their edits into it.
+//
+// Threads
+//   The document lives on the main thread; every field of its own is read and written there only. What other
+//   threads read (drawings, write epochs, content versions, bucket caches, the placement table) lives in
+//   PageInkCaches behind the cache lock, held by shared_ptr (`caches()`), so a canvas, renderer or worker never
+//   reaches a destroyed document. The lock is never held across a hop or a store call.
+//
+// Hops
+//   Store calls, decodes and file reads run through the executor (a worker queue in the application, any function
+//   that runs work in tests) with values only, never the document; their result comes back by MainQueue::post and
+//   is dropped when the document is gone. Long operations capture the paper's file id first and, after every hop,
+//   go on only while the document still shows that paper; otherwise they end without a message and write nothing.
+//   Operations that would await take a continuation (`Completion`), called on the main thread when they end.
+//
+// Edits
+//   A change of a page is made in two halves. First, in one critical section of the cache lock: the page's drawing
+//   in drawingCache, pageCountCache, advanceWriteEpoch and renewContentVersion (and for a bucket
+//   updateBucketAttributes and noteSessionNativeBucket). Then on the main thread: the undo edit, the other canvases
+//   (pushDrawingToCanvases), noteReaderEdit, and the save between beginPersist and persistDidFinish, which is
+//   dropped once the page's epoch has moved past the one the change took. Loads, binding and installs renumber
+//   epochs; a load leaves a page whose epoch moved while it ran exactly as it is.
+//
+// Feature files
+//   PageInkDocument.cpp          creation, binding, placement reset, cache rebuild, document ids, the install
+//                                gate, in-flight persists and the undo/redo flags
+//   PageInkDocument+Loading.cpp  reload, history log refresh, placement refresh scheduling, the re-check of an
+//                                unsettled load, the content hash of the opened PDF, writing the document id
+//   PageInkDocument+Access.cpp   page drawings, epochs and versions, reader edits, canvas sinks, persist waits
+//   PageInkDocument+Buckets.cpp  the reading-ink bucket accessors (any thread)
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/ink/Drawing.h"
+#include "Quillar/foundation/concurrency/CancellableTask.h"
+#include "Quillar/foundation/concurrency/Clock.h"
+#include "Quillar/foundation/concurrency/MainQueue.h"
+#include "Quillar/foundation/concurrency/NotificationCenter.h"
+#include "Quillar/ink/document/BucketAttributes.h"
+#include "Quillar/ink/document/CanvasSink.h"
+#include "Quillar/ink/document/InkEdit.h"
+#include "Quillar/ink/document/LineKey.h"
+#include "Quillar/ink/document/PageInkCaches.h"
+#include "Quillar/ink/document/ShippedBlock.h"
+#include "Quillar/ink/document/StrokeFingerprint.h"
+#include "Quillar/ink/models/InkHistoryLog.h"
+#include "Quillar/ink/placement/InkPlacementResolver.h"
+#include "Quillar/ink/reading/ReadingInkColumn.h"
+#include "Quillar/ink/storage/InkHistoryAction.h"
+#include "Quillar/ink/storage/InkStore.h"
+#include "Quillar/reading/index/ReadingModeIndex.h"
+
+namespace quillar {
+
+class PageInkDocument : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The reader creates the ink document of each pane.")
+    Q_PROPERTY(quint64 revision READ revision NOTIFY revisionChanged)
+    Q_PROPERTY(quint64 inkPresenceRevision READ inkPresenceRevision NOTIFY inkPresenceRevisionChanged)
+    Q_PROPERTY(quint64 historyRevision READ historyRevision NOTIFY historyRevisionChanged)
+    Q_PROPERTY(quint64 placementRevision READ placementRevision NOTIFY placementRevisionChanged)
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY canUndoChanged)
+    Q_PROPERTY(bool canRedo READ canRedo NOTIFY canRedoChanged)
+    // Empty for none.
+    Q_PROPERTY(QString lastPersistError READ lastPersistErrorText NOTIFY lastPersistErrorChanged)
+    Q_PROPERTY(quillar::InkHistoryLog* historyLog READ historyLogObject CONSTANT)
+
+public:
+    using Variant = InkStore::Variant;
+    using Page = PageInkCaches::Page;
+    using Drawing = platform::ink::Drawing;
+    using Locked = PageInkCaches::Locked;
+    using PageSummary = PageInkCaches::PageSummary;
+    // The value types of the document, under the names its Parts use.
+    using BucketAttributes = quillar::BucketAttributes;
+    using StrokeFingerprint = quillar::StrokeFingerprint;
+    using CanvasSink = quillar::CanvasSink;
+    using InkEdit = quillar::InkEdit;
+    using ShippedBlock = quillar::ShippedBlock;
+    using ShippedLine = quillar::ShippedLine;
+    using LineKey = quillar::LineKey;
+
+    // Runs a piece of work somewhere other than the main thread (or inline, in tests).
+    using Executor = std::function<void(std::function<void()> work)>;
+    // Called on the main thread when an operation that would await has ended.
+    using Completion = std::function<void()>;
+    // Told after every user edit: the document's file id and the edit time.
+    using ReaderEditHandler = std::function<void(const std::string& fileId, TimePoint editedAt)>;
+    // The body of a placement refresh (reading variant), run on the main thread. It should stop when `task` is
+    // cancelled: a newer refresh or a placement reset replaced it.
+    using PlacementRefresh = std::function<void(PageInkDocument& document, const std::shared_ptr<ScheduledWork>& task)>;
+
+    // The layout-neutral document the reading-ink placement was computed for.
+    struct PlacementDocument {
+        std::shared_ptr<const InkPlacementResolver::Document> document;
+        ReadingModeIndex::DocumentSignature rows;
+        std::string fileId;
+        std::vector<std::string> texts;
+    };
+
+    // What a document works with besides its paper; each has a default.
+    struct Services {
+        std::shared_ptr<InkStore> store;  // InkStore::shared(variant)
+        Executor executor;                // the ink documents' worker queue
+        std::shared_ptr<Clock> clock;     // the shared clock
+    };
+
+    // Earlier than any edit, and still far enough from the clock's limits that time differences do not overflow.
+    static constexpr TimePoint distantPast = TimePoint(Duration(std::numeric_limits<Duration::rep>::min() / 4));
+    static constexpr std::size_t maxUndo = 50;
+
+    // Stores the paper and the variant, takes the store, derives the document id for the variant (nothing loads).
+    PageInkDocument(std::string fileId, std::optional<std::filesystem::path> pdfURL,
+                    std::optional<std::string> documentId, Variant variant, Services services = {},
+                    QObject* parent = nullptr);
+    ~PageInkDocument() override;
+
+    // Installs the placement refresh body for every document; none until the reading-ink placement installs one.
+    static void setPlacementRefresh(PlacementRefresh body);
+
+    // ---- state and lifecycle (PageInkDocument.cpp)
+
+    // Points the document at a paper and empties it: the cloud pull is cancelled, the placement reset (its
+    // placement document, old lines and shipped blocks kept only for the same file), the caches rebuilt from an
+    // empty sidecar (every known page's epoch advances, so a change prepared before is stale), undo and redo
+    // emptied, the revision advanced. Does not load: the reader calls reload next.
+    void bind(std::string fileId, std::optional<std::filesystem::path> pdfURL, std::optional<std::string> documentId);
+    // Cancels the placement refresh, drops the placement document unless `sameFile`, advances the placement serial
+    // and drops the placement table (placementRevision advances only when there was one).
+    void resetPlacement(bool clearSessionBuckets, bool sameFile);
+    // Replaces the caches from a sidecar (PageInkCaches::rebuild); decodes its drawings when none are given. Sends
+    // no notification: callers advance the revisions.
+    void rebuildCaches(const InkSidecar& sidecar, std::optional<std::map<Page, Drawing>> drawings = std::nullopt);
+    std::optional<std::string> variantDocumentId(const std::optional<std::string>& documentId) const;
+    // A document without an id (or with blanks only) takes "local-" and the file id, for its variant.
+    void ensureDocumentId();
+
+    // The install gate: operations that install pages from outside the canvases (sync, the cloud pull) run one at
+    // a time. `then` runs at once when the slot is free, else when finishInstall hands the slot over (in arrival
+    // order). finishInstall must end every installing operation, on every path.
+    void beginInstall(Completion then);
+    void finishInstall();
+
+    // In-flight persists: every page write calls beginPersist when it starts and persistDidFinish once when it
+    // ends, successful or not; when none is left, the waiters of awaitPendingPersists go on, oldest first.
+    void beginPersist();
+    void persistDidFinish();
+
+    // canUndo and canRedo follow the undo and redo stacks; changed flags notify, then onHistoryFlagsChanged.
+    void refreshHistoryFlags();
+
+    // ---- loading (PageInkDocument+Loading.cpp)
+
+    // Loads the paper's sidecar (merged with the package beside the PDF when there is one) and replaces the
+    // document's content, re-reading until two reads agree (at most four reads); a load that did not settle is
+    // followed by a re-check. Never throws: a failure ends in lastPersistError. Pages edited while the load ran
+    // keep their drawing and epoch.
+    void reload(Completion done = {});
+    // Publishes the sidecar's history into the history log, then asks the store for the pages with a previous
+    // generation; `done` when both are in.
+    void refreshHistoryLog(const InkSidecar& sidecar, Completion done = {});
+    // Reading variant with a placement document only: replaces the running placement refresh by a new one.
+    void schedulePlacementRefresh();
+    // After an unsettled or failed load: reads the sidecar once more and, when the paper is still `fileId`, hands
+    // the pages in which it differs from `sidecar` to `done` (the pages synced ink installs; empty otherwise).
+    void recheckUnsettledLoad(const InkSidecar& sidecar, const std::string& fileId,
+                              std::function<void(std::vector<Page>)> done = {});
+    // The PDF's content hash as the PDF file store recorded it, trimmed; none when unknown. Reads a file: run it
+    // off the main thread.
+    static std::optional<std::string> openContentSha1(const std::string& fileId);
+    // Once no persist is in flight: makes sure the stored sidecar carries the document's id (a local one when it
+    // has none); a failure sets lastPersistError.
+    void persistDocumentId(Completion done = {});
+
+    // ---- drawing access and edit hooks (PageInkDocument+Access.cpp)
+
+    // Any thread.
+    Drawing drawing(Page page) const { return caches_->drawing(page); }
+    std::vector<std::pair<Page, std::string>> inkedPageData() const { return caches_->inkedPageData(); }
+    std::uint64_t contentVersion(Page page) const { return caches_->contentVersion(page); }
+    std::uint64_t writeEpoch(Page page) const { return caches_->writeEpoch(page); }
+
+    // Sets lastEditAt and tells onReaderEdit (by default ink sync's pending pushes) with the file id.
+    void noteReaderEdit(TimePoint at);
+    // Hands a page's drawing to every live canvas except the one given (dead canvases are dropped for good).
+    void pushDrawingToCanvases(const Drawing& drawing, Page page, std::optional<CanvasSinkID> except = std::nullopt);
+    // A canvas that wants drawings pushed to it, keyed by its owner; a new sink of the same owner replaces it.
+    void addCanvasSink(CanvasSink sink);
+    void removeCanvasSink(CanvasSinkID id);
+    // `then` at once when no persist is in flight, else when the last one finishes.
+    void awaitPendingPersists(Completion then);
+
+    // ---- reading-ink buckets (PageInkDocument+Buckets.cpp); any thread
+
+    InkSidecar::StrokeIDMap strokeIDs(Page bucket) const;
+    std::optional<ReadingInkSpace> readingSpace(Page bucket) const;
+    std::optional<ReadingInkBasis> readingBasis(Page bucket) const;
+    std::optional<ReadingInkBasis> currentReadingBasis(Page bucket) const;
+    std::optional<BlockInkIdentity> blockIdentity(Page bucket) const;
+    std::optional<std::string> strokeID(const platform::ink::Stroke& stroke, Page bucket) const;
+    std::map<std::string, BlockInkIdentity> exportedBlockIdentities() const;
+    std::map<std::string, std::string> exportedReadingSpaces() const;
+    std::map<std::string, ReadingInkBasis> exportedReadingBases() const;
+    std::vector<PageSummary> inkedPageSummaries() const;
+
+    // ---- state (main thread)
+
+    const std::shared_ptr<PageInkCaches>& caches() const { return caches_; }
+    const std::string& fileId() const { return fileId_; }
+    Variant variant() const { return variant_; }
+    const std::shared_ptr<InkStore>& store() const { return store_; }
+    const std::optional<std::filesystem::path>& pdfURL() const { return pdfURL_; }
+    const std::optional<std::string>& documentId() const { return documentId_; }
+    std::uint64_t revision() const { return revision_; }
+    std::uint64_t inkPresenceRevision() const { return inkPresenceRevision_; }
+    std::uint64_t historyRevision() const { return historyRevision_; }
+    std::uint64_t placementRevision() const { return placementRevision_; }
+    bool canUndo() const { return canUndo_; }
+    bool canRedo() const { return canRedo_; }
+    TimePoint lastEditAt() const { return lastEditAt_; }
+    const std::optional<std::string>& lastPersistError() const { return lastPersistError_; }
+    QString lastPersistErrorText() const;
+    InkHistoryLog& historyLog() const { return *historyLog_; }
+    InkHistoryLog* historyLogObject() const { return historyLog_; }
+    const std::vector<InkEdit>& undoStack() const { return undoStack_; }
+    const std::vector<InkEdit>& redoStack() const { return redoStack_; }
+    TimePoint lastStrokeRecordedAt() const { return lastStrokeRecordedAt_; }
+    int inFlightPersistCount() const { return inFlightPersistCount_; }
+    bool isInstalling() const { return isInstalling_; }
+    const std::map<CanvasSinkID, CanvasSink>& canvasSinks() const { return canvasSinks_; }
+    const std::optional<PlacementDocument>& placementDocument() const { return placementDocument_; }
+    std::uint64_t placementSerial() const { return placementSerial_; }
+    const std::shared_ptr<ScheduledWork>& placementRefreshTask() const { return placementRefreshTask_; }
+    const std::map<Page, std::vector<InkPlacementResolver::PDFLine>>& placementOldLines() const {
+        return placementOldLines_;
+    }
+    const std::map<std::string, ShippedBlock>& shippedBlocks() const { return shippedBlocks_; }
+    const std::optional<ReadingInkColumn>& readingColumn() const { return readingColumn_; }
+    const std::shared_ptr<CancellableTask>& cloudPullTask() const { return cloudPullTask_; }
+
+    void setOnReaderEdit(ReaderEditHandler handler) { onReaderEdit_ = std::move(handler); }
+    void setOnHistoryFlagsChanged(std::function<void()> handler) { onHistoryFlagsChanged_ = std::move(handler); }
+    void setPlacementDocument(std::optional<PlacementDocument> document) { placementDocument_ = std::move(document); }
+    void setReadingColumn(std::optional<ReadingInkColumn> column) { readingColumn_ = std::move(column); }
+    void setCloudPullTask(std::shared_ptr<CancellableTask> task) { cloudPullTask_ = std::move(task); }
+    // Until undo and redo are built here, tests fill the stacks directly.
+    void setHistoryStacksForTesting(std::vector<InkEdit> undo, std::vector<InkEdit> redo);
+
+signals:
+    void revisionChanged();
+    void inkPresenceRevisionChanged();
+    void historyRevisionChanged();
+    void placementRevisionChanged();
+    void canUndoChanged();
+    void canRedoChanged();
+    void lastPersistErrorChanged();
+
+private:
+    template <class T>
+    struct Outcome {
+        std::optional<T> value;
+        std::string error;  // what the work threw, when it did
+    };
+    struct LoadRun;
+
+    // Runs `work` through the executor; `then` gets its outcome on the main thread unless the document is gone.
+    template <class T, class Work, class Then>
+    void hop(Work work, Then then);
+
+    static PlacementRefresh& placementRefreshBody();
+    TimePoint now() const;
+    void advanceRevision();
+    void advancePlacementRevision();
+    void setLastPersistError(std::optional<std::string> error);
+    // Undo and redo emptied, the coalescing window closed, the flags refreshed.
+    void clearHistoryStacks();
+    // A sidecar the store gives back without a document id takes the document's.
+    void fillDocumentId(InkSidecar& sidecar) const;
+    void resume(std::vector<Completion> waiters);
+
+    // loading steps (PageInkDocument+Loading.cpp)
+    void loadFirstRead(const std::shared_ptr<LoadRun>& run);
+    void decodeCurrent(const std::shared_ptr<LoadRun>& run, std::function<void()> next);
+    void reread(const std::shared_ptr<LoadRun>& run);
+    void applyLoad(const std::shared_ptr<LoadRun>& run, bool settled);
+    void applyFailedFirstRead(const std::shared_ptr<LoadRun>& run, const std::string& error);
+    void applyFailedMerge(const std::shared_ptr<LoadRun>& run, const std::string& error);
+    static void endLoad(const std::shared_ptr<LoadRun>& run);
+
+    // The fields, in the order of the document's data model. Those the cache lock guards (drawingCache,
+    // pageCountCache, writeEpochByPage, cacheRebuilds, epochsAtLastRebuild, undoneStrokesByPage, blockIdentityCache,
+    // readingSpaceCache, strokeIDCache, readingBasisCache, lastKnownAttributes, contentVersionByPage,
+    // contentVersionCounter, strokeTombstoneCache, placementTable, sessionNativeBuckets, drawsNativeByNumber,
+    // openContentSha1Cache) and the lock itself live in `caches_`.
+    std::string fileId_;
+    const Variant variant_;
+    const std::shared_ptr<InkStore> store_;
+    std::optional<std::filesystem::path> pdfURL_;
+    std::optional<std::string> documentId_;  // "#reading3" in the reading variant, unless empty
+    std::uint64_t revision_ = 0;             // the content was replaced as a whole
+    std::uint64_t inkPresenceRevision_ = 0;  // the set of inked pages may have changed
+    std::uint64_t historyRevision_ = 0;      // undo, redo or an install changed drawings
+    std::uint64_t placementRevision_ = 0;    // the placement table was dropped or replaced
+    bool canUndo_ = false;
+    bool canRedo_ = false;
+    TimePoint lastEditAt_ = distantPast;
+    ReaderEditHandler onReaderEdit_;
+    std::optional<std::string> lastPersistError_;  // the last load or save failure; cleared by a good load
+    InkHistoryLog* const historyLog_;              // a child of the document
+    std::map<Page, InkHistoryAction> pendingHistoryAction_;  // taken by the page's next save
+    std::map<Page, BlockInkIdentity> pendingBlockIdentity_;
+    std::map<Page, ReadingInkSpace> pendingSpace_;
+    std::map<Page, double> pendingAnchorWidth_;
+    std::map<Page, ReadingInkBasis> pendingBasis_;
+    std::vector<InkEdit> undoStack_;  // newest last
+    std::vector<InkEdit> redoStack_;
+    bool isApplyingHistory_ = false;  // a drawing from history or sync is being applied: not a new edit
+    TimePoint lastStrokeRecordedAt_ = distantPast;
+    std::function<void()> onHistoryFlagsChanged_;
+    int inFlightPersistCount_ = 0;
+    std::vector<Completion> persistWaiters_;
+    std::map<CanvasSinkID, CanvasSink> canvasSinks_;
+    const std::shared_ptr<PageInkCaches> caches_;
+    std::optional<PlacementDocument> placementDocument_;
+    std::uint64_t placementSerial_ = 0;  // wrapping; advanced by every reset and placement computation
+    std::shared_ptr<ScheduledWork> placementRefreshTask_;
+    std::map<Page, std::vector<InkPlacementResolver::PDFLine>> placementOldLines_;
+    std::map<std::string, ShippedBlock> shippedBlocks_;
+    std::optional<ReadingInkColumn> readingColumn_;
+    std::shared_ptr<ObservationToken> inkOptInObserver_;  // installed with the cloud backup hand-over
+    std::shared_ptr<CancellableTask> cloudPullTask_;
+    bool isInstalling_ = false;
+    std::vector<Completion> installWaiters_;
+
+    const Executor executor_;
+    const std::shared_ptr<Clock> clock_;
+};
+
+template <class T, class Work, class Then>
+void PageInkDocument::hop(Work work, Then then) {
+    executor_([work = std::move(work), then = std::move(then), self = QPointer<PageInkDocument>(this)]() mutable {
+        Outcome<T> outcome;
+        try {
+            outcome.value.emplace(work());
+        } catch (const std::exception& error) {
+            outcome.error = error.what();
+        }
+        MainQueue::shared().post([then = std::move(then), self, outcome = std::move(outcome)]() mutable {
+            if (self) then(std::move(outcome));
+        });
+    });
+}
+
+}  // namespace quillar
