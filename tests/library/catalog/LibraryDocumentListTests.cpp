@@ -166,7 +166,7 @@ TEST(LibraryDocumentList, PlainFieldsAndTrickyOnesAgreeWithTheStringSearch) {
     for (const char* locale : {"en", "da", "tr", "de", "ko", "th", "cs"}) expectSameAnswers(tricky, locale, queries);
 
     // Random texts over such characters, searched for pieces of themselves and for strangers.
-    const std::vector<std::string> alphabet = {"a", "b", "e", "i", "s", "æ", "ß", "é", "e\u0301", "ﬁ", "f",
+    const std::vector<std::string> alphabet = {"a", "b", "e", "i", "s", "è", "č", "å", "ø", "ǆ", "c", "h", "æ", "ß", "é", "e\u0301", "ﬁ", "f",
                                                "İ", "ı", "ö", "o\u0308", " ", "-", "\u00AD", "한", "ไ", "ท", "ch",
                                                "aa", "A", "S", "🏽"};
     std::uint64_t seed = 7;
@@ -186,7 +186,7 @@ TEST(LibraryDocumentList, PlainFieldsAndTrickyOnesAgreeWithTheStringSearch) {
         piece = trimmingWhitespaceAndNewlines(piece);  // as the list trims what is typed
         if (!piece.empty()) pieces.push_back(piece);
     }
-    for (const char* locale : {"en", "da", "tr", "th"}) expectSameAnswers(random, locale, pieces);
+    for (const char* locale : {"en", "da", "tr", "cs", "th"}) expectSameAnswers(random, locale, pieces);
 }
 
 TEST(LibraryDocumentList, ACatalogueWithARepeatedIdIsStillSearchedRightly) {

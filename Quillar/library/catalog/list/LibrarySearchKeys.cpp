@@ -111,28 +111,37 @@ bool LibrarySearchKeys::appendWeights(std::u16string_view text, Weights& out) co
     UCollationElements* elements = ucol_openElements(collator_->collator, reinterpret_cast<const UChar*>(text.data()),
                                                      static_cast<int32_t>(text.size()), &status);
     if (U_FAILURE(status)) return false;
+    // Plain: each character gives exactly one element with a primary weight (any others it gives are ignorable at
+    // this strength, as an accent's), the elements come character by character, and each character stands alone as
+    // a grapheme.
+    const auto length = static_cast<int32_t>(text.size());
     bool plain = true;
-    int32_t before = 0;
+    int32_t end = 0;        // of the character the last element came from
+    int primaries = 1;      // of that character; the start counts as one
     for (int32_t element = ucol_next(elements, &status); U_SUCCESS(status) && element != UCOL_NULLORDER;
          element = ucol_next(elements, &status)) {
         const auto primary = static_cast<std::uint32_t>(ucol_primaryOrder(element));
         if (primary != 0) out.push_back(primary);
         if (!plain) continue;
-        // One element for exactly the next character, which stands alone as a grapheme.
         const int32_t after = ucol_getOffset(elements);
-        if (primary == 0 || before >= static_cast<int32_t>(text.size())) {
+        if (after == end) {
+            primaries += primary != 0;  // another element of the same character
+            continue;
+        }
+        // The next character: the previous one gave one primary, and this element comes from the one after it.
+        UChar32 character = 0;
+        int32_t next = end;
+        if (next < length) U16_NEXT(text.data(), next, length, character);
+        if (primaries != 1 || after != next ||
+            u_getIntPropertyValue(character, UCHAR_GRAPHEME_CLUSTER_BREAK) != U_GCB_OTHER) {
             plain = false;
             continue;
         }
-        UChar32 character;
-        int32_t next = before;
-        U16_NEXT(text.data(), next, static_cast<int32_t>(text.size()), character);
-        if (after != next || u_getIntPropertyValue(character, UCHAR_GRAPHEME_CLUSTER_BREAK) != U_GCB_OTHER)
-            plain = false;
-        before = after;
+        end = after;
+        primaries = primary != 0;
     }
     ucol_closeElements(elements);
-    return U_SUCCESS(status) && plain && before == static_cast<int32_t>(text.size());
+    return U_SUCCESS(status) && plain && primaries == 1 && end == length;
 }
 
 LibrarySearchKeys::Needle LibrarySearchKeys::needle(std::string_view query) const {
