@@ -5,6 +5,7 @@
 #include "Quillar/foundation/text/LocaleText.h"
 #include "Quillar/library/catalog/list/LibraryDocumentList.h"
 #include "Quillar/library/catalog/list/LibraryFacets.h"
+#include "Quillar/foundation/text/TextTrimming.h"
 #include "Quillar/library/catalog/list/LibrarySearchMatcher.h"
 #include "tests/library/catalog/LibraryListTestSupport.h"
 
@@ -147,6 +148,45 @@ TEST(LibraryDocumentList, EachFieldIsSearchedOnItsOwn) {
     // Text that runs from one field into the next is no match; each field's own text is.
     expectSameAnswers({spread, titled("2", "betagamma")}, "en",
                       {"betagamma", "deltaepsilon", "zetaeta", "etatheta", "ta", "eta", "epsilon", "delta e", "a b"});
+}
+
+TEST(LibraryDocumentList, PlainFieldsAndTrickyOnesAgreeWithTheStringSearch) {
+    // Ligatures and letters that collate as two, combining marks, scripts whose characters join into graphemes,
+    // ignorable characters, emoji, digraphs: only fields without any of these skip the string search.
+    std::vector<RemoteDocument> tricky;
+    const std::vector<std::string> titles = {
+        "ﬁnal ﬁgures", "Æsop fables", "Straße", "Œuvre", "한국어 연구", "ภาษาไทย", "हिन्दी भाषा", "👍🏽 thumbs",
+        "e\u0301te", "x\u00ADy", "ǅungla", "İzmir", "Ærø", "10–20 mg", "C++ & C#", "数据 分析", "plain title",
+        "Aarhus aa", "ch chata", "ﬀ", "ｆｕｌｌ"};
+    for (std::size_t i = 0; i < titles.size(); ++i) tricky.push_back(titled(std::to_string(i), titles[i]));
+    const std::vector<std::string> queries = {
+        "fi", "final", "ﬁ", "ae", "æsop", "ss", "ß", "oe", "œ", "한", "국어", "ㄱ", "ไทย", "ไ", "हि", "ि", "👍", "🏽",
+        "ete", "é", "xy", "dz", "dž", "ǆ", "izmir", "i̇z", "aero", "ærø", "0–2", "0-2", "c++", "c#", "数据", "据 分",
+        "plain", "ain t", "å", "aa", "a", "c", "h", "ch", "ff", "f", "full", "ｆ"};
+    for (const char* locale : {"en", "da", "tr", "de", "ko", "th", "cs"}) expectSameAnswers(tricky, locale, queries);
+
+    // Random texts over such characters, searched for pieces of themselves and for strangers.
+    const std::vector<std::string> alphabet = {"a", "b", "e", "i", "s", "è", "č", "å", "ø", "ǆ", "c", "h", "æ", "ß", "é", "e\u0301", "ﬁ", "f",
+                                               "İ", "ı", "ö", "o\u0308", " ", "-", "\u00AD", "한", "ไ", "ท", "ch",
+                                               "aa", "A", "S", "🏽"};
+    std::uint64_t seed = 7;
+    auto next = [&](std::size_t n) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return std::size_t((seed >> 33) % n);
+    };
+    std::vector<RemoteDocument> random;
+    std::vector<std::string> pieces;
+    for (int d = 0; d < 120; ++d) {
+        std::string title;
+        const std::size_t length = 3 + next(10);
+        for (std::size_t c = 0; c < length; ++c) title += alphabet[next(alphabet.size())];
+        random.push_back(titled("r" + std::to_string(d), title));
+        std::string piece;
+        for (std::size_t c = 0; c < 1 + next(3); ++c) piece += alphabet[next(alphabet.size())];
+        piece = trimmingWhitespaceAndNewlines(piece);  // as the list trims what is typed
+        if (!piece.empty()) pieces.push_back(piece);
+    }
+    for (const char* locale : {"en", "da", "tr", "cs", "th"}) expectSameAnswers(random, locale, pieces);
 }
 
 TEST(LibraryDocumentList, ACatalogueWithARepeatedIdIsStillSearchedRightly) {

@@ -163,7 +163,8 @@ Documents narrowed(const SharedDocuments& sourceList, LibraryCatalogState& state
         // Looked up once per list rather than once per keystroke and document.
         if (keys && search->hasKeys()) folded = &keys->alignedTo(sourceList);
     }
-    Documents out;
+    // The documents are copied once, into a list of the right size, after every test has run.
+    std::vector<std::size_t> kept;
     for (std::size_t i = 0; i < source.size(); ++i) {
         const auto& d = source[i];
         if (member && !member(d)) continue;
@@ -174,8 +175,11 @@ Documents narrowed(const SharedDocuments& sourceList, LibraryCatalogState& state
             if (status != *state.readingStatusFilter) continue;
         }
         if (search && !(folded ? search->matches(d, (*folded)[i]) : search->matches(d))) continue;
-        out.push_back(d);
+        kept.push_back(i);
     }
+    Documents out;
+    out.reserve(kept.size());
+    for (std::size_t i : kept) out.push_back(source[i]);
     return out;
 }
 

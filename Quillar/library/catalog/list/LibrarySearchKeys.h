@@ -4,7 +4,9 @@
 // document a set of the weight pairs its fields hold. A search folds its query the same way; a document none of
 // whose fields holds the query's weights cannot contain it (the string search compares exactly these weights), so
 // the string search runs only on the fields that do, and the pair set rules most documents out before any field is
-// looked at.
+// looked at. In a plain field (every character its own grapheme and one collation element of its own) the weights
+// of any run of characters are a run of the field's weights and the other way round, so there holding the weights is
+// containing the query, and the string search is not run.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -46,7 +48,8 @@ public:
     // `find` gives none; the answer for the last list asked about is kept. Main thread.
     const std::vector<const Document*>& alignedTo(const std::shared_ptr<const std::vector<RemoteDocument>>& list) const;
 
-    // The query's weights, in the catalogue's locale; none (empty weights) for a query of ignorable characters only.
+    // The query's weights, in the catalogue's locale; none (empty weights) for a query of ignorable characters only,
+    // and for any query in a locale whose collation ignores punctuation and spaces.
     Needle needle(std::string_view query) const;
     // Whether some field of the document may contain the needle. An empty needle rules nothing out.
     bool mayContain(const Document& document, const Needle& needle) const;
@@ -58,8 +61,11 @@ private:
     struct Field {
         std::uint32_t begin = 0;  // in `weights_`
         std::uint32_t end = 0;
+        bool plain = false;
         std::u16string text;
     };
+    // Appends the primary weights of `text` (ignorable ones left out); whether each character gave exactly one.
+    bool appendWeights(std::u16string_view text, Weights& out) const;
     static bool holds(const PairSet& set, const PairSet& wanted);
     bool fieldHolds(const Field& field, const Weights& needle) const;
 
@@ -69,6 +75,8 @@ private:
     std::vector<Field> fields_;
     std::vector<Document> documents_;
     std::unordered_map<std::string, std::uint32_t> byID_;  // into `documents_`
+    struct Collator;
+    std::shared_ptr<Collator> collator_;  // at primary strength, as the string search's
     mutable std::shared_ptr<const std::vector<RemoteDocument>> alignedList_;
     mutable std::vector<const Document*> aligned_;
 };
