@@ -319,6 +319,14 @@ TEST(PDFPageTextMargin, ResolvesOnAWorkerAndRemembersAtMost256Papers) {
     MainQueue::setShared(nullptr);
 }
 
+TEST(ReduceMotion, AnswersTheTestsValueElseAsksTheDesktopWithoutFailing) {
+    platform::ReduceMotion::setOverrideForTesting(true);
+    EXPECT_TRUE(platform::ReduceMotion::isEnabled());
+    platform::ReduceMotion::setOverrideForTesting(std::nullopt);
+    // Whatever this machine's desktop says (nothing without the schema); it must not abort.
+    (void)platform::ReduceMotion::isEnabled();
+}
+
 TEST(ReaderToolRailFrame, IsNullUntilTheReaderSetsIt) {
     EXPECT_TRUE(ReaderToolRailFrame::current().isNull());
     ReaderToolRailFrame::set(Rect(0, 0, 80, 600));
