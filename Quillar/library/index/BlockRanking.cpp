@@ -1,5 +1,7 @@
 #include "Quillar/library/index/BlockRanking.h"
 
+#include "Quillar/library/index/KeptStatementUse.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -36,21 +38,6 @@ sqlite3_stmt* prepared(sqlite3* db, const char* sql) {
     }
     return statement;
 }
-
-// Steps done, then reset and unbound.
-class Use {
-public:
-    explicit Use(sqlite3_stmt* statement) : statement_(statement) {}
-    ~Use() {
-        sqlite3_reset(statement_);
-        sqlite3_clear_bindings(statement_);
-    }
-    Use(const Use&) = delete;
-    Use& operator=(const Use&) = delete;
-
-private:
-    sqlite3_stmt* statement_;
-};
 
 // The total of the per-column token counts of a size-table entry: SQLite varints, most significant group first.
 std::uint32_t totalOfSizes(const unsigned char* bytes, int count) {
@@ -240,7 +227,7 @@ std::int64_t BlockRanking::advanceGeneration(LibraryIndexDatabase& db) {
 }
 
 std::int64_t BlockRanking::generation() {
-    Use use(generation_);
+    KeptStatementUse use(generation_);
     int result = sqlite3_step(generation_);
     if (result == SQLITE_ROW) return sqlite3_column_int64(generation_, 0);
     if (result == SQLITE_DONE) return 0;
@@ -274,7 +261,7 @@ void BlockRanking::keepLength(std::int64_t rowid, std::uint32_t length) {
 }
 
 std::optional<std::uint32_t> BlockRanking::readLength(std::int64_t rowid) {
-    Use use(length_);
+    KeptStatementUse use(length_);
     sqlite3_bind_int64(length_, 1, rowid);
     if (sqlite3_step(length_) != SQLITE_ROW) return std::nullopt;
     const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(length_, 0));
@@ -320,7 +307,7 @@ std::optional<BlockRanking::Spelling> BlockRanking::spell(std::string_view expre
         if (!token) return std::nullopt;
         std::vector<std::string> terms;
         {
-            Use use(terms_);
+            KeptStatementUse use(terms_);
             sqlite3_bind_text(terms_, 1, token->data(), int(token->size()), SQLITE_STATIC);
             int result;
             while ((result = sqlite3_step(terms_)) == SQLITE_ROW) {
@@ -375,7 +362,7 @@ std::optional<std::vector<std::int64_t>> BlockRanking::best(std::string_view exp
     ranked_.clear();
     bool fellBack = false;
     {
-        Use use(trigger_);
+        KeptStatementUse use(trigger_);
         sqlite3_bind_text(trigger_, 1, spelled.data(), int(spelled.size()), SQLITE_STATIC);
         int result = sqlite3_step(trigger_);
         if (result == SQLITE_ROW) fellBack = sqlite3_column_type(trigger_, 0) == SQLITE_INTEGER;

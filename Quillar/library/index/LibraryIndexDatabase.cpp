@@ -6,6 +6,7 @@
 
 #include "Platform/files/AppFolders.h"
 #include "Quillar/foundation/text/Unicode.h"
+#include "Quillar/library/index/KeptStatementUse.h"
 
 namespace quillar {
 
@@ -18,23 +19,6 @@ const LibraryIndexDatabase::Value& nullValue() {
     static const LibraryIndexDatabase::Value null = LibraryIndexDatabase::Null{};
     return null;
 }
-
-// Hands a kept statement back: reset (so it holds no read lock) and unbound (so it points at none of the caller's
-// values) however its use ended.
-class KeptStatementUse {
-public:
-    explicit KeptStatementUse(sqlite3_stmt* statement) : statement_(statement) {}
-    ~KeptStatementUse() {
-        sqlite3_reset(statement_);
-        sqlite3_clear_bindings(statement_);
-    }
-    KeptStatementUse(const KeptStatementUse&) = delete;
-    KeptStatementUse& operator=(const KeptStatementUse&) = delete;
-    sqlite3_stmt* get() const { return statement_; }
-
-private:
-    sqlite3_stmt* statement_;
-};
 
 }  // namespace
 
