@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Quillar/annotations/AnnotationSidecarCoder.h"
 #include "Quillar/annotations/TextAnnotation.h"
 #include "Quillar/annotations/anchors/AnchorBlockLookup.h"
 #include "Quillar/annotations/anchors/CanonicalTextSearch.h"
@@ -68,6 +69,27 @@ TEST(StructuralAnchorMaking, QuotesCarryUpTo32UnitsOfContextAndStayValidText) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Quote::make(c.text, c.range), c.expected);
     }
+}
+
+TEST(StructuralAnchorMaking, AQuoteCutInsideASurrogatePairIsWrittenAndFoundAgain) {
+    DocumentAST ast;
+    ast.blocks = {block("b", utf8(std::u16string(31, u'x') + u"\U0001F600abc def"), {})};
+    const auto anchor = StructuralAnchor::forBlockRange(ast.blocks[0], {32, 4}, "sha");
+    ASSERT_TRUE(anchor);
+
+    TextAnnotation a = annotation(AnnotationKind::highlight, {});
+    a.anchor = anchor;
+    AnnotationDocumentFile file;
+    file.fileId = "f";
+    file.annotations = {a};
+    const AnnotationDocumentFile reread = AnnotationSidecarCoder::decode(AnnotationSidecarCoder::encode(file));
+    ASSERT_EQ(reread.annotations.size(), 1u);
+    EXPECT_EQ(reread.annotations[0].anchor, anchor);
+
+    const auto resolved = reread.annotations[0].anchor->resolve(ast);
+    ASSERT_TRUE(resolved);
+    EXPECT_EQ(resolved->range, (Range{32, 4}));
+    EXPECT_EQ(resolved->confidence, AnchorResolutionConfidence::exactBlock);
 }
 
 TEST(StructuralAnchorMaking, TextRangeFromTheLinesTheRectanglesCover) {
