@@ -31,6 +31,22 @@ CanonicalTextSearch::Decomposed CanonicalTextSearch::decompose(std::u16string_vi
     auto addPiece = [&](std::size_t start, std::size_t end) {
         if (start >= end) return;
         const auto before = result.units.size();
+        if (nfd && end - start <= 2) {
+            // Most pieces are one character without a decomposition: it stands for itself.
+            auto at = static_cast<int32_t>(start);
+            UChar32 c;
+            U16_NEXT(text.data(), at, static_cast<int32_t>(end), c);
+            icu::UnicodeString ignored;
+            if (static_cast<std::size_t>(at) == end && !nfd->getDecomposition(c, ignored)) {
+                for (auto k = start; k < end; ++k) {
+                    result.units.push_back(text[k]);
+                    result.pieceStart.push_back(static_cast<std::uint32_t>(start));
+                    result.pieceEnd.push_back(static_cast<std::uint32_t>(end));
+                    result.startsPiece.push_back(k == start);
+                }
+                return;
+            }
+        }
         const icu::UnicodeString piece(false, reinterpret_cast<const UChar*>(text.data() + start),
                                        static_cast<int32_t>(end - start));
         UErrorCode status = U_ZERO_ERROR;

@@ -274,6 +274,10 @@ TEST(CanonicalTextSearch, PrecomposedAndDecomposedFormsFindEachOther) {
     EXPECT_FALSE(CanonicalTextSearch::hasSuffix(u"un cafe\u0301", u"\u0301"));
     EXPECT_TRUE(CanonicalTextSearch::hasPrefix(u"\u00E9t\u00E9", u"e\u0301"));
     EXPECT_FALSE(CanonicalTextSearch::hasPrefix(u"e\u0301t", u"e"));
+    // Marks in another order, a singleton decomposition (the Kelvin sign is K), and a Hangul syllable.
+    EXPECT_EQ(CanonicalTextSearch::find(u"xa\u0323\u0301y", u"a\u0301\u0323"), (Range{1, 3}));
+    EXPECT_EQ(CanonicalTextSearch::find(u"5 \u212A \u00E9", u"K"), (Range{2, 1}));
+    EXPECT_EQ(CanonicalTextSearch::find(u"\uD55C\uAE00", u"\u1100\u1173\u11AF"), (Range{1, 1}));
     // Case and compatibility forms still count.
     EXPECT_FALSE(CanonicalTextSearch::find(precomposed, u"CAF\u00C9"));
     EXPECT_FALSE(CanonicalTextSearch::find(u"\uFB01ne", u"fi"));
