@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "Quillar/annotations/anchors/AnchorBlockLookup.h"
 #include "Quillar/annotations/anchors/CanonicalTextSearch.h"
 #include "Quillar/annotations/anchors/ResolvedAnchor.h"
+#include "Quillar/app/PositionOrdering.h"
 #include "Quillar/foundation/text/Unicode.h"
 #include "Quillar/structure/model/DocumentAST.h"
 
@@ -120,6 +122,22 @@ TEST(StructuralAnchorMaking, TextRangeFromTheLinesTheRectanglesCover) {
               (Range{10, 10}));
     EXPECT_EQ(StructuralAnchor::textRange(annotation(AnnotationKind::highlight, {box(0, 700, 100, 710)}), spread),
               (Range{0, 10}));
+}
+
+TEST(StructuralAnchorMaking, PositionsSortTopToBottomThenLeftToRight) {
+    // The page numbers only label the positions here: the order takes no account of them.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<AnnotationPosition> positions = {
+        box(50, 10, 60, 20, 1),                       // low
+        {Point{nan, nan}, Point{5, 5}, 2},            // no usable edges: last
+        box(70, 30, 80, 40, 3),                       // high, right
+        box(10, 30, 20, 40, 4),                       // high, left
+        {Point{20, 30}, Point{10, 40}, 5},            // the same edges with its corners swapped: after its twin
+    };
+    sortPositionsTopToBottom(positions);
+    std::vector<std::int64_t> order;
+    for (const auto& p : positions) order.push_back(p.page);
+    EXPECT_EQ(order, (std::vector<std::int64_t>{4, 5, 3, 1, 2}));
 }
 
 TEST(StructuralAnchorMaking, ChoosingTheAnchorBlock) {
