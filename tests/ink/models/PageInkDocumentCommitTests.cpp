@@ -1,0 +1,145 @@
+// Committing and persisting page drawings: the two halves of a change, superseded changes, failed saves and the
+// handwriting-index nudge.
+#include "tests/ink/models/PageInkEditWorld.h"
+#include "tests/support/SignalCounter.h"
+
+namespace quillar::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Variant = InkStore::Variant;
+
+TEST_F(PageInkEditTest, TheFirstHalfReplacesTheDrawingAndAdvancesTheEpochAtOnce) {
+    auto document = makeEditedDocument();
+    const auto version = document->contentVersion(3);
+    auto change = document->prepareChange(3, two, {}, std::nullopt, canvasA.id());
+    EXPECT_EQ(change.epoch, 1u);
+    EXPECT_EQ(document->drawing(3), two);
+    EXPECT_GT(document->contentVersion(3), version);
+    EXPECT_EQ(change.before, Drawing().encode());
+    EXPECT_EQ(change.after, two.encode());
+    EXPECT_TRUE(change.presenceChanged);
+    EXPECT_FALSE(change.strokesFiltered);
+    EXPECT_TRUE(document->isCurrentWrite(1, 3));
+    EXPECT_FALSE(document->isCurrentWrite(1, 4)) << "a page without an epoch is never current";
+    document->caches()->withLock([](const PageInkCaches::Locked& s) { EXPECT_EQ(s.pageCountCache, 1); });
+}
+
+TEST_F(PageInkEditTest, OnlyTheNewestOfTwoQuickChangesSavesPushesAndRecords) {
+    auto document = makeEditedDocument();
+    document->changePage(3, one, {}, std::nullopt, canvasA.id());  // epoch 1, its commit runs late
+    document->changePage(3, two, {}, std::nullopt, canvasA.id());  // epoch 2
+    drain();
+    ASSERT_EQ(store->saves.size(), 1u);
+    EXPECT_EQ(store->saves[0].drawing, two);
+    EXPECT_TRUE(canvasA.applied.empty()) << "the canvas that drew gets nothing back";
+    ASSERT_EQ(canvasB.applied.size(), 1u);
+    EXPECT_EQ(canvasB.applied[0].second, two);
+    ASSERT_EQ(document->undoStack().size(), 1u);
+    EXPECT_EQ(document->undoStack()[0].changes[0].before, one.encode()) << "its before holds the first stroke";
+    EXPECT_EQ(document->undoStack()[0].changes[0].after, two.encode());
+    EXPECT_EQ(stored().pages.at("3").drawingData, two.encode());
+    EXPECT_EQ(document->inFlightPersistCount(), 0);
+    EXPECT_FALSE(document->lastPersistError());
+}
+
+TEST_F(PageInkEditTest, ErasingTheLastStrokeDropsThePageAndItsBucketCaches) {
+    auto document = makeEditedDocument(Variant::reading);
+    InkSidecar sidecar = sidecarWith({{6, one}});
+    sidecar.blockIdentities["6"] = richIdentity();
+    sidecar.readingSpaces["6"] = "row";
+    document->rebuildCaches(sidecar);
+    SignalCounter presence(document.get(), &PageInkDocument::inkPresenceRevisionChanged);
+
+    document->changePage(6, Drawing());
+    document->caches()->withLock([](const PageInkCaches::Locked& s) {
+        EXPECT_FALSE(s.drawingCache.contains(6));
+        EXPECT_FALSE(s.blockIdentityCache.contains(6));
+        EXPECT_FALSE(s.readingSpaceCache.contains(6));
+        EXPECT_EQ(s.pageCountCache, 0);
+        EXPECT_EQ(s.lastKnownAttributes.at(6).identity, richIdentity()) << "kept for the ink's return";
+    });
+    drain();
+    EXPECT_EQ(presence.count(), 1);
+    EXPECT_TRUE(stored().tombstones.contains("6"));
+}
+
+TEST_F(PageInkEditTest, AFailedSaveKeepsThePendingAttributesForTheNextSave) {
+    auto document = makeEditedDocument(Variant::reading);
+    const ReadingInkBasis written = basis("written", at(50));
+    store->saveFailures = {"The disk is full."};
+    document->changePage(5, one,
+                         {.identity = richIdentity(), .space = ReadingInkSpace::textScaled, .anchorWidth = 40,
+                          .basis = written});
+    drain();
+    EXPECT_EQ(document->lastPersistError(), "The disk is full.");
+    EXPECT_EQ(document->drawing(5), one) << "the cache keeps the drawing";
+    EXPECT_EQ(document->undoStack().size(), 1u) << "and the edit stays";
+
+    clock->advance(1s);
+    document->changePage(5, two);
+    drain();
+    ASSERT_EQ(store->saves.size(), 2u);
+    const auto& retried = store->saves[1];
+    EXPECT_EQ(retried.blockIdentity, richIdentity());
+    EXPECT_EQ(retried.readingSpace, ReadingInkSpace::textScaled);
+    EXPECT_EQ(retried.anchorWidth, 40.0);
+    EXPECT_EQ(retried.readingBasis, written);
+    EXPECT_FALSE(document->lastPersistError()) << "a later success clears the error";
+    const InkSidecar saved = stored();
+    EXPECT_EQ(saved.readingSpaces.at("5"), "text3");
+    EXPECT_EQ(saved.readingAnchorWidths.at("5"), 40.0);
+
+    // The next save has nothing pending any more.
+    document->changePage(5, three);
+    drain();
+    EXPECT_FALSE(store->saves.back().anchorWidth);
+}
+
+TEST_F(PageInkEditTest, AFailedSaveGivesBackNothingThatANewerChangeReplaced) {
+    auto document = makeEditedDocument(Variant::reading);
+    store->saveFailures = {"The disk is full."};
+    document->changePage(5, one, {.anchorWidth = 40});
+    queue->runPending();  // the first save is on its way
+    ASSERT_EQ(work.pending(), 1u);
+    document->changePage(5, two, {.anchorWidth = 50});
+    queue->runPending();  // the second save took 50
+    drain();
+    ASSERT_EQ(store->saves.size(), 2u);
+    EXPECT_EQ(store->saves[1].anchorWidth, 50.0);
+    EXPECT_FALSE(document->lastPersistError()) << "the failed change was no longer current";
+
+    document->changePage(5, three);
+    drain();
+    EXPECT_FALSE(store->saves.back().anchorWidth) << "the older width did not come back";
+    EXPECT_EQ(stored().readingAnchorWidths.at("5"), 50.0);
+}
+
+TEST_F(PageInkEditTest, TheHandwritingIndexIsNudgedOnlyWhenAvailableAndSwitchedOn) {
+    struct Case {
+        bool available;
+        std::optional<bool> searchEnabled;  // unset reads as on
+        std::size_t nudges;
+    } cases[] = {
+        {true, std::nullopt, 1},
+        {true, true, 1},
+        {true, false, 0},
+        {false, true, 0},
+    };
+    for (const auto& c : cases) {
+        indexer->available = c.available;
+        indexer->nudges.clear();
+        if (c.searchEnabled)
+            platform::Defaults::standard().setBool(Preferences::Keys::handwritingSearchEnabled, *c.searchEnabled);
+        else
+            platform::Defaults::standard().remove(Preferences::Keys::handwritingSearchEnabled);
+        auto document = makeEditedDocument();
+        document->changePage(1, one);
+        drain();
+        EXPECT_EQ(indexer->nudges.size(), c.nudges) << c.available << " " << c.searchEnabled.value_or(true);
+        if (c.nudges) EXPECT_EQ(indexer->nudges[0], "F");
+    }
+}
+
+}  // namespace
+}  // namespace quillar::test
