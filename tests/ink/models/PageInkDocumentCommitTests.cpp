@@ -141,5 +141,91 @@ TEST_F(PageInkEditTest, TheHandwritingIndexIsNudgedOnlyWhenAvailableAndSwitchedO
     }
 }
 
+// ---- the backup hand-over
+
+TEST_F(PageInkHandOverTest, OnlyTheNewestOfTwoQuickChangesIsHandedOver) {
+    auto document = makeEditedDocument();
+    document->changePage(3, one);
+    document->changePage(3, two);
+    drain();
+    ASSERT_EQ(store->saves.size(), 1u);
+    ASSERT_EQ(controller.pendingInkPayloads().size(), 1u);
+    const auto payload = controller.pendingInkPayloads().at("ink-D-3");
+    const auto file = store->packageURL("F", std::nullopt) / "3.pkdrawing";
+    EXPECT_EQ(payload.drawingFileURL, file);
+    EXPECT_EQ(payload.byteCount, static_cast<std::int64_t>(std::filesystem::file_size(file)));
+    EXPECT_EQ(payload.updatedAt, stored().pages.at("3").updatedAt);
+    EXPECT_EQ(payload.strokeIDsByFingerprint, stored().strokeIDs.at("3"));
+    EXPECT_TRUE(QuillarCloudPendingInkLedger::load().contains("D|3"));
+
+    queue->advance(PageInkDocument::strokeCoalescingWindow + CloudKitBackupController::inkUploadDelay);
+    ASSERT_EQ(backup->uploads.size(), 1u);
+    EXPECT_EQ(backup->uploads[0], payload);
+}
+
+TEST_F(PageInkHandOverTest, ErasingTheLastStrokeHandsOverARemoval) {
+    auto document = makeEditedDocument();
+    document->changePage(3, one);
+    drain();
+    ASSERT_TRUE(controller.pendingInkPayloads().contains("ink-D-3"));
+
+    document->changePage(3, Drawing());
+    drain();
+    EXPECT_TRUE(controller.pendingInkPayloads().empty()) << "the pending upload gave way";
+    EXPECT_TRUE(controller.debounceTasks().contains("ink-D-3"));
+    EXPECT_FALSE(QuillarCloudPendingInkLedger::load().contains("D|3"));
+    queue->advance(CloudKitBackupController::inkUploadDelay);
+    EXPECT_TRUE(backup->uploads.empty());
+    EXPECT_EQ(backup->removals, std::vector<std::int64_t>{3});
+}
+
+TEST_F(PageInkHandOverTest, NothingIsHandedOverForAFailedSaveOrWhileInkBackupIsOff) {
+    {
+        auto document = makeEditedDocument();
+        store->saveFailures = {"The disk is full."};
+        document->changePage(3, one);
+        drain();
+        EXPECT_TRUE(nothingHandedOver());
+    }
+    {
+        auto document = makeEditedDocument(Variant::reading);
+        store->saveFailures = {"The disk is full."};
+        document->writeReadingBucket({.bucket = 2, .drawing = one, .space = ReadingInkSpace::row});
+        drain();
+        EXPECT_TRUE(nothingHandedOver()) << "a failed bucket write queues no backup";
+        document->writeReadingBucket({.bucket = 2, .drawing = two, .space = ReadingInkSpace::textScaled});
+        drain();
+        ASSERT_TRUE(controller.pendingInkPayloads().contains("ink-D#reading3-2"));
+        EXPECT_EQ(controller.pendingInkPayloads().at("ink-D#reading3-2").readingSpace, "text3");
+        controller.pendingInkPayloads().clear();
+        for (auto& [key, task] : controller.debounceTasks()) task->cancel();
+        controller.debounceTasks().clear();
+        QuillarCloudPendingInkLedger::save({});
+    }
+    {
+        controller.setInkOptIn(false);
+        auto document = makeEditedDocument();
+        document->changePage(4, one);
+        drain();
+        document->changePage(4, Drawing());
+        drain();
+        EXPECT_TRUE(nothingHandedOver());
+        EXPECT_EQ(store->saves.size(), 2u) << "the pages were saved all the same";
+    }
+}
+
+TEST_F(PageInkHandOverTest, ATimedStepThatInksAnUnknownPageIsSavedButNotHandedOver) {
+    auto document = makeEditedDocument();
+    document->applyHistory(one.encode(), 7, at(500));
+    drain();
+    ASSERT_TRUE(stored().pages.contains("7"));
+    EXPECT_TRUE(nothingHandedOver());
+
+    // Once the store knows the page, a timed step is this device's to back up.
+    document->applyHistory(two.encode(), 7, at(600));
+    drain();
+    EXPECT_TRUE(controller.pendingInkPayloads().contains("ink-D-7"));
+}
+
 }  // namespace
 }  // namespace quillar::test

@@ -8,6 +8,8 @@
 #include "Platform/defaults/Defaults.h"
 #include "Quillar/foundation/preferences/Preferences.h"
 #include "Quillar/ink/storage/StrokeKeys.h"
+#include "Quillar/sync/QuillarCloudPendingInkLedger.h"
+#include "Quillar/sync/models/CloudKitBackupController.h"
 #include "tests/ink/models/PageInkDocumentWorld.h"
 #include "tests/ink/models/RecordingHandwritingIndexer.h"
 
@@ -50,6 +52,46 @@ protected:
     std::shared_ptr<RecordingHandwritingIndexer> indexer = std::make_shared<RecordingHandwritingIndexer>();
     RecordingCanvas canvasA;
     RecordingCanvas canvasB;
+};
+
+// Page edits with ink backup switched on and a backup service that records what reaches it.
+class PageInkHandOverTest : public PageInkEditTest {
+protected:
+    class RecordingBackup final : public CloudKitBackupAPI {
+    public:
+        void resumeAfterBreaker(const std::string&) override {}
+        bool lookForRestore() override { return false; }
+        bool uploadInkPage(const CloudKitInkPageBackupPayload& payload) override {
+            uploads.push_back(payload);
+            return true;
+        }
+        bool removeInkPage(const std::string&, std::int64_t page, bool) override {
+            removals.push_back(page);
+            return true;
+        }
+        std::vector<CloudKitInkPageBackupPayload> uploads;
+        std::vector<std::int64_t> removals;
+    };
+
+    PageInkHandOverTest() {
+        QuillarCloudPendingInkLedger::table().resetCacheForTesting();
+        controller.resetForTesting();
+        controller.setBackup(backup);
+        controller.setWorker([](std::function<void()> work) { work(); });
+        controller.setInkOptIn(true);
+    }
+    ~PageInkHandOverTest() override {
+        controller.resetForTesting();
+        QuillarCloudPendingInkLedger::table().resetCacheForTesting();
+    }
+
+    bool nothingHandedOver() {
+        return controller.pendingInkPayloads().empty() && controller.debounceTasks().empty() &&
+               QuillarCloudPendingInkLedger::load().empty();
+    }
+
+    CloudKitBackupController& controller = CloudKitBackupController::shared();
+    std::shared_ptr<RecordingBackup> backup = std::make_shared<RecordingBackup>();
 };
 
 }  // namespace quillar::test
