@@ -395,7 +395,7 @@ public:
     void setPlacementDocument(std::optional<PlacementDocument> document) { placementDocument_ = std::move(document); }
     void setReadingColumn(std::optional<ReadingInkColumn> column) { readingColumn_ = std::move(column); }
     void setCloudPullTask(std::shared_ptr<CancellableTask> task) { cloudPullTask_ = std::move(task); }
-    // Until undo and redo are built here, tests fill the stacks directly.
+    // Tests fill the stacks directly, with edits no canvas could make (unreadable bytes, say).
     void setHistoryStacksForTesting(std::vector<InkEdit> undo, std::vector<InkEdit> redo);
 
 signals:

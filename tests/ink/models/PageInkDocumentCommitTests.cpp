@@ -29,7 +29,12 @@ TEST_F(PageInkEditTest, OnlyTheNewestOfTwoQuickChangesSavesPushesAndRecords) {
     auto document = makeEditedDocument();
     document->changePage(3, one, {}, std::nullopt, canvasA.id());  // epoch 1, its commit runs late
     document->changePage(3, two, {}, std::nullopt, canvasA.id());  // epoch 2
+    queue->runPending();
+    EXPECT_EQ(document->inFlightPersistCount(), 1) << "the stale commit ended at once, the newer one saves";
+    bool waited = false;
+    document->awaitPendingPersists([&] { waited = true; });
     drain();
+    EXPECT_TRUE(waited);
     ASSERT_EQ(store->saves.size(), 1u);
     EXPECT_EQ(store->saves[0].drawing, two);
     EXPECT_TRUE(canvasA.applied.empty()) << "the canvas that drew gets nothing back";
