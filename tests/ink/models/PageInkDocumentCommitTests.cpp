@@ -48,6 +48,39 @@ TEST_F(PageInkEditTest, OnlyTheNewestOfTwoQuickChangesSavesPushesAndRecords) {
     EXPECT_FALSE(document->lastPersistError());
 }
 
+TEST_F(PageInkEditTest, AReportIdenticalOnceFilteredRecordsNoEditButReachesEveryCanvasAndSaves) {
+    auto document = makeEditedDocument();
+    document->changePage(2, one);
+    drain();
+    clock->advance(1s);
+    document->changePage(2, two);
+    drain();
+    document->undo();  // strokeAt(100) goes; canvas A still shows it
+    drain();
+    const auto edits = document->undoStack().size();
+    const auto saves = store->saves.size();
+    canvasA.applied.clear();
+    canvasB.applied.clear();
+
+    document->changePage(2, two, {}, std::nullopt, canvasA.id());
+    drain();
+    EXPECT_EQ(document->drawing(2), one);
+    EXPECT_EQ(document->undoStack().size(), edits);
+    EXPECT_TRUE(document->canRedo()) << "no new edit, so redo stays";
+    ASSERT_EQ(canvasA.applied.size(), 1u);
+    EXPECT_EQ(canvasA.applied[0].second, one);
+    ASSERT_EQ(canvasB.applied.size(), 1u);
+    EXPECT_EQ(store->saves.size(), saves + 1);
+
+    // Without filtered strokes, an identical report reaches no canvas.
+    canvasA.applied.clear();
+    canvasB.applied.clear();
+    document->changePage(2, one, {}, std::nullopt, canvasA.id());
+    drain();
+    EXPECT_TRUE(canvasA.applied.empty());
+    EXPECT_TRUE(canvasB.applied.empty());
+}
+
 TEST_F(PageInkEditTest, ErasingTheLastStrokeDropsThePageAndItsBucketCaches) {
     auto document = makeEditedDocument(Variant::reading);
     InkSidecar sidecar = sidecarWith({{6, one}});
