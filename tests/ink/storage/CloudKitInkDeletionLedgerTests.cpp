@@ -6,6 +6,7 @@
 
 #include "Platform/defaults/Defaults.h"
 #include "Quillar/ink/storage/CloudKitInkDeletionLedger.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace quillar::test {
 namespace {
@@ -34,6 +35,7 @@ protected:
         writes.clear();
     }
 
+    IsolatedAppFolders folders;  // the diagnostics log of an unreadable value lands here
     std::shared_ptr<platform::Defaults> defaults = std::make_shared<platform::Defaults>();
     std::uint64_t observer = 0;
     std::vector<std::string> writes;
