@@ -32,6 +32,10 @@
 //                                unsettled load, the content hash of the opened PDF, writing the document id
 //   PageInkDocument+Access.cpp   page drawings, epochs and versions, reader edits, canvas sinks, persist waits
 //   PageInkDocument+Buckets.cpp  the reading-ink bucket accessors (any thread)
+//   PageInkDocument+Commit.cpp   the two halves of a page change, persisting a page, the backup hand-over
+//   PageInkDocument+Undo.cpp     undo and redo, and the filter of strokes the user undid
+//   PageInkDocument+History.cpp  applying stored drawings, propagating stroke removals, clearing a page
+//   PageInkDocument+BucketWrite.cpp  writing one reading-ink bucket
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -44,6 +48,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -238,6 +243,118 @@ public:
     // Creation's hook: switching the ink opt-in on queues the document's pages (the observer goes with it).
     void observeInkOptIn();
 
+    // ==== page edits: commit and persist (PageInkDocument+Commit.cpp) ====
+
+    // The reading-ink attributes a change hands to the page's next save (none for PDF pages).
+    struct ChangeAttributes {
+        std::optional<BlockInkIdentity> identity;
+        std::optional<ReadingInkSpace> space;
+        std::optional<double> anchorWidth;  // a width that is not finite counts as absent
+        std::optional<ReadingInkBasis> basis;
+    };
+    // A change of one page as its first half left it, for the commit.
+    struct PreparedChange {
+        Page page = 0;
+        ChangeAttributes attributes;
+        std::uint64_t epoch = 0;           // the page's write epoch after the change
+        std::optional<std::string> group;  // one new UUID text for the buckets of one reading-mode change
+        std::string before;                // bytes of the drawing cached before (of the empty drawing for none)
+        std::string after;                 // bytes of `drawing`
+        Drawing drawing;                   // the new drawing, without strokes the user undid
+        bool strokesFiltered = false;      // the canvas still showed undone strokes, and they were taken out
+        std::optional<CanvasSinkID> sourceCanvas;  // the canvas that made the change
+        bool presenceChanged = false;              // exactly one of before and after has no strokes
+    };
+
+    // The first half of a change, in one hold of the cache lock: strokes the user undid are filtered out, the new
+    // drawing replaces the cached one (none for an empty one, which also drops the bucket's identity and space),
+    // the page's epoch and content version advance. Main thread.
+    PreparedChange prepareChange(Page page, const Drawing& drawing, ChangeAttributes attributes = {},
+                                 std::optional<std::string> group = std::nullopt,
+                                 std::optional<CanvasSinkID> sourceCanvas = std::nullopt);
+    // What canvases and page actions call: prepares the change and posts its commit to the main queue.
+    void changePage(Page page, const Drawing& drawing, ChangeAttributes attributes = {},
+                    std::optional<std::string> group = std::nullopt,
+                    std::optional<CanvasSinkID> sourceCanvas = std::nullopt);
+    // The second half: pending attributes, the undo edit, the other canvases, then the save. A change that a later
+    // change of its page superseded stops at its first check (a grouped one still gives its undo edit). `done`
+    // when the save has ended, successful or not.
+    void commitPageDrawing(PreparedChange change, Completion done = {});
+    // Whether `epoch` is still the page's write epoch (a page without one is never current). Any thread.
+    bool isCurrentWrite(std::uint64_t epoch, Page page) const;
+    // Saves the page through the store when `epoch` is still current, taking the page's pending attributes; then
+    // the history log, the page's caches, the handwriting index and the backup hand-over. A failure shows in
+    // lastPersistError (while the change is current) and gives the pending attributes back for the next save.
+    // Without `time` the store stamps the page now; with one (a history step of synced ink) its time rule holds.
+    void persistPage(Drawing drawing, Page page, std::uint64_t epoch, std::optional<TimePoint> time,
+                     Completion done = {});
+    // persistPage counted among the in-flight persists.
+    void schedulePersist(Drawing drawing, Page page, std::uint64_t epoch, std::optional<TimePoint> time,
+                         Completion done = {});
+    // Takes the page's stroke ids, block identity, reading space and basis and the stroke tombstones from the
+    // sidecar a save returned (absent there, absent here). Cache lock held.
+    static void absorbSavedPage(Locked& s, Page page, const InkSidecar& sidecar);
+
+    // ==== undo and redo (PageInkDocument+Undo.cpp) ====
+
+    // A committed change of a page becomes an edit: merged into the last edit of its group, coalesced with the
+    // last stroke of the same page within 0.55 s, else pushed.
+    void recordEdit(Page page, std::string before, std::string after, std::uint64_t epoch,
+                    std::optional<std::string> group);
+    // Appends the edit (the oldest go beyond 50) and empties the redo stack.
+    void pushEdit(InkEdit edit);
+    Q_INVOKABLE void undo();
+    Q_INVOKABLE void redo();
+    // Drops the edits of both stacks that touch any of the pages (changed from outside, so their drawings no
+    // longer describe them).
+    void dropEdits(const std::set<Page>& touchingPages);
+    // The drawing without the strokes the user undid on the page; once it shows none of them, they are forgotten.
+    // Cache lock held.
+    static Drawing removingUndoneStrokes(Locked& s, const Drawing& drawing, Page page);
+    // Remembers the strokes a history step takes from the page and forgets those it brings back. Cache lock held.
+    static void noteUndoneStrokes(Locked& s, const Drawing& current, const Drawing& next, Page page);
+
+    static constexpr Duration strokeCoalescingWindow = std::chrono::milliseconds(550);
+
+    // ==== applying stored drawings (PageInkDocument+History.cpp) ====
+
+    // Installs drawing bytes (empty bytes: no ink) as the page's drawing without an undo edit, hands it to every
+    // canvas and saves it on a task of its own. Answers the stroke ids the step removed (reading variant). Bytes
+    // that are not a drawing change nothing but lastPersistError.
+    std::set<std::string> applyHistory(const std::string& bytes, Page page,
+                                       std::optional<TimePoint> time = std::nullopt);
+    // Reading variant: removes the strokes with these ids, and per bucket these stroke keys, from every other
+    // bucket not in `handled`, each bucket as a history step of its own.
+    void propagateStrokeRemovals(const std::set<std::string>& ids,
+                                 const std::map<Page, std::set<std::string>>& keysByBucket,
+                                 const std::set<Page>& handled);
+    // The buckets propagateStrokeRemovals changes, with their reduced drawings, ascending. Cache lock held.
+    static std::vector<std::pair<Page, Drawing>> bucketsWithoutStrokes(
+        const Locked& s, const std::set<Page>& handled, const std::set<std::string>& ids,
+        const std::map<Page, std::set<std::string>>& keysByBucket);
+    // Clears a page's ink. In the reading variant the strokes that are copies from other buckets stay, and this
+    // bucket's strokes go from the buckets that show copies of them.
+    void clearInk(Page page);
+
+    // ==== reading-bucket writes (PageInkDocument+BucketWrite.cpp) ====
+
+    struct BucketWrite {
+        Page bucket = 0;
+        Drawing drawing;  // no strokes: the bucket is erased
+        InkSidecar::StrokeIDMap knownStrokeIDs;
+        ReadingInkSpace space = ReadingInkSpace::row;
+        std::optional<BlockInkIdentity> identity;
+        std::optional<double> anchorWidth;  // a width that is not finite counts as absent
+        std::optional<std::uint64_t> expectedEpoch;    // the write epoch the caller computed against
+        std::optional<std::uint64_t> expectedVersion;  // the content version it computed against
+    };
+    // Writes one reading-ink bucket: when the caller's epoch and version are still the bucket's, the caches and
+    // canvases take the drawing at once and the store writes it with a history entry; then the bucket goes to the
+    // cloud backup. No undo edit. `done` when the store write has ended (or the write was turned away).
+    void writeReadingBucket(BucketWrite write, Completion done = {});
+    // The bucket's stroke ids and the stroke tombstones as the sidecar has them. Cache lock held.
+    static void refreshStrokeCaches(Locked& s, Page bucket, const InkSidecar& sidecar);
+
     // ---- state (main thread)
 
     const std::shared_ptr<PageInkCaches>& caches() const { return caches_; }
@@ -278,7 +395,7 @@ public:
     void setPlacementDocument(std::optional<PlacementDocument> document) { placementDocument_ = std::move(document); }
     void setReadingColumn(std::optional<ReadingInkColumn> column) { readingColumn_ = std::move(column); }
     void setCloudPullTask(std::shared_ptr<CancellableTask> task) { cloudPullTask_ = std::move(task); }
-    // Until undo and redo are built here, tests fill the stacks directly.
+    // Tests fill the stacks directly, with edits no canvas could make (unreadable bytes, say).
     void setHistoryStacksForTesting(std::vector<InkEdit> undo, std::vector<InkEdit> redo);
 
 signals:
@@ -321,6 +438,26 @@ private:
     void applyFailedFirstRead(const std::shared_ptr<LoadRun>& run, const std::string& error);
     void applyFailedMerge(const std::shared_ptr<LoadRun>& run, const std::string& error);
     static void endLoad(const std::shared_ptr<LoadRun>& run);
+
+    // ==== page edits: private steps (PageInkDocument+Commit.cpp) ====
+    struct PersistRun;
+    void persistSaved(const std::shared_ptr<PersistRun>& run, InkStore::SavedPage saved);
+    void persistFailed(const std::shared_ptr<PersistRun>& run, const std::string& error);
+    void handOverToBackup(const std::shared_ptr<PersistRun>& run);
+    static void noteInkChangeForHandwriting(const std::string& fileId);
+    // When each pending attribute of a page was last set, so that a failed save gives back only the values nothing
+    // newer replaced since it took them.
+    struct PendingStamps {
+        std::uint64_t identity = 0;
+        std::uint64_t space = 0;
+        std::uint64_t anchorWidth = 0;
+        std::uint64_t basis = 0;
+    };
+    void setPendingAttributes(Page page, const ChangeAttributes& attributes, bool keepExisting);
+    std::map<Page, PendingStamps> pendingStamps_;
+    std::uint64_t pendingStampCounter_ = 0;
+    void advanceInkPresenceRevision();
+    void advanceHistoryRevision();
 
     // The fields, in the order of the document's data model. Those the cache lock guards (drawingCache,
     // pageCountCache, writeEpochByPage, cacheRebuilds, epochsAtLastRebuild, undoneStrokesByPage, blockIdentityCache,

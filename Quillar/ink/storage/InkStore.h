@@ -195,7 +195,7 @@ public:
     // Stores one page drawn on this device with a history entry, writes its page file and the manifest. On a
     // failed write the memory copy stays new and the page owed (written by the next write of the package); an
     // InkStoreError::pageFilesNotWritten means this page and the manifest were written but older owed pages were not.
-    SavedPage savePage(const PageSave& save);
+    virtual SavedPage savePage(const PageSave& save);
     // Replaces the paper's whole ink (every page file rewritten, page files of pages it lacks set aside). Throws
     // unsafeFileId for a sidecar whose file id is no safe file name. Widths and bases that are not finite are
     // dropped first: they could never be written.

@@ -57,6 +57,19 @@ public:
         documentIdWrites += wrote;
         return wrote;
     }
+    // ---- page saves: every save is recorded; a scripted failure makes the next save throw it (then the real one).
+    std::deque<std::string> saveFailures;
+    std::vector<PageSave> saves;
+    SavedPage savePage(const PageSave& save) override {
+        saves.push_back(save);
+        if (!saveFailures.empty()) {
+            const std::string failure = saveFailures.front();
+            saveFailures.pop_front();
+            throw Error(failure);
+        }
+        return InkStore::savePage(save);
+    }
+
     std::set<std::int64_t> pagesWithPreviousGeneration(const std::string&,
                                                        const std::optional<std::filesystem::path>&) override {
         return previousGenerations;
