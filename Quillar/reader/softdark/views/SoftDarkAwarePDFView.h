@@ -30,7 +30,7 @@ class SoftDarkAwarePDFView : public PDFPaneItem {
 public:
     static constexpr const char* accessibleIdentifier = "reader.pdf";
     static constexpr const char* themeSendIdentifier = "com.quillar.zozudu.theme.send";
-    static constexpr const char* copyWithPageHint = "copyWithPage";
+    static constexpr const char* copyWithPageHint = "hint.copy_with_page";
 
     // The reader's actions and the pane's standard copy.
     enum class Action {
