@@ -12,7 +12,6 @@ Item {
     // The pane whose menu this shows: selectionMenuOpen, selectionMenuPoint, selectionMenuRows,
     // triggerSelectionMenuRow(path) and closeSelectionMenu().
     property var pane: null
-    readonly property alias menu: menu
     readonly property bool dark: AppAppearanceStore.dark
     readonly property color primary: root.dark ? "#f2f2f7" : "#1c1c1e"
     readonly property color destructive: root.dark ? "#ff453a" : "#d70015"
@@ -31,11 +30,12 @@ Item {
             if (row.kind === "separator") {
                 into.addItem(separatorComponent.createObject(into.contentItem));
             } else if (row.kind === "header") {
-                const submenu = submenuComponent.createObject(into.contentItem, { title: row.title });
+                const submenu = submenuComponent.createObject(into.contentItem,
+                                                              { title: row.title, palette: menu.palette });
                 into.addMenu(submenu);
                 menus.push(submenu);
             } else {
-                into.addItem(itemComponent.createObject(into.contentItem, { row: row }));
+                into.addItem(itemComponent.createObject(into.contentItem, { row: row, owner: root }));
             }
         }
         const at = root.pane.selectionMenuPoint;
@@ -52,15 +52,17 @@ Item {
         MenuItem {
             id: item
             property var row: ({})
+            // This presenter: its pane runs the row, its colours draw it.
+            property var owner: null
             objectName: "pdfPaneMenu." + (item.row.identifier !== "" ? item.row.identifier : item.row.title)
             text: item.row.title
             enabled: item.row.enabled
             checkable: item.row.on
             checked: item.row.on
             icon.name: item.row.symbol !== "" ? SymbolIcons.name(item.row.symbol) : ""
-            icon.color: item.row.destructive ? root.destructive : root.primary
-            palette.windowText: item.row.destructive ? root.destructive : root.primary
-            onTriggered: root.pane.triggerSelectionMenuRow(item.row.path)
+            icon.color: item.row.destructive ? item.owner.destructive : item.owner.primary
+            palette.windowText: item.row.destructive ? item.owner.destructive : item.owner.primary
+            onTriggered: item.owner.pane.triggerSelectionMenuRow(item.row.path)
         }
     }
     Component {
@@ -69,9 +71,7 @@ Item {
     }
     Component {
         id: submenuComponent
-        Menu {
-            palette: menu.palette
-        }
+        Menu {}
     }
 
     Menu {

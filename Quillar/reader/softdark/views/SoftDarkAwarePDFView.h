@@ -20,7 +20,7 @@
 
 namespace quillar {
 
-class SoftDarkAwarePDFView : public PDFPaneItem {
+class SoftDarkAwarePDFView : public quillar::PDFPaneItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool selectionMenuOpen READ selectionMenuOpen NOTIFY selectionMenuChanged)
