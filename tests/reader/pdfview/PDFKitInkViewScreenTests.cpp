@@ -1,0 +1,48 @@
+// The pane in a window: a paper on light and on dark panes, for a reviewer to look at.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QQuickWindow>
+#include <chrono>
+
+#include "Quillar/foundation/concurrency/MainQueue.h"
+#include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
+#include "Quillar/reader/pdfview/views/PDFKitInkView.h"
+#include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
+#include "tests/support/Screenshot.h"
+
+using namespace quillar;
+using namespace quillar::test;
+
+TEST(PDFKitInkViewScreens, LightAndDarkPanes) {
+    auto queue = std::make_shared<ManualMainQueue>();
+    MainQueue::setShared(queue);
+    const std::string paper = PDFPaneTestDocuments::textPages(2);
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        PDFKitInkView view;
+        view.setData(QByteArray(paper.data(), qsizetype(paper.size())));
+        view.setDocumentIdentity("paper-1");
+        view.setDarkenPages(dark);
+        auto window = hostInWindow(view, 900, 600);
+        for (int round = 0; round < 100; ++round) {
+            window->grabWindow();
+            queue->runPending();
+            QCoreApplication::processEvents();
+            if (view.pdfView() && view.pdfView()->isRenderingSettled()) break;
+            if (view.pdfView()) view.pdfView()->waitForRenderWork(std::chrono::seconds(20));
+        }
+        PDFPaneItem* pane = view.pdfView();
+        ASSERT_TRUE(pane);
+        EXPECT_EQ(pane->pageCount(), 2);
+        EXPECT_TRUE(pane->isRenderingSettled());
+        const QImage image = window->grabWindow();
+        const QColor background = image.pixelColor(image.width() - 2, image.height() / 2);
+        const QColor expected = dark ? QColor::fromRgbF(0.072f, 0.072f, 0.072f) : QColor::fromRgbF(0.96f, 0.94f, 0.90f);
+        EXPECT_NEAR(background.red(), expected.red(), 2);
+        EXPECT_NEAR(background.blue(), expected.blue(), 2);
+        EXPECT_FALSE(saveScreenshot(*window, dark ? "pdf-kit-ink-view-dark" : "pdf-kit-ink-view-light").empty());
+    }
+    queue->runPending();
+    MainQueue::setShared(nullptr);
+}
