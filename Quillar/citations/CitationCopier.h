@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Quillar/citations/QuotedPassage.h"
 #include "Quillar/library/catalog/records/RemoteDocument.h"
 
 namespace quillar {
@@ -26,6 +27,9 @@ public:
     // Copies the paper's citation of the kind on the main thread, reporting each status text it works through, then
     // answers with the result. Unavailable: nothing is copied and `done` is never called.
     virtual void copy(Kind, const RemoteDocument&, Status, Done) {}
+    // Copies a quoted passage with the citation of its paper (plain text, HTML and rich text) and reports the
+    // feature's use by the input route (`via`) from the surface. Unavailable: nothing is copied or reported.
+    virtual void copyWithCitation(const QuotedPassage&, const std::string& /*via*/, const std::string& /*surface*/) {}
 
     // The application's copier (the unavailable one until the citation subsystem installs its own).
     static std::shared_ptr<CitationCopier> shared();

@@ -24,6 +24,7 @@ std::set<std::string> seenSet() {
 // The texts of the hints the screens ask for so far, by the hint's raw value.
 std::optional<std::string> catalogueKey(const std::string& id) {
     static const std::map<std::string, std::string> keys{
+        {"hint.copy_with_page", "help.hint.copy_with_page"},
         {"hint.cross_search", "help.hint.cross_search"},
         {"hint.library.row_menu", "help.hint.row_menu"},
         {"hint.notes_folder", "help.hint.notes_folder"},

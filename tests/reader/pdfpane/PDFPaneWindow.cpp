@@ -12,7 +12,10 @@
 namespace quillar::test {
 
 PDFPaneWindow::PDFPaneWindow(const std::string& pdfBytes, int width, int height)
-    : pane(std::make_unique<PDFPaneItem>()) {
+    : PDFPaneWindow(std::make_unique<PDFPaneItem>(), pdfBytes, width, height) {}
+
+PDFPaneWindow::PDFPaneWindow(std::unique_ptr<PDFPaneItem> item, const std::string& pdfBytes, int width, int height)
+    : pane(std::move(item)) {
     pane->setDocument(platform::PDFDocument::fromBytes(pdfBytes));
     window = hostInWindow(*pane, width, height);
     window->requestActivate();

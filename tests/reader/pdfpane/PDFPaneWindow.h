@@ -16,6 +16,8 @@ struct PDFPaneWindow {
     std::unique_ptr<QQuickWindow> window;
 
     explicit PDFPaneWindow(const std::string& pdfBytes, int width = 800, int height = 600);
+    // The same for a pane of a subclass.
+    PDFPaneWindow(std::unique_ptr<PDFPaneItem> pane, const std::string& pdfBytes, int width = 800, int height = 600);
     // The pane goes before its window.
     ~PDFPaneWindow();
 

@@ -1,5 +1,5 @@
-// A bare PDF pane on its own: one document, vertical and continuous, at fit. The test window of
-// `quillar --pdf-pane FILE` until the reader screen shows papers.
+// A bare PDF pane on its own (the reader's view of a paper): one document, vertical and continuous, at fit. The test
+// window of `quillar --pdf-pane FILE` until the reader screen shows papers.
 import QtQuick
 import Quillar.Reader
 
@@ -8,7 +8,7 @@ Item {
 
     property url source
 
-    PDFPaneItem {
+    SoftDarkAwarePDFView {
         id: pane
         objectName: "pdfPane"
         anchors.fill: parent

@@ -251,6 +251,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    // A secondary click on the pages: the attached context menu when there is one, else the word under it.
+    virtual void secondaryClickAt(Point viewPoint);
 
 private:
     class GestureDelegate;
@@ -282,7 +284,6 @@ private:
     void handlePointer(const PDFPointerEvent& event);
     void scheduleArenaDeadline();
     void followTapAt(Point viewPoint);
-    void secondaryClickAt(Point viewPoint);
     void toggleZoomAt(Point viewPoint);
     // Scrolls while a drag selects past the edges; whether it did.
     bool advanceAutoScroll(TimePoint now);
