@@ -1,7 +1,7 @@
 // The reader's status relay: each post is a new token, and a clear only takes away the message it names.
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
+#include "tests/support/SignalCounter.h"
 
 #include "Quillar/reader/models/ReaderStatusRelay.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 TEST(ReaderStatusRelay, EachPostCountsATokenAndAClearTakesOnlyTheMessageItNames) {
     auto& relay = ReaderStatusRelay::shared();
-    QSignalSpy changed(&relay, &ReaderStatusRelay::latestChanged);
+    test::SignalCounter changed(&relay, &ReaderStatusRelay::latestChanged);
     const auto start = relay.token();
     relay.post(QStringLiteral("Copied with page"));
     relay.post(QStringLiteral("Copied with page"));  // the same text again is a new message

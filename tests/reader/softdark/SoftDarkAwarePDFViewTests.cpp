@@ -4,7 +4,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QSignalSpy>
+#include "tests/support/SignalCounter.h"
 #include <cmath>
 
 #include "Quillar/citations/CitationCopier.h"
@@ -324,7 +324,7 @@ TEST_F(SoftDarkAwarePDFViewTests, ASecondaryClickOnTheSelectionOpensItsMenuUntil
     const QPointF onSelection = w.at(Point(bounds.midX(), bounds.midY()), 0);
     w.click(onSelection, Qt::RightButton);
     ASSERT_TRUE(view().selectionMenuOpen());
-    EXPECT_EQ(view().selectionMenuPoint(), view().mapFromScene(onSelection));
+    EXPECT_LT((view().mapToScene(view().selectionMenuPoint()) - onSelection).manhattanLength(), 1);
     const QVariantList rows = view().selectionMenuRows();
     QVariantList themePath;
     QStringList titles;
@@ -339,14 +339,19 @@ TEST_F(SoftDarkAwarePDFViewTests, ASecondaryClickOnTheSelectionOpensItsMenuUntil
     EXPECT_EQ(sent, 1);
     EXPECT_FALSE(view().selectionMenuOpen());
 
-    // Away from the selection the click selects the word under it, as the pane does.
-    w.click(w.at(Point(PDFPaneTestDocuments::leftMargin + 2, PDFPaneTestDocuments::firstLineBaseline - 20), 0),
+    // Away from the selection the click selects the word under it, as the pane does, and the menu stays shut.
+    w.click(w.at(Point(PDFPaneTestDocuments::leftMargin + 2, PDFPaneTestDocuments::firstLineBaseline - 16), 0),
             Qt::RightButton);
+    EXPECT_FALSE(view().selectionMenuOpen());
+    EXPECT_NE(view().selectedText(), QStringLiteral("alpha bravo"));
+    // A menu open over a selection closes when the selection changes.
+    ASSERT_TRUE(view().showSelectionMenu(QPointF(10, 10)));
+    view().clearSelection();
     EXPECT_FALSE(view().selectionMenuOpen());
 
     selectWords();
     view().setContextMenuAttached(true);
-    QSignalSpy requested(&view(), &PDFPaneItem::contextMenuRequested);
+    SignalCounter requested(&view(), &PDFPaneItem::contextMenuRequested);
     w.click(onSelection, Qt::RightButton);
     EXPECT_FALSE(view().selectionMenuOpen());
     EXPECT_EQ(requested.count(), 1);

@@ -4,6 +4,7 @@
 import QtQuick
 import QtQuick.Controls
 import Quillar.Foundation
+import Quillar.Settings
 
 Item {
     id: root
@@ -12,6 +13,9 @@ Item {
     // triggerSelectionMenuRow(path) and closeSelectionMenu().
     property var pane: null
     readonly property alias menu: menu
+    readonly property bool dark: AppAppearanceStore.dark
+    readonly property color primary: root.dark ? "#f2f2f7" : "#1c1c1e"
+    readonly property color destructive: root.dark ? "#ff453a" : "#d70015"
 
     function rebuild() {
         while (menu.count > 0) menu.takeItem(0).destroy();
@@ -42,7 +46,6 @@ Item {
         target: root.pane
         function onSelectionMenuChanged() { root.rebuild(); }
     }
-    Component.onCompleted: rebuild()
 
     Component {
         id: itemComponent
@@ -55,7 +58,8 @@ Item {
             checkable: item.row.on
             checked: item.row.on
             icon.name: item.row.symbol !== "" ? SymbolIcons.name(item.row.symbol) : ""
-            palette.windowText: item.row.destructive ? "#d70015" : menu.palette.windowText
+            icon.color: item.row.destructive ? root.destructive : root.primary
+            palette.windowText: item.row.destructive ? root.destructive : root.primary
             onTriggered: root.pane.triggerSelectionMenuRow(item.row.path)
         }
     }
@@ -65,12 +69,21 @@ Item {
     }
     Component {
         id: submenuComponent
-        Menu {}
+        Menu {
+            palette: menu.palette
+        }
     }
 
     Menu {
         id: menu
         objectName: "pdfPaneMenu"
+        palette.window: root.dark ? "#2c2c2e" : "#ffffff"
+        palette.base: root.dark ? "#2c2c2e" : "#ffffff"
+        palette.text: root.primary
+        palette.windowText: root.primary
+        palette.buttonText: root.primary
+        palette.highlight: root.dark ? "#0a84ff" : "#007aff"
+        palette.highlightedText: "#ffffff"
         // Closed by a click elsewhere or Escape: the pane forgets the menu too.
         onClosed: if (root.pane && root.pane.selectionMenuOpen) root.pane.closeSelectionMenu()
     }
