@@ -8,6 +8,7 @@
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
+#include "Quillar/reader/softdark/views/SoftDarkAwarePDFView.h"
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
 #include "tests/reader/pdfview/RecordingCoordinator.h"
 #include "tests/reader/pdfview/RecordingOpenTrace.h"
@@ -22,6 +23,12 @@ using Steps = std::vector<std::string>;
 namespace {
 
 QByteArray bytes(const std::string& data) { return QByteArray(data.data(), qsizetype(data.size())); }
+
+struct FakeAnnotations final : PDFPaneAnnotationDocument {
+    std::uint64_t revision() const override { return 0; }
+    std::string fileId() const override { return "file-7"; }
+    std::optional<std::string> zozuduItemKey() const override { return "ABCD2345"; }
+};
 
 struct FakeInk final : PDFPaneInkDocument {
     std::int64_t pages = 0;
@@ -346,4 +353,30 @@ TEST_F(PDFKitInkViewTest, TheSnapshotClampsTheSizesOfAHostilePageBox) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].find('-'), std::string::npos) << lines[0];
     for (const std::string& line : lines) EXPECT_LE(line.size(), 400u) << line;
+}
+
+TEST_F(PDFKitInkViewTest, ThePDFViewsCallbacksReachTheCoordinator) {
+    view->setAnnotationDocument(std::make_shared<FakeAnnotations>());
+    make();
+    auto* pane = qobject_cast<SoftDarkAwarePDFView*>(view->pdfView());
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(pane->objectName(), "reader.pdf");
+
+    const auto page = pane->document()->page(0);
+    pane->setCurrentSelection(page.wordSelection({100, 665}));
+    pane->setCurrentSelection(std::nullopt);
+    EXPECT_EQ(coordinator->count("reportSelectionPresence true"), 1u);
+    EXPECT_EQ(coordinator->count("reportSelectionPresence false"), 1u);
+
+    EXPECT_FALSE(pane->canSendSelectionToTheme());  // nobody hears of a send
+    QObject::connect(view.get(), &PDFKitInkView::sendToTheme, [](const QVariant&) {});
+    view->updateNow();
+    EXPECT_TRUE(pane->canSendSelectionToTheme());
+    pane->onSendSelectionToTheme();
+    EXPECT_EQ(coordinator->count("sendSelectionToTheme pdfSelection"), 1u);
+
+    const auto identity = pane->citedPaperIdentity();
+    ASSERT_TRUE(identity);
+    EXPECT_EQ(identity->fileId, "file-7");
+    EXPECT_EQ(identity->documentId, "ABCD2345");
 }

@@ -37,9 +37,14 @@ public:
         calls.push_back("scheduleAnnotationRender " + identity);
     }
     void requestAnnotationRender() override { calls.push_back("requestAnnotationRender"); }
+    void reportSelectionPresence(bool present) override {
+        calls.push_back(present ? "reportSelectionPresence true" : "reportSelectionPresence false");
+    }
     void captureSelectionAsAnnotation() override { calls.push_back("captureSelectionAsAnnotation"); }
     void sendSelectionToTheme(ThemeSendSurface surface) override {
-        calls.push_back(surface == ThemeSendSurface::toolbar ? "sendSelectionToTheme toolbar" : "sendSelectionToTheme");
+        calls.push_back(surface == ThemeSendSurface::toolbar        ? "sendSelectionToTheme toolbar"
+                        : surface == ThemeSendSurface::pdfSelection ? "sendSelectionToTheme pdfSelection"
+                                                                    : "sendSelectionToTheme");
     }
     void revealThemeTarget(const NoteSource::Target& target) override {
         calls.push_back("revealThemeTarget " + std::to_string(target.page));

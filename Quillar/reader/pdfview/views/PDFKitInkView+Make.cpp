@@ -10,6 +10,7 @@
 #include "Quillar/reader/ReaderOpenTrace.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
+#include "Quillar/reader/softdark/views/SoftDarkAwarePDFView.h"
 
 namespace quillar {
 
@@ -40,8 +41,8 @@ PDFPaneItem* PDFKitInkView::makeUIView(Coordinator& c) {
     const bool dark = inputs_.darkenPages;
     trace.step("PDFView makeUIView begin");
 
-    auto* view = new PDFPaneItem(this);
-    view->setObjectName(QStringLiteral("reader.pdf"));
+    auto* view = new SoftDarkAwarePDFView(this);
+    view->setObjectName(QString::fromLatin1(SoftDarkAwarePDFView::accessibleIdentifier));
     view->setSize(size());
     view->setAutoScales(true);
 
@@ -62,6 +63,20 @@ PDFPaneItem* PDFKitInkView::makeUIView(Coordinator& c) {
     c.lastClearSearchToken = inputs_.clearSearchHighlightsToken;
 
     installSelectionChange(*view);
+    const std::weak_ptr<Coordinator> weak = c.weak_from_this();
+    view->canSendSelectionToTheme = [weak] {
+        const auto coordinator = weak.lock();
+        return coordinator && bool(coordinator->onSendToTheme);
+    };
+    view->onSendSelectionToTheme = [weak] {
+        if (const auto coordinator = weak.lock()) coordinator->sendSelectionToTheme(ThemeSendSurface::pdfSelection);
+    };
+    view->citedPaperIdentity = [weak]() -> std::optional<SoftDarkAwarePDFView::PaperIdentity> {
+        const auto coordinator = weak.lock();
+        if (!coordinator || !coordinator->annotationDocument) return std::nullopt;
+        return SoftDarkAwarePDFView::PaperIdentity{coordinator->annotationDocument->fileId(),
+                                                   coordinator->annotationDocument->zozuduItemKey()};
+    };
     c.translationHooks = inputs_.translationHooks;
     c.installTranslationMenuHandlers();
     c.debugPaneLabel = text(inputs_.debugPaneLabel);
@@ -114,7 +129,17 @@ void PDFKitInkView::applyOverlayProviderRule(PDFPaneItem& view, Coordinator& c) 
     if (inkWanted || inkPresent || inputs_.translationOverlay) view.setOverlayProvider(&c);
 }
 
-void PDFKitInkView::installSelectionChange(PDFPaneItem& /*view*/) {}
+void PDFKitInkView::installSelectionChange(PDFPaneItem& pane) {
+    auto* view = qobject_cast<SoftDarkAwarePDFView*>(&pane);
+    if (!view || !coordinator_) return;
+    view->onSelectionChange = [weak = std::weak_ptr<Coordinator>(coordinator_),
+                               self = QPointer<SoftDarkAwarePDFView>(view)](const std::optional<platform::PDFSelection>& selection) {
+        const auto coordinator = weak.lock();
+        if (!coordinator || !self) return;
+        coordinator->noteSelectionPresence(selection.has_value());
+        coordinator->reportSelectionPresence(selection.has_value());
+    };
+}
 
 void PDFKitInkView::installDocument(PDFPaneItem& view, Coordinator& c) {
     ReaderOpenTrace& trace = *ReaderOpenTrace::shared();
