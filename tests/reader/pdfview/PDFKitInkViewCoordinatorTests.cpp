@@ -7,6 +7,8 @@
 
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
+#include "Quillar/reader/pdfview/views/PageInkDocumentPaneSource.h"
+#include "tests/support/TemporaryFolder.h"
 
 using namespace quillar;
 using namespace std::chrono_literals;
@@ -121,4 +123,19 @@ TEST_F(PDFKitInkViewCoordinatorTest, ReleaseEndsObservationsAndCallsOffPendingWo
     queue->advance(2s);
     EXPECT_EQ(heard, 0);
     EXPECT_TRUE(refine->isCancelled());
+}
+
+TEST_F(PDFKitInkViewCoordinatorTest, ThePageInkDocumentIsReadThroughItsCacheLockWhileItLives) {
+    test::IsolatedAppFolders folders;
+    auto document = std::make_unique<PageInkDocument>("F", std::nullopt, "D", InkStore::Variant::pdf,
+                                                      PageInkDocument::Services{.executor = [](auto work) { work(); }});
+    auto source = std::make_shared<PageInkDocumentPaneSource>(document.get());
+    document->caches()->withLock([](PageInkCaches::Locked& locked) { locked.pageCountCache = 2; });
+    Coordinator c;
+    c.inkDocument = source;
+    EXPECT_EQ(source->cachedPageCount(), 2);
+    EXPECT_TRUE(c.wantsInkOverlays());
+    document.reset();
+    EXPECT_EQ(source->cachedPageCount(), 0);
+    EXPECT_FALSE(c.wantsInkOverlays());
 }

@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <QQuickWindow>
 #include <chrono>
+#include <regex>
 
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkView.h"
+#include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
 #include "tests/support/Screenshot.h"
 
@@ -41,6 +43,14 @@ TEST(PDFKitInkViewScreens, LightAndDarkPanes) {
         const QColor expected = dark ? QColor::fromRgbF(0.072f, 0.072f, 0.072f) : QColor::fromRgbF(0.96f, 0.94f, 0.90f);
         EXPECT_NEAR(background.red(), expected.red(), 2);
         EXPECT_NEAR(background.blue(), expected.blue(), 2);
+        // The diagnostics snapshot describes the page views on show.
+        const auto lines = view.coordinator()->installSnapshotLines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(t\+2s bounds=900x600 pages=2 page=0 docView=\d+x\d+ )"
+                                                          R"(scale=\d+\.\d\d hidden=false window=true)")))
+            << lines[0];
+        EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(t\+2s pageViews=\d softDark=false \d+x\d+@-?\d+\[\]( · .*)?)")))
+            << lines[1];
         EXPECT_FALSE(saveScreenshot(*window, dark ? "pdf-kit-ink-view-dark" : "pdf-kit-ink-view-light").empty());
     }
     queue->runPending();
