@@ -43,7 +43,10 @@ std::string describePageView(const PDFPaneScene::Page& page, const QQuickItem* h
                        integer(page.origin.y()) + "[";
     if (host) {
         const QList<QQuickItem*> children = host->childItems();
-        for (int i = 0; i < children.size(); ++i) text += (i ? "," : "") + describeOverlaySubview(*children[i]);
+        for (int i = 0; i < children.size(); ++i) {
+            if (i) text += ',';
+            text += describeOverlaySubview(*children[i]);
+        }
     }
     return text + "]";
 }
@@ -69,11 +72,16 @@ std::vector<std::string> Coordinator::installSnapshotLines() const {
     const std::vector<std::string> states = softDarkPageStates();
     if (!states.empty()) {
         second += " [";
-        for (std::size_t i = 0; i < states.size(); ++i) second += (i ? " " : "") + states[i];
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            if (i) second += ' ';
+            second += states[i];
+        }
         second += "]";
     }
-    for (std::size_t i = 0; i < pages.size() && i < 3; ++i)
-        second += (i ? " · " : " ") + describePageView(pages[i], view->overlayHost(pages[i].index));
+    for (std::size_t i = 0; i < pages.size() && i < 3; ++i) {
+        second += i ? " · " : " ";
+        second += describePageView(pages[i], view->overlayHost(pages[i].index));
+    }
     lines.push_back(std::move(second));
     return lines;
 }
