@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <chrono>
 #include <regex>
@@ -11,6 +13,7 @@
 #include "Quillar/reader/pdfview/views/PDFKitInkView.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
+#include "tests/support/QmlTesting.h"
 #include "tests/support/Screenshot.h"
 
 using namespace quillar;
@@ -55,4 +58,34 @@ TEST(PDFKitInkViewScreens, LightAndDarkPanes) {
     }
     queue->runPending();
     MainQueue::setShared(nullptr);
+}
+
+TEST(PDFKitInkViewScreens, QmlSetsItsInputsAndHearsItsCallbacks) {
+    QmlTestEngine engine;
+    QQmlComponent component(&engine.engine());
+    component.setData(R"(
+        import QtQuick
+        import Quillar.Reader
+        PDFKitInkView {
+            property int taps: 0
+            documentIdentity: "paper-q"
+            highlightCaptureToken: tokens.length  // a binding: QML has no literals of this type
+            property var tokens: [1, 2, 3, 4]
+            debugPaneLabel: "left"
+            onStickyTap: (annotationID) => taps += 1
+            Item { objectName: "child" }
+        })",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    auto* view = qobject_cast<PDFKitInkView*>(object.get());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->documentIdentity(), "paper-q");
+    EXPECT_EQ(view->highlightCaptureToken(), 4u);
+    EXPECT_EQ(view->childItems().size(), 1);  // children still go in as usual
+    view->updateNow();
+    ASSERT_TRUE(view->coordinator()->onStickyTap);
+    view->coordinator()->onStickyTap("n-1");
+    EXPECT_EQ(object->property("taps").toInt(), 1);
+    EXPECT_EQ(view->coordinator()->debugPaneLabel, "left");
 }

@@ -63,7 +63,8 @@ class PDFKitInkView : public QQuickItem {
     // The inputs, in the reader's order (callbacks are the signals below).
     Q_PROPERTY(std::shared_ptr<quillar::PDFPaneTranslationOverlay> translationOverlay READ translationOverlay WRITE setTranslationOverlay NOTIFY inputsChanged)
     Q_PROPERTY(std::shared_ptr<quillar::ReaderPaneTranslationHooks> translationHooks READ translationHooks WRITE setTranslationHooks NOTIFY inputsChanged)
-    Q_PROPERTY(QByteArray data READ data WRITE setData NOTIFY inputsChanged)
+    // In QML the bytes are "pdfData": "data" is the default property every Qt Quick item keeps its children in.
+    Q_PROPERTY(QByteArray pdfData READ data WRITE setData NOTIFY inputsChanged)
     Q_PROPERTY(QUrl fileURL READ fileURL WRITE setFileURL NOTIFY inputsChanged)
     Q_PROPERTY(QString documentIdentity READ documentIdentity WRITE setDocumentIdentity NOTIFY inputsChanged)
     Q_PROPERTY(int pageIndex READ pageIndex WRITE setPageIndex NOTIFY inputsChanged)
