@@ -1,9 +1,9 @@
 // The reader's status relay: each post is a new token, and a clear only takes away the message it names.
 #include <gtest/gtest.h>
 
-#include "tests/support/SignalCounter.h"
 
 #include "Quillar/reader/models/ReaderStatusRelay.h"
+#include "tests/support/SignalCounter.h"
 
 namespace quillar {
 namespace {

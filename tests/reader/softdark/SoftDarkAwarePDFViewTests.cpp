@@ -4,7 +4,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include "tests/support/SignalCounter.h"
 #include <cmath>
 
 #include "Quillar/citations/CitationCopier.h"
@@ -12,11 +11,13 @@
 #include "Quillar/help/models/HintCenter.h"
 #include "Quillar/reader/models/ReaderStatusRelay.h"
 #include "Quillar/reader/softdark/views/SoftDarkAwarePDFView.h"
+#include "Quillar/settings/DeviceRole.h"
 #include "tests/foundation/preferences/PreferenceSandbox.h"
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
 #include "tests/reader/pdfpane/PDFPaneWindow.h"
 #include "tests/support/RecordingTelemetry.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/SignalCounter.h"
 
 namespace quillar::test {
 namespace {
@@ -355,6 +356,53 @@ TEST_F(SoftDarkAwarePDFViewTests, ASecondaryClickOnTheSelectionOpensItsMenuUntil
     w.click(onSelection, Qt::RightButton);
     EXPECT_FALSE(view().selectionMenuOpen());
     EXPECT_EQ(requested.count(), 1);
+}
+
+TEST_F(SoftDarkAwarePDFViewTests, TheOpenMenuIsShownAsRowsWithSeparatorsBetweenGroupsAndSubmenusIndented) {
+    shown();
+    selectWords();
+    int ran = 0;
+    view().insertCopyWithMenu = [&](PDFPaneMenu& menu, bool before) {
+        auto off = PDFPaneMenuEntry::command("off", "", [&] { ++ran; }, "off.id");
+        off.enabled = false;
+        auto inner = PDFPaneMenuEntry::command("inner", "globe", [&] { ++ran; }, "inner.id");
+        inner.on = true;
+        auto sub = PDFPaneMenuEntry::submenu("sub", "", "sub.id", {std::move(inner)});
+        auto group = PDFPaneMenuEntry::inlineMenu("copy.group", {std::move(off), std::move(sub)});
+        if (before) menu.insertSiblingBefore(PDFPaneMenu::standardEditIdentifier, std::move(group));
+        else menu.insertSiblingAfter(PDFPaneMenu::standardEditIdentifier, std::move(group));
+    };
+    ASSERT_TRUE(view().showSelectionMenu(QPointF(40, 50)));
+    QStringList shape;
+    QVariantList offPath, innerPath;
+    for (const QVariant& row : view().selectionMenuRows()) {
+        const QVariantMap map = row.toMap();
+        const QString kind = map.value("kind").toString();
+        QString described = kind;
+        if (kind != "separator") {
+            described += ":" + map.value("title").toString() + ":" + map.value("depth").toString();
+            if (!map.value("enabled").toBool()) described += ":off";
+            if (map.value("on").toBool()) described += ":on";
+        }
+        shape << described;
+        if (map.value("identifier") == "off.id") offPath = map.value("path").toList();
+        if (map.value("identifier") == "inner.id") innerPath = map.value("path").toList();
+    }
+    const QString copy = QuillarText::localized("reader.menu.copy");
+    const bool desktop = DeviceRole::usesDesktopLayout();
+    const QStringList group{"command:off:0:off", "header:sub:0", "command:inner:1:on"};
+    const QStringList expected = desktop ? group + QStringList{"separator", "command:" + copy + ":0"}
+                                         : QStringList{"command:" + copy + ":0", "separator"} + group;
+    EXPECT_EQ(shape, expected) << shape.join(" | ").toStdString();
+
+    view().triggerSelectionMenuRow(offPath);  // disabled: nothing runs, the menu stays
+    EXPECT_EQ(ran, 0);
+    EXPECT_TRUE(view().selectionMenuOpen());
+    view().triggerSelectionMenuRow(innerPath);
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(view().selectionMenuOpen());
+    view().clearSelection();
+    EXPECT_FALSE(view().showSelectionMenu(QPointF(40, 50)));  // no selection, no menu
 }
 
 // Copy --------------------------------------------------------------------------------------------------------------
