@@ -106,6 +106,32 @@ std::vector<PDFSelection> PDFSelection::selectionsByLine() const {
     return result;
 }
 
+std::size_t PDFSelection::characterCount(const std::vector<std::size_t>& pageIndices) const {
+    std::size_t count = 0;
+    for (std::size_t index : pageIndices)
+        if (const Page* page = find(index))
+            for (const PDFTextRange& range : page->ranges) count += range.length;
+    return count;
+}
+
+bool PDFSelection::fitsTranslationLimit() const {
+    if (pages_.empty() || pages_.size() > 2) return false;
+    const std::size_t count = characterCount(pages());
+    return count >= 1 && count <= translationCharacterLimit;
+}
+
+std::optional<PDFSelection> PDFSelection::firstLine() const {
+    if (pages_.empty()) return std::nullopt;
+    // Over several pages only the first range of the first page is cut into lines, as a long selection's first
+    // line is wanted without splitting every page.
+    const PDFSelection source =
+        pages_.size() > 1 ? PDFSelection(pages_.front().index, pages_.front().text, {pages_.front().ranges.front()})
+                          : *this;
+    std::vector<PDFSelection> lines = source.selectionsByLine();
+    if (lines.empty()) return std::nullopt;
+    return std::move(lines.front());
+}
+
 Rect PDFSelection::bounds(std::size_t pageIndex) const {
     const Page* page = find(pageIndex);
     Rect result = Rect::null();

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,15 @@ public:
     std::vector<PDFSelection> selectionsByLine() const;
     // The union of the bounds of the selected units on the page (page space); null when none has bounds.
     Rect bounds(std::size_t pageIndex) const;
+
+    // The number of selected UTF-16 units on the given pages (pages repeated count again).
+    std::size_t characterCount(const std::vector<std::size_t>& pageIndices) const;
+    // Whether the selection is small enough to translate at once: on one or two pages, 1 to 3000 units.
+    bool fitsTranslationLimit() const;
+    static constexpr std::size_t translationCharacterLimit = 3000;
+    // The first line of the selection: over several pages, the first line of its first range on the first page;
+    // none when there is no such line.
+    std::optional<PDFSelection> firstLine() const;
 
     // Adds the other selection's ranges. Both are taken to be of one document: on a page both hold, this
     // selection's page text is kept.

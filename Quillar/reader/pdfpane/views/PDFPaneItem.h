@@ -198,6 +198,7 @@ public:
     // Overlays -------------------------------------------------------------------------------------------------------
     // The provider is not owned; it must outlive the pane or be cleared first.
     void setOverlayProvider(PDFPageOverlayProvider* provider);
+    PDFPageOverlayProvider* overlayProvider() const { return overlayProvider_; }
     // Every shown host is told it ends, and every shown page is asked again.
     Q_INVOKABLE void reloadOverlays();
     // Items in view space over the pages and their hosts, ordered by z.

@@ -1,0 +1,182 @@
+// Making the pane's PDF view, and installing a document into it (at the making and at every reinstall).
+#include "Quillar/reader/pdfview/views/PDFKitInkView.h"
+
+#include <QColor>
+#include <algorithm>
+#include <chrono>
+
+#include "Platform/pdf/PDFDocument.h"
+#include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
+#include "Quillar/reader/ReaderOpenTrace.h"
+#include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
+#include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
+#include "Quillar/reader/softdark/views/SoftDarkAwarePDFView.h"
+
+namespace quillar {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string text(const QString& value) { return value.toStdString(); }
+
+// Opens the paper from its bytes in memory: no copy of it is written anywhere. Without bytes, the file is opened.
+std::optional<platform::PDFDocument> makeDocument(const PDFKitInkView::Inputs& inputs, std::string& failure) {
+    try {
+        if (!inputs.data.isEmpty())
+            return platform::PDFDocument::fromBytes(std::string(inputs.data.constData(), inputs.data.size()));
+        if (inputs.fileURL.isLocalFile())
+            return platform::PDFDocument::open(inputs.fileURL.toLocalFile().toStdString());
+        failure = "no data";
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+PDFPaneItem* PDFKitInkView::makeUIView(Coordinator& c) {
+    ReaderOpenTrace& trace = *ReaderOpenTrace::shared();
+    const bool dark = inputs_.darkenPages;
+    trace.step("PDFView makeUIView begin");
+
+    auto* view = new SoftDarkAwarePDFView(this);
+    view->setObjectName(QString::fromLatin1(SoftDarkAwarePDFView::accessibleIdentifier));
+    view->setSize(size());
+    view->setAutoScales(true);
+
+    const PDFPageLayout layout{inputs_.scrollDirection, inputs_.horizontalPagesPerScreen};
+    c.applyPDFPageLayout(*view, layout);
+    c.installedLayout = layout;
+    c.installSpreadPan();
+    c.forceLightInterfaceStyle();
+    c.setSoftDarkEnabled(dark);
+    applyBackground(*view, true);
+
+    // The values the pane starts with never fire.
+    c.lastReconcileToken = inputs_.annotationReconcileToken;
+    c.lastHighlightCaptureToken = inputs_.highlightCaptureToken;
+    c.lastSendToThemeToken = inputs_.sendToThemeToken;
+    c.lastRevealToken = inputs_.revealToken;
+    c.lastSearchFocusToken = inputs_.searchFocusToken;
+    c.lastClearSearchToken = inputs_.clearSearchHighlightsToken;
+
+    installSelectionChange(*view);
+    const std::weak_ptr<Coordinator> weak = c.weak_from_this();
+    view->canSendSelectionToTheme = [weak] {
+        const auto coordinator = weak.lock();
+        return coordinator && bool(coordinator->onSendToTheme);
+    };
+    view->onSendSelectionToTheme = [weak] {
+        if (const auto coordinator = weak.lock()) coordinator->sendSelectionToTheme(ThemeSendSurface::pdfSelection);
+    };
+    view->citedPaperIdentity = [weak]() -> std::optional<SoftDarkAwarePDFView::PaperIdentity> {
+        const auto coordinator = weak.lock();
+        if (!coordinator || !coordinator->annotationDocument) return std::nullopt;
+        return SoftDarkAwarePDFView::PaperIdentity{coordinator->annotationDocument->fileId(),
+                                                   coordinator->annotationDocument->zozuduItemKey()};
+    };
+    c.translationHooks = inputs_.translationHooks;
+    c.installTranslationMenuHandlers();
+    c.debugPaneLabel = text(inputs_.debugPaneLabel);
+    c.attachZoomOverlay(dark);
+    if (dark) {
+        c.noteDocumentInstalled();
+        c.showTransitionCover();
+    }
+
+    c.pdfView = view;
+    c.penColor = inputs_.penColor;
+    c.penWidth = inputs_.penWidth;
+    c.penKind = inputs_.penKind;
+    c.eraserEnabled = inputs_.eraserEnabled;
+    c.lassoEnabled = inputs_.lassoEnabled;
+    c.forgetPageOverlays();
+    applyOverlayProviderRule(*view, c);
+
+    installDocument(*view, c);
+    trace.step("document bound");
+
+    c.bindInkSink();
+    c.observePDFView();
+    c.observeScrollViewSoon();
+    c.installPageGestures();
+    copyCallbacks(c, true);
+    c.resolveReferenceCitation = inputs_.resolveReferenceCitation;
+    c.onOpenLibraryDocument = inputs_.onOpenLibraryDocument;
+    c.installPageTap();
+    c.attachCitationHover(inputs_.citationHover);
+
+    c.lastRenderedQuadCounts.clear();
+    c.scheduleAnnotationRender(c.installedIdentity, 300ms);
+    c.nextTurn([inputs = inputs_](Coordinator& coordinator, PDFPaneItem& pane) {
+        finishInitialInstall(&pane, inputs, coordinator.shared_from_this());
+    });
+    trace.step("PDFView makeUIView end");
+    return view;
+}
+
+void PDFKitInkView::applyBackground(PDFPaneItem& view, bool shadowsToo) const {
+    const bool dark = inputs_.darkenPages;
+    view.setBackgroundColor(dark ? QColor::fromRgbF(0.072f, 0.072f, 0.072f, 1) : QColor::fromRgbF(0.96f, 0.94f, 0.90f, 1));
+    if (shadowsToo) view.setPageShadowsVisible(!dark);
+}
+
+void PDFKitInkView::applyOverlayProviderRule(PDFPaneItem& view, Coordinator& c) const {
+    const bool inkWanted = inputs_.inkEnabled && inputs_.acceptsInkInput;
+    const bool inkPresent = inputs_.inkDocument && inputs_.inkDocument->cachedPageCount() >= 1;
+    if (inkWanted || inkPresent || inputs_.translationOverlay) view.setOverlayProvider(&c);
+}
+
+void PDFKitInkView::installSelectionChange(PDFPaneItem& pane) {
+    auto* view = qobject_cast<SoftDarkAwarePDFView*>(&pane);
+    if (!view || !coordinator_) return;
+    view->onSelectionChange = [weak = std::weak_ptr<Coordinator>(coordinator_),
+                               self = QPointer<SoftDarkAwarePDFView>(view)](const std::optional<platform::PDFSelection>& selection) {
+        const auto coordinator = weak.lock();
+        if (!coordinator || !self) return;
+        coordinator->noteSelectionPresence(selection.has_value());
+        coordinator->reportSelectionPresence(selection.has_value());
+    };
+}
+
+void PDFKitInkView::installDocument(PDFPaneItem& view, Coordinator& c) {
+    ReaderOpenTrace& trace = *ReaderOpenTrace::shared();
+    const bool dark = inputs_.darkenPages;
+    const std::string identity = text(inputs_.documentIdentity);
+
+    view.setDocument(std::nullopt);
+    c.setSoftDarkEnabled(dark);
+    c.documentData = inputs_.data;
+    c.dropTranslationCrops();
+    c.dropCitationStructure(identity);
+
+    trace.step("makeDocument begin");
+    std::string failure;
+    std::optional<platform::PDFDocument> document = makeDocument(inputs_, failure);
+    if (!document)
+        DiagnosticsLog::appendFailure("pdf-pane", "document not made",
+                                      c.debugPaneLabel + " " + identity + ": " + failure);
+    trace.step("makeDocument ready");
+    c.noteDocumentInstalled();
+    const int pageCount = document ? int(std::min<std::size_t>(document->pageCount(), INT32_MAX)) : 0;
+    view.setDocument(std::move(document));
+    c.reapplyPageLayout();
+    trace.step("document assigned");
+
+    if (dark && view.document()) c.bakeOpeningPage(pageCount > 0 ? std::clamp(inputs_.pageIndex, 0, pageCount - 1) : 0);
+    c.applySoftDarkAppearance();
+    c.debugPaneLabel = text(inputs_.debugPaneLabel);
+    if (dark)
+        c.showTransitionCover();
+    else
+        c.hideTransitionCover(false);
+    c.attachZoomOverlay(dark);
+
+    c.installedDataCount = inputs_.data.size();
+    c.installedIdentity = identity;
+    c.desiredPageIndex = inputs_.pageIndex;
+}
+
+}  // namespace quillar

@@ -1,0 +1,84 @@
+// The coordinator's operations of features that are not built yet: each does nothing until its feature arrives
+// and takes its body (and its place in a feature file of its own) from there.
+#include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
+
+namespace quillar {
+
+using Coordinator = PDFKitInkView::Coordinator;
+
+// Page layout and page turns.
+void Coordinator::applyPDFPageLayout(PDFPaneItem& /*view*/, PDFPageLayout /*layout*/) {}
+void Coordinator::installSpreadPan() {}
+void Coordinator::reapplyPageLayout() {}
+void Coordinator::applyLayoutIfChanged(PDFScrollDirection /*direction*/, int /*pagesPerScreen*/, int /*pageIndex*/) {}
+
+// Soft-dark rendering: the switch, the view's appearance, the opening page, the transition cover, the
+// prewarmer and the zoom snapshot overlay.
+void Coordinator::setSoftDarkEnabled(bool /*enabled*/) {}
+void Coordinator::noteSelectionPresence(bool /*present*/) {}
+void Coordinator::noteDocumentInstalled() {}
+void Coordinator::forceLightInterfaceStyle() {}
+void Coordinator::applySoftDarkAppearance() {}
+void Coordinator::bakeOpeningPage(int /*pageIndex*/) {}
+void Coordinator::showTransitionCover() {}
+void Coordinator::hideTransitionCover(bool /*animated*/) {}
+void Coordinator::kickSoftDarkPrewarmer(Duration /*delay*/) {}
+void Coordinator::attachZoomOverlay(bool /*active*/) {}
+bool Coordinator::softDarkEnabledHere() const { return false; }
+std::vector<std::string> Coordinator::softDarkPageStates() const { return {}; }
+
+// Page overlays, ink canvases and translation layers.
+void Coordinator::forgetPageOverlays() {}
+void Coordinator::installPageOverlaysIfNeeded() {}
+void Coordinator::scheduleOverlayInstall() {}
+void Coordinator::refreshTranslationLayers() {}
+void Coordinator::uninstallPageOverlays() {}
+void Coordinator::refreshIdleCanvasDrawings() {}
+void Coordinator::dropTranslationCrops() {}
+QQuickItem* Coordinator::overlayForPage(int /*pageIndex*/) { return nullptr; }
+void Coordinator::willEndDisplaying(QQuickItem* /*host*/, int /*pageIndex*/) {}
+
+// Page ink following the ink document, and the canvases' input state.
+void Coordinator::bindInkSink() {}
+void Coordinator::applyCachedInkDrawings() {}
+void Coordinator::applyInkInputState() {}
+
+// Observation of the view and page navigation.
+void Coordinator::observePDFView() {}
+void Coordinator::observeScrollViewSoon() {}
+void Coordinator::goToPage(int /*pageIndex*/, bool /*programmatic*/) {}
+
+// Taps, gestures and their switches.
+void Coordinator::installPageTap() {}
+void Coordinator::installPageGestures() {}
+void Coordinator::applyGestureSwitches() {}
+
+// Citation underlines and hover cards.
+void Coordinator::dropCitationStructure(const std::string& /*identity*/) {}
+void Coordinator::attachCitationHover(const std::shared_ptr<PDFPaneCitationHover>& /*hover*/) {}
+
+// Text annotations on the pages.
+void Coordinator::scheduleAnnotationRender(const std::string& /*identity*/, Duration /*delay*/) {}
+void Coordinator::requestAnnotationRender() {}
+void Coordinator::reconcileExternalDeletes() {}
+
+// Text capture, research themes and the translation menu.
+void Coordinator::captureSelectionAsAnnotation() {}
+void Coordinator::sendSelectionToTheme(ThemeSendSurface /*surface*/) {}
+void Coordinator::reportSelectionPresence(bool /*present*/) {}
+void Coordinator::revealThemeTarget(const NoteSource::Target& /*target*/) {}
+void Coordinator::installTranslationMenuHandlers() {}
+
+// Find.
+void Coordinator::showInkSearchHit(const std::string& /*query*/, int /*pageIndex*/) {}
+void Coordinator::showOCRSearchHit(const std::vector<AnnotationPosition>& /*rects*/) {}
+void Coordinator::focusSearchHit(const platform::PDFTextMatch& /*hit*/, const std::string& /*query*/) {}
+void Coordinator::clearInkSearchHighlight() {}
+void Coordinator::clearOCRSearchHits() {}
+
+// Sticky notes, free text and area highlights.
+void Coordinator::removeStickyOverlays() {}
+void Coordinator::removeFreeTextOverlays() {}
+void Coordinator::clearRectHighlightSelection() {}
+
+}  // namespace quillar

@@ -1,0 +1,241 @@
+#pragma once
+// The one long-lived object behind a PDF pane: made once per pane, given the pane's inputs on every update, and
+// the owner of everything that happens on the pages. Held by shared_ptr; every block it schedules holds it weakly,
+// holds the view by QPointer and captures the identity of the installed paper, and does nothing once either is gone
+// or another paper has been installed. Main thread only.
+//
+// The operations of features that are not built yet are declared at the end with empty bodies, all in
+// PDFKitInkViewCoordinator+Stubs.cpp, which empties as those features arrive.
+#include <QByteArray>
+#include <QMetaObject>
+#include <QPointer>
+#include <QVariant>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Platform/ink/Tool.h"
+#include "Platform/pdf/PDFTextMatch.h"
+#include "Quillar/annotations/AnnotationHideOptions.h"
+#include "Quillar/annotations/AnnotationKind.h"
+#include "Quillar/annotations/AnnotationPosition.h"
+#include "Quillar/annotations/TextAnnotation.h"
+#include "Quillar/annotations/TextAnnotationRGBColor.h"
+#include "Quillar/foundation/concurrency/MainQueue.h"
+#include "Quillar/foundation/preferences/QuillarPenColor.h"
+#include "Quillar/foundation/preferences/QuillarPenKind.h"
+#include "Quillar/foundation/preferences/QuillarPenWidth.h"
+#include "Quillar/notes/NoteSource.h"
+#include "Quillar/reader/pdfpane/views/PDFPageOverlayProvider.h"
+#include "Quillar/reader/pdfview/PDFPageLayout.h"
+#include "Quillar/reader/pdfview/ReaderPageTap.h"
+#include "Quillar/reader/pdfview/TextCaptureOutcome.h"
+#include "Quillar/reader/pdfview/ThemeSendSurface.h"
+#include "Quillar/reader/pdfview/views/PDFKitInkView.h"
+
+namespace quillar {
+
+class PDFPaneItem;
+
+class PDFKitInkView::Coordinator : public std::enable_shared_from_this<Coordinator>, public PDFPageOverlayProvider {
+public:
+    // What a scheduled block runs with: the coordinator and the view it serves.
+    using Block = std::function<void(Coordinator&, PDFPaneItem&)>;
+
+    struct ScrollActivityThrottle {
+        double interval = 0.08;
+        double lastReport = 0;
+    };
+    struct StickyListMemo {
+        const void* document = nullptr;
+        std::uint64_t revision = 0;
+        std::vector<TextAnnotation> stickies;
+    };
+
+    Coordinator() = default;
+    // Ends the view's observations and calls off the pending zoom and translation work; blocks still queued find
+    // the coordinator gone.
+    ~Coordinator() override;
+    Coordinator(const Coordinator&) = delete;
+    Coordinator& operator=(const Coordinator&) = delete;
+
+    // ---- inputs the view copies in (written only by the view)
+    std::function<void(int)> onUserPageChange;
+    std::shared_ptr<PDFPaneInkDocument> inkDocument;
+    std::shared_ptr<PDFPaneAnnotationDocument> annotationDocument;
+    bool inkEnabled = false;
+    bool annotationsHidden = false;
+    AnnotationHideOptions annotationHideOptions = AnnotationHideOptions::all();
+    bool acceptsInkInput = false;
+    QuillarPenColor penColor = QuillarPenColor::red;
+    QuillarPenWidth penWidth = QuillarPenWidth::medium;
+    QuillarPenKind penKind = QuillarPenKind::pen;
+    bool eraserEnabled = false;
+    bool lassoEnabled = false;
+    std::function<void(TextCaptureOutcome)> onHighlightCaptured;
+    std::function<void(const QVariant&)> onSendToTheme;
+    std::function<void(bool)> onSelectionPresence;
+    bool stickyPlacementEnabled = false;
+    std::function<void(int, Point)> onStickyPlace;
+    bool rectHighlightEnabled = false;
+    std::function<void(int, Rect)> onRectHighlight;
+    bool imageAnnotationEnabled = false;
+    bool highlightPenArmed = false;
+    std::function<void(TextCaptureOutcome)> onHighlightPenCapture;
+    std::function<void()> onScrollActivity;
+    std::function<void(const std::string&)> onTranslateText;
+    AnnotationKind textCaptureKind = AnnotationKind::highlight;
+    TextAnnotationRGBColor annotationColor{255, 230, 0};
+    std::shared_ptr<PDFPaneTranslationOverlay> translationOverlay;
+    std::shared_ptr<ReaderPaneTranslationHooks> translationHooks;
+    std::string debugPaneLabel = "pane";
+    std::function<void(const std::vector<std::string>&)> onExternalAnnotationDelete;
+    std::function<void(const std::string&)> onStickyTap;
+    std::function<void(const std::string&)> onAnnotationComment;
+    std::function<void(const std::string&)> onFreeTextEdit;
+    std::function<void(const std::string&)> onPinFigure;
+    std::shared_ptr<PDFPaneReferenceResolver> resolveReferenceCitation;
+    std::shared_ptr<PDFPaneLibraryOpener> onOpenLibraryDocument;
+    std::function<void(const std::string&)> onSearchLibrary;
+    std::function<void(ReaderPageTap)> onPageTap;
+
+    // ---- the installed view and document
+    QPointer<PDFPaneItem> pdfView;
+    int desiredPageIndex = 0;
+    std::int64_t installedDataCount = -1;
+    std::string installedIdentity;
+    PDFPageLayout installedLayout;
+    QByteArray documentData;
+    bool acceptsPageIndexWrites = false;
+    bool isProgrammaticNavigation = false;
+
+    // ---- observation of the view and scheduled work
+    QMetaObject::Connection observer;
+    QMetaObject::Connection scaleObserver;
+    QMetaObject::Connection visiblePagesObserver;
+    QMetaObject::Connection selectionObserver;
+    QMetaObject::Connection scrollObservation;
+    QPointer<QObject> observedScrollView;
+    ScrollActivityThrottle scrollActivityThrottle;
+    double lastScrollMotion = 0;
+    std::shared_ptr<ScheduledWork> zoomRefineWork;
+    std::shared_ptr<ScheduledWork> zoomPrebakeWork;
+    std::shared_ptr<ScheduledWork> translationScaleWork;
+    std::shared_ptr<ScheduledWork> inkRenderScaleWork;
+
+    // ---- what the updates compare with (ink drawings and translation layers last put on the pages)
+    std::uint64_t lastInkRevision = 0;
+    std::uint64_t lastInkHistoryRevision = 0;
+    bool translationDarkened = false;
+
+    // ---- text annotations on the pages
+    std::uint64_t lastAnnotationRevision = 0;
+    bool isInitialAnnotationRenderPending = false;
+    bool isAnnotationRenderScheduled = false;
+    std::map<std::string, int> lastRenderedQuadCounts;
+    double lastExternalDeleteReconcile = 0;
+    bool hasPendingReconcileRetry = false;
+    std::optional<StickyListMemo> stickyListMemo;
+    std::set<std::string> pendingDeletedAnnotationIDs;
+
+    // ---- tokens and reports
+    std::uint64_t lastReconcileToken = 0;
+    std::uint64_t lastHighlightCaptureToken = 0;
+    std::uint64_t lastSendToThemeToken = 0;
+    std::uint64_t lastRevealToken = 0;
+    std::uint64_t lastSearchFocusToken = 0;
+    std::uint64_t lastClearSearchToken = 0;
+    bool reportedSelectionPresence = false;
+
+    // ---- scheduling
+    // Runs the block after the delay while this coordinator, its view and its installed paper remain.
+    std::shared_ptr<ScheduledWork> after(Duration delay, Block block);
+    // Runs the block on the next main-queue turn under the same conditions.
+    void nextTurn(Block block);
+
+    // ---- shared answers
+    // Whether page overlays are wanted for ink: ink mode on in a pane that takes ink, or ink on some page.
+    bool wantsInkOverlays() const;
+    // The tool the page canvases draw with: the highlight pen, else the lasso, else the eraser, else the pen.
+    platform::ink::Tool currentInkTool() const;
+    // The "pdf-pane" diagnostics lines of the view two seconds after it was made.
+    void logInstallSnapshot();
+    std::vector<std::string> installSnapshotLines() const;
+
+    // ---- features not built yet (empty bodies in PDFKitInkViewCoordinator+Stubs.cpp)
+    // Page layout and page turns.
+    virtual void applyPDFPageLayout(PDFPaneItem& view, PDFPageLayout layout);
+    virtual void installSpreadPan();
+    virtual void reapplyPageLayout();
+    virtual void applyLayoutIfChanged(PDFScrollDirection direction, int pagesPerScreen, int pageIndex);
+    // Soft-dark rendering: the switch, the view's appearance, the opening page, the transition cover, the
+    // prewarmer and the zoom snapshot overlay.
+    virtual void setSoftDarkEnabled(bool enabled);
+    virtual void noteSelectionPresence(bool present);
+    virtual void noteDocumentInstalled();
+    virtual void forceLightInterfaceStyle();
+    virtual void applySoftDarkAppearance();
+    virtual void bakeOpeningPage(int pageIndex);
+    virtual void showTransitionCover();
+    virtual void hideTransitionCover(bool animated);
+    virtual void kickSoftDarkPrewarmer(Duration delay);
+    virtual void attachZoomOverlay(bool active);
+    // Whether pages are drawn dark on this thread now, and "p<index>=bake|proxy|none" of the visible dark pages.
+    virtual bool softDarkEnabledHere() const;
+    virtual std::vector<std::string> softDarkPageStates() const;
+    // Page overlays, ink canvases and translation layers.
+    virtual void forgetPageOverlays();
+    virtual void installPageOverlaysIfNeeded();
+    virtual void scheduleOverlayInstall();
+    virtual void refreshTranslationLayers();
+    virtual void uninstallPageOverlays();
+    virtual void refreshIdleCanvasDrawings();
+    virtual void dropTranslationCrops();
+    QQuickItem* overlayForPage(int pageIndex) override;
+    void willEndDisplaying(QQuickItem* host, int pageIndex) override;
+    // Page ink following the ink document, and the canvases' input state.
+    virtual void bindInkSink();
+    virtual void applyCachedInkDrawings();
+    virtual void applyInkInputState();
+    // Observation of the view and page navigation.
+    virtual void observePDFView();
+    virtual void observeScrollViewSoon();
+    virtual void goToPage(int pageIndex, bool programmatic);
+    // Taps, gestures and their switches.
+    virtual void installPageTap();
+    virtual void installPageGestures();
+    virtual void applyGestureSwitches();
+    // Citation underlines and hover cards.
+    virtual void dropCitationStructure(const std::string& identity);
+    virtual void attachCitationHover(const std::shared_ptr<PDFPaneCitationHover>& hover);
+    // Text annotations on the pages.
+    virtual void scheduleAnnotationRender(const std::string& identity, Duration delay);
+    virtual void requestAnnotationRender();
+    virtual void reconcileExternalDeletes();
+    // Text capture, research themes and the translation menu.
+    virtual void captureSelectionAsAnnotation();
+    virtual void sendSelectionToTheme(ThemeSendSurface surface);
+    virtual void reportSelectionPresence(bool present);
+    virtual void revealThemeTarget(const NoteSource::Target& target);
+    virtual void installTranslationMenuHandlers();
+    // Find.
+    virtual void showInkSearchHit(const std::string& query, int pageIndex);
+    virtual void showOCRSearchHit(const std::vector<AnnotationPosition>& rects);
+    virtual void focusSearchHit(const platform::PDFTextMatch& hit, const std::string& query);
+    virtual void clearInkSearchHighlight();
+    virtual void clearOCRSearchHits();
+    // Sticky notes, free text and area highlights.
+    virtual void removeStickyOverlays();
+    virtual void removeFreeTextOverlays();
+    virtual void clearRectHighlightSelection();
+
+private:
+    std::function<void()> guarded(Block block);
+};
+
+}  // namespace quillar

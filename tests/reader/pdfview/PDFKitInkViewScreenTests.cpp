@@ -1,0 +1,91 @@
+// The pane in a window: a paper on light and on dark panes, for a reviewer to look at.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <chrono>
+#include <regex>
+
+#include "Quillar/foundation/concurrency/MainQueue.h"
+#include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
+#include "Quillar/reader/pdfview/views/PDFKitInkView.h"
+#include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
+#include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
+#include "tests/support/QmlTesting.h"
+#include "tests/support/Screenshot.h"
+
+using namespace quillar;
+using namespace quillar::test;
+
+TEST(PDFKitInkViewScreens, LightAndDarkPanes) {
+    auto queue = std::make_shared<ManualMainQueue>();
+    MainQueue::setShared(queue);
+    const std::string paper = PDFPaneTestDocuments::textPages(2);
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        PDFKitInkView view;
+        view.setData(QByteArray(paper.data(), qsizetype(paper.size())));
+        view.setDocumentIdentity("paper-1");
+        view.setDarkenPages(dark);
+        auto window = hostInWindow(view, 900, 600);
+        for (int round = 0; round < 100; ++round) {
+            window->grabWindow();
+            queue->runPending();
+            QCoreApplication::processEvents();
+            if (view.pdfView() && view.pdfView()->isRenderingSettled()) break;
+            if (view.pdfView()) view.pdfView()->waitForRenderWork(std::chrono::seconds(20));
+        }
+        PDFPaneItem* pane = view.pdfView();
+        ASSERT_TRUE(pane);
+        EXPECT_EQ(pane->pageCount(), 2);
+        EXPECT_TRUE(pane->isRenderingSettled());
+        const QImage image = window->grabWindow();
+        const QColor background = image.pixelColor(image.width() - 2, image.height() / 2);
+        const QColor expected = dark ? QColor::fromRgbF(0.072f, 0.072f, 0.072f) : QColor::fromRgbF(0.96f, 0.94f, 0.90f);
+        EXPECT_NEAR(background.red(), expected.red(), 2);
+        EXPECT_NEAR(background.blue(), expected.blue(), 2);
+        // The diagnostics snapshot describes the page views on show.
+        const auto lines = view.coordinator()->installSnapshotLines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(t\+2s bounds=900x600 pages=2 page=0 docView=\d+x\d+ )"
+                                                          R"(scale=\d+\.\d\d hidden=false window=true)")))
+            << lines[0];
+        EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(t\+2s pageViews=\d softDark=false \d+x\d+@-?\d+\[\]( · .*)?)")))
+            << lines[1];
+        EXPECT_FALSE(saveScreenshot(*window, dark ? "pdf-kit-ink-view-dark" : "pdf-kit-ink-view-light").empty());
+    }
+    queue->runPending();
+    MainQueue::setShared(nullptr);
+}
+
+TEST(PDFKitInkViewScreens, QmlSetsItsInputsAndHearsItsCallbacks) {
+    QmlTestEngine engine;
+    QQmlComponent component(&engine.engine());
+    component.setData(R"(
+        import QtQuick
+        import Quillar.Reader
+        PDFKitInkView {
+            property int taps: 0
+            documentIdentity: "paper-q"
+            highlightCaptureToken: tokens.length  // a binding: QML has no literals of this type
+            property var tokens: [1, 2, 3, 4]
+            debugPaneLabel: "left"
+            onStickyTap: (annotationID) => taps += 1
+            Item { objectName: "child" }
+        })",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    auto* view = qobject_cast<PDFKitInkView*>(object.get());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->documentIdentity(), "paper-q");
+    EXPECT_EQ(view->highlightCaptureToken(), 4u);
+    EXPECT_EQ(view->childItems().size(), 1);  // children still go in as usual
+    view->updateNow();
+    ASSERT_TRUE(view->coordinator()->onStickyTap);
+    view->coordinator()->onStickyTap("n-1");
+    EXPECT_EQ(object->property("taps").toInt(), 1);
+    EXPECT_EQ(view->coordinator()->debugPaneLabel, "left");
+}
