@@ -1,13 +1,14 @@
 #pragma once
 // One of the app's marks on a page (a highlight, an underline bar, an area), drawn by the pane above the page's
 // pictures: its name (the annotation it shows), the page, a rectangle in page space (PDF user space, y up), a fill and
-// an optional border. A mark drawn without antialiasing snaps to whole device pixels.
+// an optional border, and what kind of mark it is. A mark drawn without antialiasing snaps to whole device pixels.
 #include <optional>
 #include <string>
 
 #include "Platform/geometry/Rect.h"
 #include "Platform/graphics/GraphicsTypes.h"
 #include "Quillar/reader/pdfpane/marks/PDFMarkBorder.h"
+#include "Quillar/reader/pdfpane/marks/PDFMarkKind.h"
 
 namespace quillar {
 
@@ -18,6 +19,7 @@ struct PDFMark {
     platform::RGBAColor fill;
     std::optional<PDFMarkBorder> border;
     bool antialiased = true;
+    PDFMarkKind kind = PDFMarkKind::highlight;
 };
 
 }  // namespace quillar

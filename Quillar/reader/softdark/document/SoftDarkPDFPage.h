@@ -1,0 +1,86 @@
+#pragma once
+// One page of a SoftDarkPDFDocument: the page layer's page with the renderer's per-page state (under cacheLock, never
+// held across a render) and the entry points of drawing. Safe on any thread.
+//
+// Its cache token keys every image of the page in the soft-dark image cache: the document's identity (or, without
+// one, the document object's description), "#page" and the index; a page without a live document gets a fresh UUID
+// that shares nothing. The token is fixed at first use.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "Platform/geometry/Rect.h"
+#include "Platform/graphics/Bitmap.h"
+#include "Platform/pdf/PDFPage.h"
+
+namespace quillar {
+
+class SoftDarkPDFDocument;
+
+class SoftDarkPDFPage {
+    struct Passkey {};
+
+public:
+    // `document` is the document the page belongs to (none for a page on its own).
+    static std::shared_ptr<SoftDarkPDFPage> make(platform::PDFPage page,
+                                                 std::weak_ptr<SoftDarkPDFDocument> document = {});
+    SoftDarkPDFPage(Passkey, platform::PDFPage page, std::weak_ptr<SoftDarkPDFDocument> document);
+    SoftDarkPDFPage(const SoftDarkPDFPage&) = delete;
+    SoftDarkPDFPage& operator=(const SoftDarkPDFPage&) = delete;
+
+    const platform::PDFPage& pdf() const { return page_; }
+    std::shared_ptr<SoftDarkPDFDocument> document() const { return document_.lock(); }
+    // The page as shown (crop box, rotation applied), in points.
+    Size displaySize() const { return displaySize_; }
+
+    std::string cacheToken();
+
+    // Per-page state of the renderer, each read or written under cacheLock. A region list whose generation is not 0
+    // is emptied (and its generation reset) by the reader that finds it so.
+    std::optional<std::vector<Rect>> cachedRasterRegions();
+    void setCachedRasterRegions(std::vector<Rect> regions);
+    bool offMainBakeFailed() const;
+    void setOffMainBakeFailed(bool failed);
+    std::optional<std::uint64_t> lastAppliedAnnotationSignature() const;
+    // Stores the signature and answers the one it replaced.
+    std::optional<std::uint64_t> swapLastAppliedAnnotationSignature(std::optional<std::uint64_t> signature);
+
+    // The draw entry: with soft-dark on here, and this thread neither baking nor forwarding, the soft-dark draw;
+    // otherwise the page layer's own drawing (the file's annotations shown). The part `displayRect` of the page at
+    // `scale` pixels a point; none where the page layer draws nothing.
+    std::optional<platform::Bitmap> draw(const Rect& displayRect, double scale, std::stop_token stop = {}) const;
+    // The page layer's own drawing, with this thread marked as forwarding for its duration.
+    std::optional<platform::Bitmap> forwardDrawToPDFKit(const Rect& displayRect, double scale,
+                                                        std::stop_token stop = {}) const;
+    // The soft-dark draw: until baking lands, the dark paper alone.
+    std::optional<platform::Bitmap> drawSoftDark(const Rect& displayRect, double scale) const;
+    // A picture of the whole page stretched to `pixelSize` (thumbnails, sidebar images) in Bitmap::Format::bgrx8:
+    // light as the page layer draws it, or dark (soft-dark on here, not baking). An empty bitmap when a side of the
+    // page or of the size is not positive.
+    platform::Bitmap renderImage(Size pixelSize) const;
+
+    // Asks for the page's image at `scale` ahead of drawing; the prewarm scheduler installed takes the request.
+    void schedulePrewarm(bool exact, double scale);
+    using PrewarmScheduler = std::function<void(SoftDarkPDFPage& page, bool exact, double scale)>;
+    // Where prewarm requests go; none (the start) drops them.
+    static void setPrewarmScheduler(PrewarmScheduler scheduler);
+
+private:
+    platform::PDFPage page_;
+    std::weak_ptr<SoftDarkPDFDocument> document_;
+    Size displaySize_;
+
+    mutable std::mutex cacheLock_;
+    std::optional<std::vector<Rect>> cachedRasterRegions_;
+    std::uint64_t cachedRasterRegionsGeneration_ = 0;
+    std::optional<std::string> cacheToken_;
+    bool offMainBakeFailed_ = false;
+    std::optional<std::uint64_t> lastAppliedAnnotationSignature_;
+};
+
+}  // namespace quillar

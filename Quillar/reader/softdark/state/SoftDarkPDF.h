@@ -1,0 +1,136 @@
+#pragma once
+// The process-wide soft-dark machinery shared by every reader pane and the renderer's threads:
+// - the switch (isEnabled) and the number of withDisabled scopes active anywhere, both under the state lock;
+// - three flags of the current thread (off inside withDisabled; forwarding a draw to the page layer's own drawing;
+//   baking a page bitmap), each set by a scope that restores the value it found, so scopes nest;
+// - short-lived signals (zooming, scrolling, scale just changed, document just installed, selection present) that the
+//   page draw reads from any thread: atomics, cleared by main-queue work that a new raise replaces;
+// - renderLock, which guards the soft-dark documents' mark bookkeeping against the drawing threads;
+// - the names of the two notifications the renderer posts, and the soft-dark log.
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "Platform/graphics/GraphicsTypes.h"
+
+namespace quillar {
+
+class SoftDarkPaneSurface;
+class SoftDarkViewNode;
+
+class SoftDarkPDF {
+public:
+    SoftDarkPDF() = delete;
+
+    // Posted with the page as the object: fresh dark content was drawn / a refined page image is ready.
+    static constexpr const char* didBlitNotification = "SoftDarkPDF.didBlit";
+    static constexpr const char* didRefineNotification = "SoftDarkPDF.didRefine";
+
+    // Grey level of the dark paper, and the paper colour of light pages.
+    static constexpr double paperLevel = 0.12;
+    static constexpr platform::RGBAColor lightPaperColor{0.96, 0.94, 0.90, 1};
+
+    // The switch, read and written under the state lock.
+    static bool isEnabled();
+    static void setEnabled(bool enabled);
+    static int disabledCount();
+    // The switch is on and this thread is not inside a withDisabled scope. The thread's flag is read only while some
+    // scope is active anywhere.
+    static bool isEnabledHere();
+
+    static bool isDisabledOnCurrentThread();
+    static bool isForwardingToPDFKit();
+    static bool isBakingPageBitmap();
+
+    // Soft-dark is off for this thread while the scope lives (the annotated-PDF export renders its pages so).
+    class DisabledScope {
+    public:
+        DisabledScope();
+        ~DisabledScope();
+        DisabledScope(const DisabledScope&) = delete;
+        DisabledScope& operator=(const DisabledScope&) = delete;
+
+    private:
+        bool previous_;
+    };
+    template <typename Body>
+    static decltype(auto) withDisabled(Body&& body) {
+        DisabledScope scope;
+        return std::forward<Body>(body)();
+    }
+
+    // Set while the renderer hands a draw to the page layer's own drawing, so that it does not come back dark.
+    class ForwardingScope {
+    public:
+        ForwardingScope();
+        ~ForwardingScope();
+        ForwardingScope(const ForwardingScope&) = delete;
+        ForwardingScope& operator=(const ForwardingScope&) = delete;
+
+    private:
+        bool previous_;
+    };
+    // Set while the renderer draws a page into a bitmap to bake or scan it: the app's marks draw nothing then.
+    class BakingScope {
+    public:
+        BakingScope();
+        ~BakingScope();
+        BakingScope(const BakingScope&) = delete;
+        BakingScope& operator=(const BakingScope&) = delete;
+
+    private:
+        bool previous_;
+    };
+
+    // Signals. Raising happens on the main thread; the clearing runs on MainQueue::shared().
+    static constexpr double zoomClearDelay = 0.1;
+    static constexpr double scrollingDuration = 0.15;
+    static constexpr double scaleChangedDuration = 0.8;
+    static constexpr double documentInstalledDuration = 1.0;
+
+    static bool zoomActive();
+    // The zoom overlay raises the signal at the pinch's begin and changes: the pending clearing is called off and
+    // none is scheduled until clearZoomSignalSoon (the pinch ended).
+    static void raiseZoomSignal();
+    static void clearZoomSignalSoon();
+    static bool scrollingRecently();
+    static void noteScrolling();
+    static bool scaleChangedRecently();
+    static void noteScaleChanged();
+    static bool documentInstalledRecently();
+    static void noteDocumentInstalled();
+    static bool selectionActive();
+    // Stores whether the pane has a selection; with soft-dark on here, the pane is repainted when either the new or
+    // the previous value is true (selection-aware drawing changes with it).
+    static void noteSelectionPresence(bool present, SoftDarkPaneSurface& pane);
+
+    // With soft-dark on here, no pinch going and a document shown: prewarms the visible pages and repaints the pane.
+    static void refreshSoftDarkViews(SoftDarkPaneSurface& pane);
+    // Asks at most the first two visible soft-dark pages for an exact image at the pane's pixel scale (to the
+    // hundredth, 1 at most 1), unless that scale is above maximumPrewarmScale or the image would exceed
+    // maximumPrewarmPixels.
+    static constexpr double maximumPrewarmScale = 5;
+    static constexpr double maximumPrewarmPixels = 12'000'000;
+    static void prewarmVisiblePages(SoftDarkPaneSurface& pane);
+    // Marks the node and everything inside it for drawing again, skipping the zoom snapshot's subtree.
+    static void setNeedsDisplayRecursively(SoftDarkViewNode& node);
+    // Gives the pane's pages the paper colour of the current state: dark grey with soft-dark on here, else light.
+    static void applySoftDarkAppearance(SoftDarkPaneSurface& pane);
+    static platform::RGBAColor pageBackgroundColor();
+
+    // Guards the soft-dark documents' mark bookkeeping (annotated pages, signatures, hidden embedded marks).
+    static std::mutex& renderLock();
+
+    // One line on the soft-dark log (stderr, prefixed "[softDarkScale] ").
+    static void log(const std::string& message);
+    using LogSink = std::function<void(const std::string& line)>;
+    // Replaces where log lines go; an empty sink restores stderr.
+    static void setLogSinkForTesting(LogSink sink);
+
+    // Back to the state a process starts with: switch off, signals down, nothing pending.
+    static void resetForTesting();
+};
+
+}  // namespace quillar
