@@ -92,6 +92,16 @@ TEST(PDFPageLayout, AppliesOntoThePaneViewportAndKnowsTheFitScale) {
     applyPDFPageLayout(viewport, PDFScrollDirection::vertical, 2);
     EXPECT_EQ(viewport.layout().displayMode(), PDFDisplayMode::singlePageContinuous);
     EXPECT_EQ(viewport.layout().pageBreakMargins().top, 4.75);
+
+    // The smallest scale follows the fit, autoScales kept on at the fit.
+    PDFPaneViewport paged = letterViewport(2);
+    applyPDFPageLayout(paged, PDFScrollDirection::paged, 1);
+    const double fit = paged.scaleFactorForSizeToFit();
+    ASSERT_GT(fit, 0.25);
+    clampMinimumScale(paged);
+    EXPECT_NEAR(paged.minScaleFactor(), fit, 1e-9);
+    EXPECT_NEAR(paged.scaleFactor(), fit, 1e-9);
+    EXPECT_TRUE(paged.autoScales());
 }
 
 class FakeTurnHost : public PDFPageTurnHost {
@@ -307,6 +317,14 @@ TEST(PDFPageTextMargin, ResolvesOnAWorkerAndRemembersAtMost256Papers) {
 
     PDFPageTextMargin::clearMemoForTesting();
     MainQueue::setShared(nullptr);
+}
+
+TEST(ReduceMotion, AnswersTheTestsValueElseAsksTheDesktopWithoutFailing) {
+    platform::ReduceMotion::setOverrideForTesting(true);
+    EXPECT_TRUE(platform::ReduceMotion::isEnabled());
+    platform::ReduceMotion::setOverrideForTesting(std::nullopt);
+    // Whatever this machine's desktop says (nothing without the schema); it must not abort.
+    (void)platform::ReduceMotion::isEnabled();
 }
 
 TEST(ReaderToolRailFrame, IsNullUntilTheReaderSetsIt) {

@@ -159,7 +159,8 @@ TEST(SoftDarkPDFPage, ImagesAreDarkInSoftDarkAndLightInsideABakeOrWithoutIt) {
 }
 
 TEST(SoftDarkPDFPage, PerPageStateSwapsUnderItsLock) {
-    auto page = SoftDarkPDFDocument::fromBytes(PDFPaneTestDocuments::textPages(1))->page(0);
+    auto document = SoftDarkPDFDocument::fromBytes(PDFPaneTestDocuments::textPages(1));
+    auto page = document->page(0);
     EXPECT_EQ(page->swapLastAppliedAnnotationSignature(7), std::nullopt);
     EXPECT_EQ(page->swapLastAppliedAnnotationSignature(std::nullopt), 7u);
     EXPECT_FALSE(page->cachedRasterRegions());
@@ -168,8 +169,7 @@ TEST(SoftDarkPDFPage, PerPageStateSwapsUnderItsLock) {
     page->setOffMainBakeFailed(true);
     EXPECT_TRUE(page->offMainBakeFailed());
 
-    auto document = page->document();
-    ASSERT_TRUE(document);
+    EXPECT_EQ(page->document(), document);
     std::unique_lock lock(SoftDarkPDF::renderLock());
     document->marks(lock).quillarAnnotatedPageIndices.insert(0);
     EXPECT_EQ(document->marks(lock).quillarAnnotatedPageIndices.size(), 1u);

@@ -1,5 +1,6 @@
 #include "Quillar/reader/softdark/layout/PDFPageLayoutSettings.h"
 
+#include <cmath>
 #include <vector>
 
 #include "Quillar/reader/pdfpane/viewport/PDFPaneViewport.h"
@@ -35,6 +36,19 @@ void applyPDFPageLayout(PDFPaneViewport& viewport, PDFScrollDirection direction,
     viewport.setMaxScaleFactor(settings.maxScaleFactor);
     viewport.setLayout(probe.showingSpread(spread));
     viewport.setAutoScales(settings.autoScales);
+}
+
+void clampMinimumScale(PDFPaneViewport& viewport) {
+    constexpr double tolerance = 0.001;
+    const double fit = viewport.scaleFactorForSizeToFit();
+    if (!(fit > 0)) return;
+    if (std::fabs(viewport.minScaleFactor() - fit) > tolerance) {
+        const bool autoScaled = viewport.autoScales();
+        const double before = viewport.scaleFactor();
+        viewport.setMinScaleFactor(fit);
+        if (autoScaled && std::fabs(before - fit) <= tolerance && !viewport.autoScales()) viewport.setAutoScales(true);
+    }
+    if (viewport.scaleFactor() < fit - tolerance) viewport.setScaleFactor(fit);
 }
 
 }  // namespace quillar

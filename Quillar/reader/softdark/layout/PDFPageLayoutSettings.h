@@ -25,5 +25,8 @@ struct PDFPageLayoutSettings {
 
 // Lays the viewport's pages out so (the spread on show kept where it can be) and sets its scale limit and autoScales.
 void applyPDFPageLayout(PDFPaneViewport& viewport, PDFScrollDirection direction, int pagesPerScreen);
+// Keeps the pages from being made smaller than the fit: the smallest scale becomes the fit (autoScales stays on when
+// it was on at the fit), and a scale below it rises to it. Nothing without a usable fit.
+void clampMinimumScale(PDFPaneViewport& viewport);
 
 }  // namespace quillar
