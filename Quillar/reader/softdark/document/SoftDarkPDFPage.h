@@ -85,7 +85,7 @@ public:
     BakeResult bakeBitmap(const Rect& displayRect, double scale, BakeTimings* timings = nullptr);
     // The page's content alone (no annotations) on white.
     std::optional<platform::Bitmap> drawPageContent(const Rect& displayRect, double scale) const;
-    // The content regions to keep, grown by half a point: pages backgrounds and full-page pictures are left out, the
+    // The content regions to keep, grown by half a point: page backgrounds and full-page pictures are left out, the
     // latter reported so that the raster scan looks inside them.
     struct ContentRegions {
         std::vector<Rect> rects;
