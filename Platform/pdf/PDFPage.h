@@ -10,8 +10,10 @@
 #include "Platform/pdf/PDFRenderAnnotations.h"
 #include "Platform/pdf/PDFSelection.h"
 #include "Platform/pdf/PDFTextRange.h"
+#include "Platform/pdfcontent/PDFContentPage.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -78,6 +80,11 @@ public:
     std::optional<Bitmap> render(const Rect& displayRect, double scale, PDFRenderAnnotations annotations,
                                  std::stop_token stop = {}) const;
     static constexpr double maximumRenderPixels = double(1 << 28);
+
+    // Runs `body` with this page as the content parser reads it, holding the document's lock (the parser, shared with
+    // the page layer, has one user at a time), so any thread may scan a page's content. False, without running
+    // `body`, when the parser cannot read the file.
+    bool withContentPage(const std::function<void(const PDFContentPage&)>& body) const;
 
     // The two drawings below serve the structure analysis (ink maps, page recognition), not the reader: they never
     // hide annotations. The media box drawn into a width × height grey bitmap at `scale` pixels per point: row 0 at the top of the

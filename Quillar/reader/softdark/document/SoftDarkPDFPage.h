@@ -17,6 +17,8 @@
 #include "Platform/geometry/Rect.h"
 #include "Platform/graphics/Bitmap.h"
 #include "Platform/pdf/PDFPage.h"
+#include "Quillar/reader/softdark/scanners/SoftDarkBitmapView.h"
+#include "Quillar/reader/softdark/scanners/SoftDarkPDFContentRegionScanner.h"
 
 namespace quillar {
 
@@ -64,6 +66,46 @@ public:
     // page or of the size is not positive.
     platform::Bitmap renderImage(Size pixelSize) const;
 
+    // Baking (SoftDarkPDFPage+Bake.cpp). Rectangles are in display space (points, the page as shown, y down).
+    // What a bake gives: the dark bitmap (bgrx8, shared and never changed again), none when the page could not be
+    // drawn; and whether it may be cached (not for a full page that came out blank on a page without text).
+    struct BakeResult {
+        std::shared_ptr<const platform::Bitmap> image;
+        bool cacheable = false;
+    };
+    // Where a bake's time went, for measuring.
+    struct BakeTimings {
+        double renderMs = 0;
+        double transformMs = 0;
+        double contentScanMs = 0;
+        double rasterScanMs = 0;
+    };
+    // The part `displayRect` of the page at `scale` pixels a point, dark, with its pictures and coloured drawings in
+    // their own colours dimmed. This thread counts as baking throughout.
+    BakeResult bakeBitmap(const Rect& displayRect, double scale, BakeTimings* timings = nullptr);
+    // The page's content alone (no annotations) on white.
+    std::optional<platform::Bitmap> drawPageContent(const Rect& displayRect, double scale) const;
+    // The content regions to keep, grown by half a point: page backgrounds and full-page pictures are left out, the
+    // latter reported so that the raster scan looks inside them.
+    struct ContentRegions {
+        std::vector<Rect> rects;
+        bool droppedFullPageImage = false;
+    };
+    ContentRegions contentRegions();
+    // A bitmap a bake has just drawn, which the raster scan reuses when it is sharp enough and shows the whole page.
+    struct RasterCandidate {
+        SoftDarkBitmapView bitmap;
+        Rect displayRect;
+        double scale = 0;
+    };
+    // Picture rectangles found in a drawing of the whole page.
+    std::vector<Rect> rasterRegions(const std::optional<RasterCandidate>& candidate);
+    // Draws `displayRect` at `scale` and scans it for pictures; none when it cannot be drawn.
+    std::optional<std::vector<Rect>> renderForRasterScan(const Rect& displayRect, double scale) const;
+    // The page's content regions (raw PDF user space) as scanned, under cacheLock like the other per-page state.
+    std::optional<std::vector<SoftDarkPDFContentRegionScanner::Region>> cachedRegions();
+    void setCachedRegions(std::vector<SoftDarkPDFContentRegionScanner::Region> regions);
+
     // Asks for the page's image at `scale` ahead of drawing; the prewarm scheduler installed takes the request.
     void schedulePrewarm(bool exact, double scale);
     using PrewarmScheduler = std::function<void(SoftDarkPDFPage& page, bool exact, double scale)>;
@@ -78,6 +120,8 @@ private:
     mutable std::mutex cacheLock_;
     std::optional<std::vector<Rect>> cachedRasterRegions_;
     std::uint64_t cachedRasterRegionsGeneration_ = 0;
+    std::optional<std::vector<SoftDarkPDFContentRegionScanner::Region>> cachedRegions_;
+    std::uint64_t cachedRegionsGeneration_ = 0;
     std::optional<std::string> cacheToken_;
     bool offMainBakeFailed_ = false;
     std::optional<std::uint64_t> lastAppliedAnnotationSignature_;

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "Platform/graphics/GraphicsTypes.h"
+#include "Quillar/reader/softdark/scanners/SoftDarkBitmapView.h"
 
 namespace quillar {
 
@@ -30,6 +31,10 @@ public:
 
     // Grey level of the dark paper, and the paper colour of light pages.
     static constexpr double paperLevel = 0.12;
+    // Grey level black ink turns to on dark pages.
+    static constexpr double inkLevel = 0.86;
+    // Whether a drawn bake bitmap is (nearly) all white (SoftDarkPDF+Bake.cpp).
+    static bool isBitmapBlank(const SoftDarkBitmapView& bitmap);
     static constexpr platform::RGBAColor lightPaperColor{0.96, 0.94, 0.90, 1};
 
     // The switch, read and written under the state lock.
