@@ -139,6 +139,16 @@ void PageInkDocument::bind(std::string fileId, std::optional<std::filesystem::pa
         s.lastKnownAttributes.clear();
         s.openContentSha1Cache.reset();
     });
+    // Attributes waiting for a page's next save belong to the paper they were made on; another paper's page of the
+    // same number must not take them.
+    if (!sameFile) {
+        pendingHistoryAction_.clear();
+        pendingBlockIdentity_.clear();
+        pendingSpace_.clear();
+        pendingAnchorWidth_.clear();
+        pendingBasis_.clear();
+        pendingStamps_.clear();
+    }
     resetPlacement(true, sameFile);
     rebuildCaches(InkSidecar(fileId_, documentId_, now()));
     clearHistoryStacks();

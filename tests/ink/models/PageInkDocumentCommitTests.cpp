@@ -134,6 +134,24 @@ TEST_F(PageInkEditTest, AFailedSaveKeepsThePendingAttributesForTheNextSave) {
     EXPECT_FALSE(store->saves.back().anchorWidth);
 }
 
+TEST_F(PageInkEditTest, PendingAttributesOfOnePaperNeverReachAnother) {
+    auto document = makeEditedDocument(Variant::reading);
+    store->saveFailures = {"The disk is full."};
+    document->changePage(5, one, {.identity = richIdentity(), .space = ReadingInkSpace::textScaled, .anchorWidth = 40});
+    drain();
+    ASSERT_EQ(document->lastPersistError(), "The disk is full.") << "the attributes went back to the pending maps";
+
+    document->bind("G", std::nullopt, "E");
+    document->changePage(5, two);
+    drain();
+    ASSERT_EQ(store->saves.size(), 2u);
+    const auto& other = store->saves[1];
+    EXPECT_EQ(other.fileId, "G");
+    EXPECT_FALSE(other.blockIdentity);
+    EXPECT_FALSE(other.readingSpace);
+    EXPECT_FALSE(other.anchorWidth);
+}
+
 TEST_F(PageInkEditTest, AFailedSaveGivesBackNothingThatANewerChangeReplaced) {
     auto document = makeEditedDocument(Variant::reading);
     store->saveFailures = {"The disk is full."};
