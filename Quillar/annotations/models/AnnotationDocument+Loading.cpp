@@ -89,8 +89,14 @@ void AnnotationDocument::applyLoaded(const std::shared_ptr<LoadRun>& run, Annota
     advanceRevision();
     clearIntegrityHold();
 
+    std::optional<DocumentAST> structure = cachedAST_(fileId_);
     setIsHydrating(false);
-    run->finish();
+    if (!structure) return run->finish();
+    // The anchor refresh does nothing while hydrating, hence the flag is cleared first.
+    refreshAnchors(*structure, true, [this, run](std::int64_t) {
+        setIsHydrating(false);
+        run->finish();
+    });
 }
 
 void AnnotationDocument::applyFailedLoad(const std::shared_ptr<LoadRun>& run, std::exception_ptr error) {

@@ -42,6 +42,11 @@ void indexAnnotations(const std::string& fileId, const std::vector<TextAnnotatio
     LibraryIndex::shared().replaceAnnotations(fileId, annotations);
 }
 
+std::vector<std::pair<std::string, StructuralAnchor>> noMissingAnchors(const std::vector<TextAnnotation>&,
+                                                                       const DocumentAST&, const std::string&) {
+    return {};
+}
+
 }  // namespace
 
 // ---- creation
@@ -60,7 +65,10 @@ AnnotationDocument::AnnotationDocument(std::string fileId, std::optional<Path> p
       replaceAnnotations_(services.replaceAnnotations ? std::move(services.replaceAnnotations)
                                                       : decltype(services.replaceAnnotations)(indexAnnotations)),
       storedContentSha1_(services.storedContentSha1 ? std::move(services.storedContentSha1)
-                                                    : decltype(services.storedContentSha1)(recordedContentSha1)) {
+                                                    : decltype(services.storedContentSha1)(recordedContentSha1)),
+      buildMissingAnchors_(services.buildMissingAnchors ? std::move(services.buildMissingAnchors)
+                                                        : decltype(services.buildMissingAnchors)(noMissingAnchors)) {
+    observeStructureBuilds();
     observeSidecarRestores();
 }
 

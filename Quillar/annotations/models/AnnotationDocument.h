@@ -97,6 +97,12 @@ public:
             replaceAnnotations;
         // The PDF's content hash as the PDF file store recorded it (PDFFileStore's meta); reads a file.
         std::function<std::optional<std::string>(const std::string& fileId)> storedContentSha1;
+        // Anchors for the live annotations that lack a current one, as (annotation id, anchor) in annotation order;
+        // runs through the detached executor on copies.
+        std::function<std::vector<std::pair<std::string, StructuralAnchor>>(
+            const std::vector<TextAnnotation>& annotations, const DocumentAST& structure,
+            const std::string& contentSha1)>
+            buildMissingAnchors;
     };
 
     // What the manual backup of one paper takes.
@@ -190,6 +196,18 @@ public:
     void recordHistory(AnnotationHistoryAction action, const TextAnnotation& annotation, bool actorIsAuthor,
                        const std::optional<TextAnnotation>& before = std::nullopt);
 
+    // ---- structural anchors (AnnotationDocument+Anchors.cpp)
+
+    // Anchors the annotations of the paper that lack a current anchor from its structure (built off the main thread,
+    // applied by id), advancing the revision and persisting when any changed; with `reportResolution`, reports how
+    // well the live annotations are anchored. Nothing for another paper's structure or while hydrating. `done`
+    // gets the number of annotations changed.
+    void refreshAnchors(const DocumentAST& structure, bool reportResolution,
+                        std::function<void(std::int64_t changed)> done = {});
+    // Observes "DocumentASTCache.didBuild" (on the main queue) for the document's life: a structure built for the
+    // paper shown refreshes its anchors.
+    void observeStructureBuilds();
+
     // ---- state (main thread)
 
     const std::string& fileId() const { return fileId_; }
@@ -260,6 +278,11 @@ private:
     void applyFailedLoad(const std::shared_ptr<LoadRun>& run, std::exception_ptr error);
     void observeSidecarRestores();
 
+    // anchor steps (AnnotationDocument+Anchors.cpp)
+    void finishAnchorRefresh(std::int64_t total, const std::shared_ptr<const DocumentAST>& structure,
+                             bool reportResolution, std::function<void(std::int64_t)> done);
+    void reportAnchorResolution(const DocumentAST& structure) const;
+
     // The backup hand-over without the document, for a write that ends after the document is gone.
     static void scheduleCloudBackup(const AnnotationDocumentFile& file, TimePoint updatedAt, const std::string& fileId,
                                     const std::string& backupDocumentId, TimePoint now);
@@ -300,6 +323,7 @@ private:
     const std::function<std::optional<DocumentAST>(const std::string&)> cachedAST_;
     const std::function<void(const std::string&, const std::vector<TextAnnotation>&)> replaceAnnotations_;
     const std::function<std::optional<std::string>(const std::string&)> storedContentSha1_;
+    const decltype(Services::buildMissingAnchors) buildMissingAnchors_;
 };
 
 template <class T, class Work, class Then>
