@@ -44,6 +44,7 @@ PageInkDocument::PageInkDocument(std::string fileId, std::optional<std::filesyst
     const bool placementEnabled = Preferences::readingInkPlacementEnabled();
     caches_->withLock([&](Locked& s) { s.drawsNativeByNumber = !placementEnabled; });
     documentId_ = variantDocumentId(documentId);
+    observeInkOptIn();
 }
 
 PageInkDocument::~PageInkDocument() {

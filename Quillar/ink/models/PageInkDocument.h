@@ -220,6 +220,24 @@ public:
     std::map<std::string, ReadingInkBasis> exportedReadingBases() const;
     std::vector<PageSummary> inkedPageSummaries() const;
 
+    // ---- cloud backup hand-over (PageInkDocument+Backup.cpp); main thread
+    // Nothing happens while the backup controller's ink opt-in is off or the document has no id (blanks count as
+    // none). Each queued page gets a ledger entry that survives a crash before the upload, a pending payload in
+    // the controller and a debounced upload under "ink-<document id>-<page>"; `done` runs when every page of the
+    // call has been handed over (or at once when nothing was).
+
+    // Every page that holds strokes; a page without a page file is sent as its in-memory drawing data.
+    void queueCloudBackup(Completion done = {});
+    // The given pages, in their order; a page whose page file is missing or empty is skipped.
+    void queueCloudBackupOfPages(std::vector<Page> pages, Completion done = {});
+    // Pages that no longer hold ink: their pending upload and ledger entry go and a debounced removal of their cloud
+    // record replaces it; `force` skips the controller's mass-deletion guard.
+    void scheduleCloudPageRemoval(const std::vector<Page>& pages, bool force = false);
+    // Runs queueCloudBackup on the main queue later, unless the document is gone by then.
+    static void queueCloudBackupSoon(QPointer<PageInkDocument> document);
+    // Creation's hook: switching the ink opt-in on queues the document's pages (the observer goes with it).
+    void observeInkOptIn();
+
     // ---- state (main thread)
 
     const std::shared_ptr<PageInkCaches>& caches() const { return caches_; }

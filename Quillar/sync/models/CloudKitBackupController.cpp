@@ -1,11 +1,14 @@
 #include "Quillar/sync/models/CloudKitBackupController.h"
 
+#include "Platform/defaults/Defaults.h"
 #include "Quillar/app/QuillarDataProtectionCenter.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
 
 namespace quillar {
 
-CloudKitBackupController::CloudKitBackupController() : backup_(std::make_shared<NoCloudKitBackup>()) {}
+CloudKitBackupController::CloudKitBackupController()
+    : backup_(std::make_shared<NoCloudKitBackup>()),
+      inkOptIn_(platform::Defaults::standard().boolForKey(inkOptInKey)) {}
 
 void CloudKitBackupController::setBackup(std::shared_ptr<CloudKitBackupAPI> backup) {
     backup_ = backup ? std::move(backup) : std::make_shared<NoCloudKitBackup>();
@@ -62,6 +65,11 @@ void CloudKitBackupController::resetForTesting() {
     lastRestoreCount_ = lastInkRestoreCount_ = 0;
     quotaExceededMessage_.clear();
     statusText_.clear();
+    for (auto& [key, task] : debounceTasks_) task->cancel();
+    debounceTasks_.clear();
+    pendingInkPayloads_.clear();
+    worker_ = {};
+    inkOptIn_ = platform::Defaults::standard().boolForKey(inkOptInKey);
     emit changed();
 }
 
