@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Quillar/foundation/concurrency/Clock.h"
+#include "Quillar/sync/QuillarDefaultsBackedTable.h"
 
 namespace quillar {
 
@@ -16,11 +17,12 @@ public:
 
     struct Entry {
         std::string fileId;
-        TimePoint updatedAt;
+        TimePoint updatedAt{};
         bool operator==(const Entry&) const = default;
     };
+    using Table = std::map<std::string, Entry>;
 
-    static std::map<std::string, Entry> load();
+    static Table load();
     // The paper's annotations changed at `updatedAt` and owe a backup; replaces any earlier entry, also a later
     // one. Nothing for an empty document id.
     static void markPending(const std::string& documentId, const std::string& fileId, TimePoint updatedAt);
@@ -29,8 +31,8 @@ public:
     static void clearIfNotNewer(const std::string& documentId, TimePoint uploadedAt);
     // Drops the entry whatever its time.
     static void clear(const std::string& documentId);
-    // Forgets the cached table, so that the next load reads the defaults again (after a test replaced them).
-    static void resetCacheForTesting();
+    // The process-wide table under the defaults key.
+    static QuillarDefaultsBackedTable<Entry>& table();
 };
 
 }  // namespace quillar

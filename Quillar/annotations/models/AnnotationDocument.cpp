@@ -42,11 +42,6 @@ void indexAnnotations(const std::string& fileId, const std::vector<TextAnnotatio
     LibraryIndex::shared().replaceAnnotations(fileId, annotations);
 }
 
-std::vector<std::pair<std::string, StructuralAnchor>> noMissingAnchors(const std::vector<TextAnnotation>&,
-                                                                       const DocumentAST&, const std::string&) {
-    return {};
-}
-
 }  // namespace
 
 // ---- creation
@@ -67,7 +62,9 @@ AnnotationDocument::AnnotationDocument(std::string fileId, std::optional<Path> p
       storedContentSha1_(services.storedContentSha1 ? std::move(services.storedContentSha1)
                                                     : decltype(services.storedContentSha1)(recordedContentSha1)),
       buildMissingAnchors_(services.buildMissingAnchors ? std::move(services.buildMissingAnchors)
-                                                        : decltype(services.buildMissingAnchors)(noMissingAnchors)) {
+                                                        : decltype(services.buildMissingAnchors)(buildMissingAnchors)),
+      makeReanchorPlan_(services.makeReanchorPlan ? std::move(services.makeReanchorPlan)
+                                                  : decltype(services.makeReanchorPlan)(planReanchoring)) {
     observeStructureBuilds();
     observeSidecarRestores();
 }

@@ -45,6 +45,7 @@
 
 #include "Quillar/annotations/AnnotationDocumentFile.h"
 #include "Quillar/annotations/AnnotationHistoryAction.h"
+#include "Quillar/annotations/anchors/ReanchorPlan.h"
 #include "Quillar/annotations/document/AnnotationEdit.h"
 #include "Quillar/annotations/document/AnnotationPersistSnapshot.h"
 #include "Quillar/annotations/document/IntegrityTrigger.h"
@@ -97,12 +98,17 @@ public:
             replaceAnnotations;
         // The PDF's content hash as the PDF file store recorded it (PDFFileStore's meta); reads a file.
         std::function<std::optional<std::string>(const std::string& fileId)> storedContentSha1;
-        // Anchors for the live annotations that lack a current one, as (annotation id, anchor) in annotation order;
-        // runs through the detached executor on copies.
+        // Anchors for the live annotations that lack a current one, as (annotation id, anchor) in annotation order
+        // (AnnotationDocument::buildMissingAnchors); runs through the detached executor on copies.
         std::function<std::vector<std::pair<std::string, StructuralAnchor>>(
             const std::vector<TextAnnotation>& annotations, const DocumentAST& structure,
             const std::string& contentSha1)>
             buildMissingAnchors;
+        // The re-anchoring plan of the annotations against the PDF (AnnotationDocument::planReanchoring); runs
+        // through the detached executor on copies.
+        std::function<ReanchorPlan(const std::vector<TextAnnotation>& annotations, const DocumentAST& structure,
+                                   const std::string& contentSha1, const Path& pdfURL)>
+            makeReanchorPlan;
     };
 
     // What the manual backup of one paper takes.
@@ -198,6 +204,22 @@ public:
 
     // ---- structural anchors (AnnotationDocument+Anchors.cpp)
 
+    // Gives an annotation being created or edited an anchor from the cached structure (also none, when no block
+    // fits); nothing when it has one, is tombstoned or no structure is cached.
+    void attachAnchor(TextAnnotation& annotation) const;
+    // When a live annotation is anchored against other content of the paper's PDF, moves the annotations to where
+    // the plan places them (marked for sync on a library paper, each with an "updated" log entry), persists,
+    // publishes lastReanchor and reports it. `done` gets the number moved.
+    void reanchorIfContentChanged(const DocumentAST& structure, const std::string& contentSha1,
+                                  std::function<void(std::int64_t moved)> done = {});
+    // The re-anchoring plan against the PDF: its export sources read from the file, its page text measured; a PDF
+    // that cannot be opened gives a plan that moves nothing. Reads the file: run it off the main thread.
+    static ReanchorPlan planReanchoring(const std::vector<TextAnnotation>& annotations, const DocumentAST& structure,
+                                       const std::string& contentSha1, const Path& pdfURL);
+    // The anchors StructuralAnchor::make builds for the live annotations without a current anchor.
+    static std::vector<std::pair<std::string, StructuralAnchor>> buildMissingAnchors(
+        const std::vector<TextAnnotation>& annotations, const DocumentAST& structure, const std::string& contentSha1);
+
     // Anchors the annotations of the paper that lack a current anchor from its structure (built off the main thread,
     // applied by id), advancing the revision and persisting when any changed; with `reportResolution`, reports how
     // well the live annotations are anchored. Nothing for another paper's structure or while hydrating. `done`
@@ -279,6 +301,9 @@ private:
     void observeSidecarRestores();
 
     // anchor steps (AnnotationDocument+Anchors.cpp)
+    void addMissingAnchors(std::int64_t moved, const std::shared_ptr<const DocumentAST>& structure,
+                           const std::string& contentSha1, bool reportResolution,
+                           std::function<void(std::int64_t)> done);
     void finishAnchorRefresh(std::int64_t total, const std::shared_ptr<const DocumentAST>& structure,
                              bool reportResolution, std::function<void(std::int64_t)> done);
     void reportAnchorResolution(const DocumentAST& structure) const;
@@ -324,6 +349,7 @@ private:
     const std::function<void(const std::string&, const std::vector<TextAnnotation>&)> replaceAnnotations_;
     const std::function<std::optional<std::string>(const std::string&)> storedContentSha1_;
     const decltype(Services::buildMissingAnchors) buildMissingAnchors_;
+    const decltype(Services::makeReanchorPlan) makeReanchorPlan_;
 };
 
 template <class T, class Work, class Then>

@@ -47,13 +47,13 @@ protected:
         Clock::setShared(clock);
         MainQueue::setShared(queue);
         QuillarDataProtectionCenter::shared().resetForTesting();
-        QuillarCloudPendingBackupLedger::resetCacheForTesting();
+        QuillarCloudPendingBackupLedger::table().resetCacheForTesting();
         CloudKitBackupController::shared().resetAnnotationBackupsForTesting();
         CloudKitBackupController::shared().setAnnotationEncodeExecutor(encodes.executor());
     }
     ~AnnotationDocumentTest() override {
         CloudKitBackupController::shared().resetAnnotationBackupsForTesting();
-        QuillarCloudPendingBackupLedger::resetCacheForTesting();
+        QuillarCloudPendingBackupLedger::table().resetCacheForTesting();
         QuillarDataProtectionCenter::shared().resetForTesting();
         queue->runPending();
         MainQueue::setShared(nullptr);
