@@ -3,6 +3,7 @@
 #include "Quillar/foundation/concurrency/NotificationCenter.h"
 #include "Quillar/structure/store/DocumentASTCache.h"
 #include "tests/annotations/models/AnnotationDocumentWorld.h"
+#include "Quillar/foundation/text/Unicode.h"
 #include "tests/support/RecordingTelemetry.h"
 
 namespace quillar::test {
@@ -165,6 +166,161 @@ TEST_F(AnnotationDocumentAnchorTest, AStructureBuiltForThePaperRefreshesItsAncho
     changed.reset();
     document.refreshAnchors(structures["G"], true, [&](std::int64_t n) { changed = n; });
     EXPECT_EQ(changed, 0);
+}
+
+}  // namespace
+}  // namespace quillar::test
+
+namespace quillar::test {
+namespace {
+
+class AnnotationDocumentReanchorTest : public AnnotationDocumentAnchorTest {
+protected:
+    // A document whose paper's content is now "new" and whose re-anchoring plan is `plan`.
+    std::unique_ptr<AnnotationDocument> documentWithPlan(ReanchorPlan plan, std::optional<std::string> itemKey) {
+        structures["F"] = structureOf("F", {"B1"});
+        contentSha1s["F"] = "new";
+        makeDocument("F", paperPDF());  // leaves the PDF in place
+        AnnotationDocument::Services services;
+        services.store = std::make_shared<AnnotationStore>();
+        services.storeExecutor = storeWork.executor();
+        services.detachedExecutor = detachedWork.executor();
+        services.clock = clock;
+        services.cachedAST = [this](const std::string& id) { return std::optional<DocumentAST>(structures.at(id)); };
+        services.replaceAnnotations = [](const std::string&, const std::vector<TextAnnotation>&) {};
+        services.storedContentSha1 = [this](const std::string& id) { return std::optional<std::string>(contentSha1s[id]); };
+        services.buildMissingAnchors = [](const std::vector<TextAnnotation>&, const DocumentAST&, const std::string&) {
+            return std::vector<std::pair<std::string, StructuralAnchor>>{};
+        };
+        services.makeReanchorPlan = [this, plan](const std::vector<TextAnnotation>&, const DocumentAST&,
+                                                 const std::string& sha, const fs::path& pdf) {
+            planned.emplace_back(sha, pdf);
+            return plan;
+        };
+        auto document = std::make_unique<AnnotationDocument>("F", paperPDF(), services);
+        document->setKeys(itemKey, std::nullopt);
+        return document;
+    }
+    static AnnotationDocumentFile storedWithOldAnchors() {
+        AnnotationDocumentFile stored = file("F", annotations(4));
+        for (int i = 0; i < 3; ++i) {
+            stored.annotations[i].anchor = anchorIn("B1");
+            stored.annotations[i].anchor->sourceContentSha1 = "old";
+        }
+        stored.annotations[0].serverAnnotationKey = "R0";
+        stored.annotations[2].pendingOp = AnnotationPendingOp::conflict;
+        return stored;
+    }
+    static ReanchorPlan::Move move(const std::string& id, AnchorResolutionConfidence confidence) {
+        ReanchorPlan::Move m;
+        m.annotationId = id;
+        m.positions = {AnnotationPosition{{1, 2}, {3, 1}, 2}};
+        m.anchor = anchorIn("B1");
+        m.anchor.sourceContentSha1 = "new";
+        m.confidence = confidence;
+        return m;
+    }
+
+    std::vector<std::pair<std::string, fs::path>> planned;
+};
+
+TEST_F(AnnotationDocumentReanchorTest, MovedAnnotationsAreMarkedLoggedPersistedAndReported) {
+    ReanchorPlan plan;
+    plan.moves = {move("a0", AnchorResolutionConfidence::exactBlock), move("a1", AnchorResolutionConfidence::fingerprint),
+                  move("a2", AnchorResolutionConfidence::quoteInSection),
+                  move("gone", AnchorResolutionConfidence::quoteInDocument)};
+    plan.unresolved = {"a3"};
+    for (const std::optional<std::string> itemKey : {std::optional<std::string>("K"), std::optional<std::string>()}) {
+        SCOPED_TRACE(itemKey ? "library paper" : "local paper");
+        write(besidePDF(), storedWithOldAnchors());
+        auto document = documentWithPlan(plan, itemKey);
+        load(*document);
+        ASSERT_EQ(planned.size(), 1u);
+        EXPECT_EQ(planned[0], (std::pair<std::string, fs::path>("new", paperPDF())));
+        planned.clear();
+
+        const auto& list = document->annotations();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(list[i].positions, move("a0", AnchorResolutionConfidence::exactBlock).positions);
+            EXPECT_EQ(list[i].anchor->sourceContentSha1, "new");
+            EXPECT_EQ(list[i].lastModified, clock->now());
+        }
+        using Op = AnnotationPendingOp;
+        const std::vector<Op> expected = itemKey ? std::vector<Op>{Op::update, Op::create, Op::conflict, Op::none}
+                                                 : std::vector<Op>{Op::none, Op::none, Op::conflict, Op::none};
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(list[i].pendingOp, expected[i]) << i;
+        ASSERT_EQ(document->changeLog().size(), 3u);
+        EXPECT_EQ(document->changeLog()[0].annotationId, "a2") << "newest first";
+        EXPECT_EQ(document->changeLog()[0].action, AnnotationHistoryAction::updated);
+        EXPECT_EQ(document->changeLog()[0].before->anchor->sourceContentSha1, "old");
+        ASSERT_TRUE(document->lastReanchor());
+        EXPECT_EQ(document->lastReanchor()->moved, 3);
+        EXPECT_EQ(document->lastReanchor()->unresolved, 1);
+        EXPECT_EQ(read(besidePDF()).annotations[1].anchor->sourceContentSha1, "new") << "persisted";
+
+        const auto sent = telemetry.analytics->events("Anchor.reanchored");
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back(), (AnalyticsParameters{{"moved", "1-5"}, {"unresolved", "1-5"}, {"exact", "1-5"},
+                                                    {"fingerprint", "1-5"}, {"quote", "1-5"}}));
+    }
+}
+
+TEST_F(AnnotationDocumentReanchorTest, APlanThatOnlyFailsPublishesItsSummaryWithoutAChange) {
+    ReanchorPlan plan;
+    plan.unresolved = {"a0", "a1"};
+    write(besidePDF(), storedWithOldAnchors());
+    auto document = documentWithPlan(plan, std::string("K"));
+    const auto revision = document->revision();
+    load(*document);
+    EXPECT_EQ(document->revision(), revision + 1) << "only the load's change";
+    ASSERT_TRUE(document->lastReanchor());
+    EXPECT_EQ(document->lastReanchor()->moved, 0);
+    EXPECT_EQ(document->lastReanchor()->unresolved, 2);
+    EXPECT_TRUE(document->changeLog().empty());
+    EXPECT_EQ(read(besidePDF()), storedWithOldAnchors()) << "nothing written";
+    EXPECT_EQ(telemetry.analytics->events("Anchor.reanchored").size(), 1u);
+
+    // Anchors made against the current content need no plan; neither does a paper without a recorded hash.
+    AnnotationDocumentFile current = storedWithOldAnchors();
+    for (auto& a : current.annotations)
+        if (a.anchor) a.anchor->sourceContentSha1 = "new";
+    write(besidePDF(), current);
+    planned.clear();
+    load(*document);
+    EXPECT_TRUE(planned.empty());
+    write(besidePDF(), storedWithOldAnchors());
+    contentSha1s["F"] = "";
+    load(*document);
+    EXPECT_TRUE(planned.empty());
+}
+
+TEST_F(AnnotationDocumentAnchorTest, AnchorsBuiltFromTheStructureAreStoredEvenWithAQuoteCutInASurrogatePair) {
+    // One line of text whose 33rd unit before the highlighted word is the second half of an emoji.
+    const std::string text = "\U0001F600" + std::string(31, 'x') + " word " + std::string(40, 'y');
+    DocumentAST ast = structureOf("F", {"B1"});
+    DocumentBlock& block = ast.blocks[0];
+    block.kind = DocumentBlockKind::paragraph;
+    block.text = text;
+    block.quads = {AnnotationPosition{{0, 110}, {400, 100}, 1}};
+    DocumentBlockLine line;
+    line.blockTextOffset = 0;
+    line.utf16Length = std::int64_t(utf16(text).size());
+    block.lineMap = {line};
+    structures["F"] = ast;
+
+    AnnotationDocumentFile stored = file("F", {annotation("h")});
+    // The highlight covers " word " (units 33 to 38; the quote's 32 units of prefix start at unit 1).
+    const double unit = 400.0 / double(line.utf16Length);
+    stored.annotations[0].positions = {AnnotationPosition{{unit * 33.2, 110}, {unit * 38.8, 100}, 1}};
+    write(besidePDF(), stored);
+    auto document = makeDocument("F", paperPDF());
+    load(*document);
+    ASSERT_TRUE(document->annotations()[0].anchor);
+    ASSERT_TRUE(document->annotations()[0].anchor->quote);
+    EXPECT_TRUE(document->annotations()[0].anchor->quote->prefix.starts_with("\uFFFD"))
+        << "the cut half becomes a replacement character";
+    EXPECT_FALSE(document->lastPersistError());
+    EXPECT_EQ(read(besidePDF()).annotations[0].anchor, document->annotations()[0].anchor) << "persisted";
 }
 
 }  // namespace
