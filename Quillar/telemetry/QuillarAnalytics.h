@@ -5,7 +5,9 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "Quillar/annotations/anchors/AnchorResolutionConfidence.h"
 #include "Quillar/telemetry/AnalyticsService.h"
 
 namespace quillar {
@@ -92,6 +94,16 @@ public:
 
     // "0", "1-5", "6-20", "21-100", "100+" (a negative count counts as 0).
     static std::string countBucket(std::int64_t count);
+
+    // ---- structural anchors of annotations
+    // "Anchor.resolution" with "total", "exact", "stale", "unresolved" as count buckets and "exact_pct" (exact × 100
+    // ÷ total, whole) when total is at least 1.
+    static void trackAnchorResolution(std::int64_t total, std::int64_t exact, std::int64_t stale,
+                                      std::int64_t unresolved);
+    // "Anchor.reanchored" with "moved", "unresolved" and, counted over the plan's moves by confidence, "exact",
+    // "fingerprint" and "quote" (in section and in document), all count buckets, when moved + unresolved >= 1.
+    static void trackAnchorsReanchored(std::int64_t moved, std::int64_t unresolved,
+                                       const std::vector<AnchorResolutionConfidence>& confidences);
     // "0", "1-5", "6-10", "11-20", "21+" (a negative count counts as 0).
     static std::string smallCountBucket(std::int64_t count);
     // "<0.5s", "0.5-1s", "1-2s", "2-5s", "5-10s", "10s+" for a time in milliseconds.

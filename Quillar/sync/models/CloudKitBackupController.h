@@ -24,6 +24,19 @@
 #include "Quillar/sync/CloudKitBackupAPI.h"
 #include "Quillar/sync/CloudKitInkPageBackupPayload.h"
 #include "Quillar/sync/RemoteInkPage.h"
+// ---- annotation backups: includes
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "Quillar/annotations/AnnotationDocumentFile.h"
+#include "Quillar/foundation/concurrency/TaskCompletion.h"
+#include "Quillar/sync/CloudKitAnnotationBackupPayload.h"
+#include "Quillar/sync/CloudKitQuotaBlock.h"
+// ---- end of annotation backups: includes
 
 class QQmlEngine;
 class QJSEngine;
@@ -109,6 +122,31 @@ public:
     void downloadNewerInkPages(std::string documentId, std::string fileId,
                                std::map<std::int64_t, TimePoint> localDates,
                                std::function<void(std::vector<RemoteInkPage>)> done);
+    // ---- annotation backups (CloudKitBackupController+Annotations.cpp)
+    // Encodes run through their own executor (a thread each unless replaced, in tests).
+
+    const CloudKitQuotaBlock& quotaBlock() const { return quotaBlock_; }
+    // The encode task started last; every new one waits for it, so encodes run one after another in the order the
+    // papers were written. None before the first.
+    const std::shared_ptr<TaskCompletion>& annotationEncodeTask() const { return annotationEncodeTask_; }
+    void setAnnotationEncodeTask(std::shared_ptr<TaskCompletion> task) { annotationEncodeTask_ = std::move(task); }
+    // The body of an encode task, started at once: once `previous` has finished, encodes the file off the main
+    // thread and reads its PDF's meta record, then on the main thread (while the controller exists) records the
+    // backup as owed again and, unless the quota block holds, a breaker holds the paper or a newer payload waits,
+    // keeps the payload pending under the document id. Gives up silently when the file does not encode. Returns
+    // the new task (finished on the main thread).
+    static std::shared_ptr<TaskCompletion> encodeAnnotationBackup(QPointer<CloudKitBackupController> controller,
+                                                                  std::shared_ptr<TaskCompletion> previous,
+                                                                  AnnotationDocumentFile file, std::string fileId,
+                                                                  std::string documentId, TimePoint updatedAt,
+                                                                  std::int64_t liveAnnotationCount);
+    // The payloads waiting for upload, at most one per backup document id.
+    const std::map<std::string, CloudKitAnnotationBackupPayload>& pendingAnnotationPayloads() const {
+        return pendingPayloads_;
+    }
+    void setAnnotationEncodeExecutor(Executor executor) { encodeExecutor_ = std::move(executor); }
+    void resetAnnotationBackupsForTesting();
+    // ---- end of annotation backups
 
 signals:
     void changed();
@@ -132,6 +170,12 @@ private:
     Payloads pendingInkPayloads_;
     DebounceTasks debounceTasks_;
     Executor worker_;
+    // ---- annotation backups: state
+    CloudKitQuotaBlock quotaBlock_;
+    std::shared_ptr<TaskCompletion> annotationEncodeTask_;
+    std::map<std::string, CloudKitAnnotationBackupPayload> pendingPayloads_;
+    Executor encodeExecutor_;
+    // ---- end of annotation backups: state
 };
 
 }  // namespace quillar
