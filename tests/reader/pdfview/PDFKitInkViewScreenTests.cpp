@@ -12,6 +12,7 @@
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkView.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
+#include "Quillar/reader/softdark/state/SoftDarkPDF.h"
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
 #include "tests/support/QmlTesting.h"
 #include "tests/support/Screenshot.h"
@@ -52,11 +53,21 @@ TEST(PDFKitInkViewScreens, LightAndDarkPanes) {
         EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(t\+2s bounds=900x600 pages=2 page=0 docView=\d+x\d+ )"
                                                           R"(scale=\d+\.\d\d hidden=false window=true)")))
             << lines[0];
-        EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(t\+2s pageViews=\d softDark=false \d+x\d+@-?\d+\[\]( · .*)?)")))
+        EXPECT_TRUE(std::regex_match(lines[1], std::regex(std::string(R"(t\+2s pageViews=\d softDark=)") +
+                                                          (dark ? "true" : "false") +
+                                                          R"( \d+x\d+@-?\d+\[\]( · .*)?)")))
             << lines[1];
+        if (dark) {
+            // Until baked pictures arrive, dark pages are the dark paper.
+            const QPointF inPage = pane->mapToScene(*pane->convertFromPage(Point{300, 700}, 0));
+            const QColor paper = image.pixelColor(inPage.toPoint());
+            EXPECT_NEAR(paper.red(), 31, 2);
+            EXPECT_NEAR(paper.blue(), 31, 2);
+        }
         EXPECT_FALSE(saveScreenshot(*window, dark ? "pdf-kit-ink-view-dark" : "pdf-kit-ink-view-light").empty());
     }
     queue->runPending();
+    SoftDarkPDF::resetForTesting();
     MainQueue::setShared(nullptr);
 }
 
