@@ -8,6 +8,8 @@
 #include <chrono>
 #include <regex>
 
+#include "Platform/desktop/ReduceMotion.h"
+#include "Quillar/foundation/concurrency/Clock.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkView.h"
@@ -99,4 +101,56 @@ TEST(PDFKitInkViewScreens, QmlSetsItsInputsAndHearsItsCallbacks) {
     view->coordinator()->onStickyTap("n-1");
     EXPECT_EQ(object->property("taps").toInt(), 1);
     EXPECT_EQ(view->coordinator()->debugPaneLabel, "left");
+}
+
+TEST(PDFKitInkViewScreens, TwoUpSpreadTurnsWithAPush) {
+    auto clock = std::make_shared<ManualClock>();
+    auto queue = std::make_shared<ManualMainQueue>(clock);
+    MainQueue::setShared(queue);
+    Clock::setShared(clock);
+    platform::ReduceMotion::setOverrideForTesting(false);
+    const std::string paper = PDFPaneTestDocuments::textPages(6);
+    {
+        PDFKitInkView view;
+        view.setData(QByteArray(paper.data(), qsizetype(paper.size())));
+        view.setDocumentIdentity("paper-2up");
+        view.setScrollDirection(PDFScrollDirection::horizontal);
+        view.setHorizontalPagesPerScreen(2);
+        auto window = hostInWindow(view, 1000, 700);
+        const auto settle = [&] {
+            for (int round = 0; round < 100; ++round) {
+                window->grabWindow();
+                queue->runPending();
+                QCoreApplication::processEvents();
+                if (view.pdfView() && view.pdfView()->isRenderingSettled()) break;
+                if (view.pdfView()) view.pdfView()->waitForRenderWork(std::chrono::seconds(20));
+            }
+        };
+        settle();
+        PDFPaneItem* pane = view.pdfView();
+        ASSERT_TRUE(pane);
+        EXPECT_EQ(pane->displayMode(), PDFPaneItem::DisplayMode::TwoUp);
+        EXPECT_EQ(pane->visiblePages(), (QList<int>{0, 1}));
+        EXPECT_FALSE(saveScreenshot(*window, "pdf-kit-ink-view-two-up").empty());
+
+        // A forward turn pushes the next spread in from the right over 0.32 s.
+        ASSERT_TRUE(view.coordinator()->turnPage(PDFPageTurnDirection::forward));
+        EXPECT_EQ(pane->currentPageIndex(), 2);
+        EXPECT_DOUBLE_EQ(pane->pushShift(), pane->width());
+        clock->advance(std::chrono::milliseconds(100));
+        window->grabWindow();
+        EXPECT_GT(pane->pushShift(), 0);
+        EXPECT_LT(pane->pushShift(), pane->width() / 2);  // the curve starts fast
+        EXPECT_FALSE(saveScreenshot(*window, "pdf-kit-ink-view-two-up-push").empty());
+        clock->advance(std::chrono::milliseconds(250));
+        settle();
+        EXPECT_EQ(pane->pushShift(), 0);
+        EXPECT_EQ(pane->visiblePages(), (QList<int>{2, 3}));
+        EXPECT_FALSE(saveScreenshot(*window, "pdf-kit-ink-view-two-up-turned").empty());
+        queue->advance(std::chrono::seconds(1));
+    }
+    queue->runPending();
+    platform::ReduceMotion::setOverrideForTesting(std::nullopt);
+    Clock::setShared(nullptr);
+    MainQueue::setShared(nullptr);
 }
