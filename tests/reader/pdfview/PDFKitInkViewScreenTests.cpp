@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QPointingDevice>
 #include <QQuickWindow>
+#include <qtestsupport_gui.h>
 #include <chrono>
 #include <regex>
 
@@ -21,6 +23,15 @@
 
 using namespace quillar;
 using namespace quillar::test;
+
+namespace {
+
+// Touches delivered through the window system, as a touch screen sends them; committed when it goes.
+struct TouchSequence : QTest::QTouchEventSequence {
+    TouchSequence(QWindow* window, QPointingDevice* device) : QTouchEventSequence(window, device, true) {}
+};
+
+}  // namespace
 
 TEST(PDFKitInkViewScreens, LightAndDarkPanes) {
     auto queue = std::make_shared<ManualMainQueue>();
@@ -152,5 +163,40 @@ TEST(PDFKitInkViewScreens, TwoUpSpreadTurnsWithAPush) {
     queue->runPending();
     platform::ReduceMotion::setOverrideForTesting(std::nullopt);
     Clock::setShared(nullptr);
+    MainQueue::setShared(nullptr);
+}
+
+TEST(PDFKitInkViewScreens, ASwipeTurnsAPagedPane) {
+    auto queue = std::make_shared<ManualMainQueue>();
+    MainQueue::setShared(queue);
+    platform::ReduceMotion::setOverrideForTesting(true);
+    const std::string paper = PDFPaneTestDocuments::textPages(4);
+    {
+        PDFKitInkView view;
+        view.setData(QByteArray(paper.data(), qsizetype(paper.size())));
+        view.setDocumentIdentity("paper-paged");
+        view.setScrollDirection(PDFScrollDirection::paged);
+        view.setHorizontalPagesPerScreen(1);
+        int reported = -1;
+        QObject::connect(&view, &PDFKitInkView::userPageChange, [&](int page) { reported = page; });
+        auto window = hostInWindow(view, 700, 800);
+        window->grabWindow();
+        queue->runPending();
+        PDFPaneItem* pane = view.pdfView();
+        ASSERT_TRUE(pane);
+        ASSERT_TRUE(view.coordinator()->isAtFitScale());
+        // A one-finger swipe to the left, 200 points.
+        static QPointingDevice* finger = QTest::createTouchDevice();
+        TouchSequence(window.get(), finger).press(1, {600, 400}, window.get());
+        for (int i = 1; i <= 8; ++i) TouchSequence(window.get(), finger).move(1, {600 - 25 * i, 400}, window.get());
+        TouchSequence(window.get(), finger).release(1, {400, 400}, window.get());
+        QCoreApplication::processEvents();
+        queue->runPending();
+        EXPECT_EQ(pane->currentPageIndex(), 1);
+        EXPECT_EQ(reported, 1);
+        queue->advance(std::chrono::seconds(1));
+    }
+    queue->runPending();
+    platform::ReduceMotion::setOverrideForTesting(std::nullopt);
     MainQueue::setShared(nullptr);
 }

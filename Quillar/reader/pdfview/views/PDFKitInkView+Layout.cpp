@@ -3,6 +3,7 @@
 #include <QQuickWindow>
 #include <cmath>
 
+#include "Quillar/reader/pdfpane/gestures/PDFGestureDelegate.h"
 #include "Quillar/reader/pdfpane/gestures/PDFPanRecognizer.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
@@ -107,6 +108,19 @@ private:
     std::weak_ptr<Coordinator> coordinator_;
 };
 
+// Until the pane's gestures are arbitrated as a whole, the spread pan runs beside the pane's own scrolling (a finger's
+// swipe over a page at the fit scrolls nothing); a mouse drag stays the text selection's.
+class SpreadPanDelegate final : public PDFGestureDelegate {
+public:
+    explicit SpreadPanDelegate(QPointer<PDFPaneItem> view) : view_(std::move(view)) {}
+    bool shouldRecognizeSimultaneously(PDFGestureRecognizer&, PDFGestureRecognizer& other) override {
+        return view_ && &other == &view_->scrollRecognizer();
+    }
+
+private:
+    QPointer<PDFPaneItem> view_;
+};
+
 }  // namespace
 
 void Coordinator::applyPDFPageLayout(PDFPaneItem& view, PDFPageLayout layout) {
@@ -131,6 +145,8 @@ PDFPageTurns& Coordinator::pageTurns() {
 void Coordinator::installSpreadPan() {
     if (spreadPan || !pdfView) return;
     spreadPan = &pageTurns().installSpreadPan(pdfView->gestureArena());
+    spreadPanDelegate_ = std::make_shared<SpreadPanDelegate>(pdfView);
+    spreadPan->setDelegate(spreadPanDelegate_.get());
 }
 
 void Coordinator::reapplyPageLayout() {

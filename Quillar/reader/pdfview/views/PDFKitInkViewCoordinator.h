@@ -42,6 +42,7 @@
 
 namespace quillar {
 
+class PDFGestureDelegate;
 class PDFPageTurnHost;
 class PDFPageTurns;
 class PDFPaneItem;
@@ -298,6 +299,7 @@ private:
 
     std::shared_ptr<PDFPageTurnHost> pageTurnHost_;
     std::shared_ptr<PDFPageTurns> pageTurns_;
+    std::shared_ptr<PDFGestureDelegate> spreadPanDelegate_;
 };
 
 }  // namespace quillar
