@@ -55,7 +55,7 @@ void PDFPaneItem::placeOverlays() {
         const auto frame = viewport_.layout().pageFrame(page);
         if (!shown.container || !frame) continue;
         const Point origin = viewport_.viewPoint(Point{frame->minX(), frame->minY()});
-        shown.container->setPosition(QPointF(origin.x, origin.y));
+        shown.container->setPosition(QPointF(origin.x + pushShift_, origin.y));
         shown.container->setSize(QSizeF(frame->width(), frame->height()));
         shown.container->setScale(scale);
         if (shown.host) shown.host->setSize(QSizeF(frame->width(), frame->height()));

@@ -170,12 +170,14 @@ void PDFPaneItem::buildScene() {
         const PDFPageDrawRequest request = drawRequest(index, inPage, renderScale);
         PDFPaneScene::Page page;
         page.index = index;
-        const Point origin = viewport_.viewPoint(Point{frame->minX(), frame->minY()});
+        Point origin = viewport_.viewPoint(Point{frame->minX(), frame->minY()});
+        origin.x += pushShift_;
         page.origin = QPointF(origin.x, origin.y);
         page.pixelOrigin = QPointF(std::round(origin.x * ratio) / ratio, std::round(origin.y * ratio) / ratio);
         page.scale = scale;
         page.size = QSizeF(frame->width(), frame->height());
         page.shadow = pageShadowsVisible_;
+        page.paper = pageColor_;
 
         const PDFPageRenderSource::Plan plan = renderSource_->plan(request);
         // The page's picture, stretched, lies under tiles that do not cover all of it yet (once they do it would

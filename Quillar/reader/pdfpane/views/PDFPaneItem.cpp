@@ -279,12 +279,42 @@ void PDFPaneItem::setPageBreakMargins(PDFPageBreakMargins margins) {
     relayOut();
 }
 
+void PDFPaneItem::setPageLayout(DisplayMode mode, DisplayDirection direction, PDFPageBreakMargins margins) {
+    if (mode == displayMode_ && direction == displayDirection_ && margins == margins_) return;
+    displayMode_ = mode;
+    displayDirection_ = direction;
+    margins_ = margins;
+    relayOut();
+}
+
 double PDFPaneItem::pixelScale() const {
     const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     return viewport_.pixelScale(ratio);
 }
 
 void PDFPaneItem::goToPage(int pageIndex) { apply(viewport_.goTo(pageIndex)); }
+
+void PDFPaneItem::pushToPage(int pageIndex, bool fromRight, Duration duration, CubicBezierTiming timing) {
+    goToPage(pageIndex);
+    const double width = size().width();
+    if (!(width > 0) || duration <= Duration::zero()) return;
+    push_ = Push{Clock::shared().now(), duration, fromRight ? width : -width, timing};
+    pushShift_ = push_->distance;
+    requestFrame();
+}
+
+bool PDFPaneItem::advancePush(TimePoint now) {
+    if (!push_) return false;
+    const double t = std::chrono::duration<double>(now - push_->start).count() /
+                     std::chrono::duration<double>(push_->duration).count();
+    if (!(t < 1)) {
+        push_.reset();
+        pushShift_ = 0;
+        return false;
+    }
+    pushShift_ = push_->distance * (1 - push_->timing.progress(std::max(t, 0.0)));
+    return true;
+}
 
 void PDFPaneItem::goTo(const Rect& pageRect, int pageIndex) {
     const auto geometry = pageGeometry(pageIndex);
@@ -374,6 +404,13 @@ void PDFPaneItem::setBackgroundColor(const QColor& color) {
     requestFrame();
 }
 
+void PDFPaneItem::setPageColor(const QColor& color) {
+    if (color == pageColor_) return;
+    pageColor_ = color;
+    emit appearanceChanged();
+    requestFrame();
+}
+
 void PDFPaneItem::setPageShadowsVisible(bool visible) {
     if (visible == pageShadowsVisible_) return;
     pageShadowsVisible_ = visible;
@@ -412,12 +449,13 @@ void PDFPaneItem::updatePolish() {
     const TimePoint now = Clock::shared().now();
     apply(viewport_.advance(now));
     const bool autoScrolling = advanceAutoScroll(now);
+    const bool pushing = advancePush(now);
     if (!viewport_.isZooming() && !viewport_.isZoomBouncing()) renderScaleKey_ = PDFTileKey::scaleKey(pixelScale());
     syncOverlays();
     placeOverlays();
     buildScene();
     update();
-    const bool moving = viewport_.isAnimating() || viewport_.isDecelerating() || autoScrolling;
+    const bool moving = viewport_.isAnimating() || viewport_.isDecelerating() || autoScrolling || pushing;
     if (moving) QMetaObject::invokeMethod(this, [this] { requestFrame(); }, Qt::QueuedConnection);
 }
 

@@ -33,6 +33,7 @@
 #include "Quillar/reader/pdfpane/rendering/PDFPageRenderSource.h"
 #include "Quillar/reader/pdfpane/rendering/PDFRenderScheduler.h"
 #include "Quillar/reader/pdfpane/rendering/PDFTileCache.h"
+#include "Quillar/reader/pdfpane/viewport/CubicBezierTiming.h"
 #include "Quillar/reader/pdfpane/viewport/PDFPaneViewport.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneHighlight.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneScene.h"
@@ -64,6 +65,7 @@ class PDFPaneItem : public QQuickItem {
     Q_PROPERTY(DisplayMode displayMode READ displayMode WRITE setDisplayMode NOTIFY layoutChanged)
     Q_PROPERTY(DisplayDirection displayDirection READ displayDirection WRITE setDisplayDirection NOTIFY layoutChanged)
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor pageColor READ pageColor WRITE setPageColor NOTIFY appearanceChanged)
     Q_PROPERTY(bool pageShadowsVisible READ pageShadowsVisible WRITE setPageShadowsVisible NOTIFY appearanceChanged)
     Q_PROPERTY(bool darkPages READ darkPages WRITE setDarkPages NOTIFY appearanceChanged)
     Q_PROPERTY(bool pageInteractionEnabled READ pageInteractionEnabled WRITE setPageInteractionEnabled NOTIFY
@@ -135,11 +137,21 @@ public:
     void setDisplayDirection(DisplayDirection direction);
     const PDFPageBreakMargins& pageBreakMargins() const { return margins_; }
     void setPageBreakMargins(PDFPageBreakMargins margins);
+    // Mode, direction and margins at once, laid out once (the page on show stays on show).
+    void setPageLayout(DisplayMode mode, DisplayDirection direction, PDFPageBreakMargins margins);
+    // Whether a pinch past the scale limits shows with resistance and settles back (on at the start).
+    bool bouncesZoom() const { return viewport_.bouncesZoom(); }
+    void setBouncesZoom(bool on) { viewport_.setBouncesZoom(on); }
     const PDFPaneViewport& viewport() const { return viewport_; }
     // Device pixels per page point now (the window's pixel ratio times the scale, at least 1).
     double pixelScale() const;
 
     Q_INVOKABLE void goToPage(int pageIndex);
+    // Goes to the page at once and slides the pages in, over `duration` at the timing's pace: from the right (the next
+    // spread coming in) or from the left. The view's offsets and overlays are those of the page throughout.
+    void pushToPage(int pageIndex, bool fromRight, Duration duration, CubicBezierTiming timing);
+    // How far (pane points, along x) the pages are drawn off their place by a push now; 0 without one.
+    double pushShift() const { return pushShift_; }
     // Shows a rectangle (page space: PDF user space, y up) of a page.
     void goTo(const Rect& pageRect, int pageIndex);
     void goTo(const platform::PDFSelection& selection);
@@ -160,6 +172,9 @@ public:
     // Appearance ---------------------------------------------------------------------------------------------------
     QColor backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(const QColor& color);
+    // The paper under each page's picture (white at the start).
+    QColor pageColor() const { return pageColor_; }
+    void setPageColor(const QColor& color);
     bool pageShadowsVisible() const { return pageShadowsVisible_; }
     void setPageShadowsVisible(bool visible);
     // Whether the pages are shown dark (the marks' look follows).
@@ -318,9 +333,20 @@ private:
     DisplayDirection displayDirection_ = DisplayDirection::Vertical;
     PDFPageBreakMargins margins_{4.75, 4, 4.75, 4};
     std::optional<int> reportedPage_;
+    struct Push {
+        TimePoint start;
+        Duration duration;
+        double distance = 0;
+        CubicBezierTiming timing = CubicBezierTiming::linear();
+    };
+    std::optional<Push> push_;
+    double pushShift_ = 0;
+    // Moves the push on to `now`; whether it still runs.
+    bool advancePush(TimePoint now);
 
     // Appearance.
     QColor backgroundColor_ = QColor::fromRgbF(0.96f, 0.94f, 0.90f);
+    QColor pageColor_ = Qt::white;
     bool pageShadowsVisible_ = true;
     bool darkPages_ = false;
 

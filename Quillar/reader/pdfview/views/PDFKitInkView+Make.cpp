@@ -4,12 +4,15 @@
 #include <QColor>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 #include "Platform/pdf/PDFDocument.h"
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/reader/ReaderOpenTrace.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
+#include "Quillar/reader/softdark/document/SoftDarkDocumentDelegate.h"
+#include "Quillar/reader/softdark/document/SoftDarkPDFDocument.h"
 #include "Quillar/reader/softdark/views/SoftDarkAwarePDFView.h"
 
 namespace quillar {
@@ -20,18 +23,28 @@ namespace {
 
 std::string text(const QString& value) { return value.toStdString(); }
 
-// Opens the paper from its bytes in memory: no copy of it is written anywhere. Without bytes, the file is opened.
-std::optional<platform::PDFDocument> makeDocument(const PDFKitInkView::Inputs& inputs, std::string& failure) {
+// Opens the paper from its bytes in memory as a soft-dark document: no copy of it is written anywhere. Without
+// bytes, the file is opened (and adopted by the delegate, which does not own it). The identity names its pages'
+// cached images.
+std::shared_ptr<SoftDarkPDFDocument> makeDocument(const PDFKitInkView::Inputs& inputs, SoftDarkDocumentDelegate& delegate,
+                                                  std::string& failure) {
+    std::shared_ptr<SoftDarkPDFDocument> document;
     try {
-        if (!inputs.data.isEmpty())
-            return platform::PDFDocument::fromBytes(std::string(inputs.data.constData(), inputs.data.size()));
-        if (inputs.fileURL.isLocalFile())
-            return platform::PDFDocument::open(inputs.fileURL.toLocalFile().toStdString());
-        failure = "no data";
+        if (!inputs.data.isEmpty()) {
+            document = SoftDarkPDFDocument::wrapping(
+                platform::PDFDocument::fromBytes(std::string(inputs.data.constData(), inputs.data.size())));
+        } else if (inputs.fileURL.isLocalFile()) {
+            const std::filesystem::path path = inputs.fileURL.toLocalFile().toStdString();
+            delegate.adoptBackingFile(path);
+            document = SoftDarkPDFDocument::wrapping(platform::PDFDocument::open(path));
+        } else {
+            failure = "no data";
+        }
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    return std::nullopt;
+    if (document) document->setCacheIdentity(text(inputs.documentIdentity));
+    return document;
 }
 
 }  // namespace
@@ -49,6 +62,7 @@ PDFPaneItem* PDFKitInkView::makeUIView(Coordinator& c) {
     const PDFPageLayout layout{inputs_.scrollDirection, inputs_.horizontalPagesPerScreen};
     c.applyPDFPageLayout(*view, layout);
     c.installedLayout = layout;
+    c.pdfView = view;  // the spread pan goes into this view's gesture arena
     c.installSpreadPan();
     c.forceLightInterfaceStyle();
     c.setSoftDarkEnabled(dark);
@@ -154,14 +168,21 @@ void PDFKitInkView::installDocument(PDFPaneItem& view, Coordinator& c) {
 
     trace.step("makeDocument begin");
     std::string failure;
-    std::optional<platform::PDFDocument> document = makeDocument(inputs_, failure);
+    if (!c.softDarkDelegate) c.softDarkDelegate = std::make_shared<SoftDarkDocumentDelegate>();
+    std::shared_ptr<SoftDarkPDFDocument> document = makeDocument(inputs_, *c.softDarkDelegate, failure);
     if (!document)
         DiagnosticsLog::appendFailure("pdf-pane", "document not made",
                                       c.debugPaneLabel + " " + identity + ": " + failure);
+    else if (c.softDarkDelegate->backingFileURL())
+        document->setRetainedDelegate(c.softDarkDelegate);
     trace.step("makeDocument ready");
     c.noteDocumentInstalled();
     const int pageCount = document ? int(std::min<std::size_t>(document->pageCount(), INT32_MAX)) : 0;
-    view.setDocument(std::move(document));
+    c.softDarkDocument = document;
+    if (auto* softDarkView = qobject_cast<SoftDarkAwarePDFView*>(&view))
+        softDarkView->setSoftDarkDocument(document);  // with the soft-dark look of the new mark layer
+    else
+        view.setDocument(document ? std::optional<platform::PDFDocument>(document->pdf()) : std::nullopt);
     c.reapplyPageLayout();
     trace.step("document assigned");
 

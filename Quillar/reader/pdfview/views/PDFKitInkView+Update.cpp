@@ -158,6 +158,9 @@ void PDFKitInkView::updateInPlace(PDFPaneItem& view, Coordinator& c, bool lassoT
     c.applyInkInputState();
     if (lassoTurnedOff) c.refreshIdleCanvasDrawings();
 
+    // A turn under way keeps the pages where it took them, until the reader's page moves away from where it began.
+    if (const auto turn = c.pendingTurn(); turn && inputs_.pageIndex != turn->modelPage) c.dropPendingTurn();
+    if (c.pendingTurn()) return;
     if (!view.document() || view.currentPageIndex() != inputs_.pageIndex) c.goToPage(inputs_.pageIndex, true);
 }
 

@@ -6,25 +6,18 @@ namespace quillar {
 
 using Coordinator = PDFKitInkView::Coordinator;
 
-// Page layout and page turns.
-void Coordinator::applyPDFPageLayout(PDFPaneItem& /*view*/, PDFPageLayout /*layout*/) {}
-void Coordinator::installSpreadPan() {}
-void Coordinator::reapplyPageLayout() {}
-void Coordinator::applyLayoutIfChanged(PDFScrollDirection /*direction*/, int /*pagesPerScreen*/, int /*pageIndex*/) {}
-
-// Soft-dark rendering: the switch, the view's appearance, the opening page, the transition cover, the
-// prewarmer and the zoom snapshot overlay.
-void Coordinator::setSoftDarkEnabled(bool /*enabled*/) {}
-void Coordinator::noteSelectionPresence(bool /*present*/) {}
-void Coordinator::noteDocumentInstalled() {}
+// Soft-dark rendering: the opening page, the transition cover, the prewarmer, the refine refresher, the layout
+// probe and the zoom snapshot overlay.
 void Coordinator::forceLightInterfaceStyle() {}
-void Coordinator::applySoftDarkAppearance() {}
 void Coordinator::bakeOpeningPage(int /*pageIndex*/) {}
 void Coordinator::showTransitionCover() {}
 void Coordinator::hideTransitionCover(bool /*animated*/) {}
 void Coordinator::kickSoftDarkPrewarmer(Duration /*delay*/) {}
 void Coordinator::attachZoomOverlay(bool /*active*/) {}
-bool Coordinator::softDarkEnabledHere() const { return false; }
+void Coordinator::makeSoftDarkPrewarmer() {}
+void Coordinator::attachSoftDarkRefineRefresher() {}
+void Coordinator::attachTransitionCoverView() {}
+void Coordinator::observeLayoutChurn() {}
 std::vector<std::string> Coordinator::softDarkPageStates() const { return {}; }
 
 // Page overlays, ink canvases and translation layers.
@@ -43,10 +36,9 @@ void Coordinator::bindInkSink() {}
 void Coordinator::applyCachedInkDrawings() {}
 void Coordinator::applyInkInputState() {}
 
-// Observation of the view and page navigation.
-void Coordinator::observePDFView() {}
-void Coordinator::observeScrollViewSoon() {}
-void Coordinator::goToPage(int /*pageIndex*/, bool /*programmatic*/) {}
+void Coordinator::scheduleInkRenderingRefresh() {}
+void Coordinator::rewindowZoomedInkRenderings() {}
+void Coordinator::refreshTranslationLayersIfNearVisibleChanged() {}
 
 // Taps, gestures and their switches.
 void Coordinator::installPageTap() {}
@@ -54,6 +46,7 @@ void Coordinator::installPageGestures() {}
 void Coordinator::applyGestureSwitches() {}
 
 // Citation underlines and hover cards.
+void Coordinator::refreshCitationOverlay() {}
 void Coordinator::dropCitationStructure(const std::string& /*identity*/) {}
 void Coordinator::attachCitationHover(const std::shared_ptr<PDFPaneCitationHover>& /*hover*/) {}
 
@@ -61,6 +54,7 @@ void Coordinator::attachCitationHover(const std::shared_ptr<PDFPaneCitationHover
 void Coordinator::scheduleAnnotationRender(const std::string& /*identity*/, Duration /*delay*/) {}
 void Coordinator::requestAnnotationRender() {}
 void Coordinator::reconcileExternalDeletes() {}
+void Coordinator::checkExternalDeletionsThrottled() {}
 
 // Text capture, research themes and the translation menu.
 void Coordinator::captureSelectionAsAnnotation() {}
@@ -77,6 +71,7 @@ void Coordinator::clearInkSearchHighlight() {}
 void Coordinator::clearOCRSearchHits() {}
 
 // Sticky notes, free text and area highlights.
+void Coordinator::syncStickyOverlays() {}
 void Coordinator::removeStickyOverlays() {}
 void Coordinator::removeFreeTextOverlays() {}
 void Coordinator::clearRectHighlightSelection() {}

@@ -37,10 +37,18 @@
 #include "Quillar/reader/pdfview/TextCaptureOutcome.h"
 #include "Quillar/reader/pdfview/ThemeSendSurface.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkView.h"
+#include "Quillar/reader/softdark/layout/PDFPageTurnDirection.h"
+#include "Quillar/reader/softdark/layout/PendingPageTurn.h"
 
 namespace quillar {
 
+class PDFGestureDelegate;
+class PDFPageTurnHost;
+class PDFPageTurns;
 class PDFPaneItem;
+class PDFPanRecognizer;
+class SoftDarkDocumentDelegate;
+class SoftDarkPDFDocument;
 
 class PDFKitInkView::Coordinator : public std::enable_shared_from_this<Coordinator>, public PDFPageOverlayProvider {
 public:
@@ -127,6 +135,11 @@ public:
     std::shared_ptr<ScheduledWork> zoomPrebakeWork;
     std::shared_ptr<ScheduledWork> translationScaleWork;
     std::shared_ptr<ScheduledWork> inkRenderScaleWork;
+    PDFPanRecognizer* spreadPan = nullptr;  // in the view's gesture arena
+
+    // ---- the soft-dark document on show and the owner of its backing file, if it has one
+    std::shared_ptr<SoftDarkPDFDocument> softDarkDocument;
+    std::shared_ptr<SoftDarkDocumentDelegate> softDarkDelegate;
 
     // ---- what the updates compare with (ink drawings and translation layers last put on the pages)
     std::uint64_t lastInkRevision = 0;
@@ -167,26 +180,68 @@ public:
     void logInstallSnapshot();
     std::vector<std::string> installSnapshotLines() const;
 
-    // ---- features not built yet (empty bodies in PDFKitInkViewCoordinator+Stubs.cpp)
-    // Page layout and page turns.
+    // ---- page layout and page turns (PDFKitInkView+Layout.cpp)
+    // The layout's display mode, direction, margins, scale limit and autoScales on the view.
     virtual void applyPDFPageLayout(PDFPaneItem& view, PDFPageLayout layout);
+    // The spread pan (a one-touch pan in the view's gesture arena), once per coordinator.
     virtual void installSpreadPan();
+    // The installed layout again after a document install; on the next turn the smallest scale is kept at the fit.
     virtual void reapplyPageLayout();
+    // On a change of the layout: clears the selection, applies it and goes to the page as a programmatic move.
     virtual void applyLayoutIfChanged(PDFScrollDirection direction, int pagesPerScreen, int pageIndex);
-    // Soft-dark rendering: the switch, the view's appearance, the opening page, the transition cover, the
-    // prewarmer and the zoom snapshot overlay.
+    // The pages are not zoomed in beyond the fit (never in the vertical layout).
+    virtual bool isAtFitScale() const;
+    // A page tap at x in the view: whether the edge zones took it (paged layout only).
+    virtual bool handleEdgeTap(double x);
+    // Turns to the neighbouring spread; whether a turn started.
+    virtual bool turnPage(PDFPageTurnDirection turn);
+    // The turn under way (until 0.5 s after it began or the reader moves away from its page).
+    std::optional<PendingPageTurn> pendingTurn() const;
+    void dropPendingTurn();
+    PDFPageTurns& pageTurns();
+
+    // ---- soft-dark state of the view (PDFKitInkView+SoftDark.cpp)
     virtual void setSoftDarkEnabled(bool enabled);
     virtual void noteSelectionPresence(bool present);
     virtual void noteDocumentInstalled();
-    virtual void forceLightInterfaceStyle();
+    // The view's paper and its marks' look follow the switch as seen on this thread.
     virtual void applySoftDarkAppearance();
+    // Whether pages are drawn dark on this thread now.
+    virtual bool softDarkEnabledHere() const;
+
+    // ---- observation of the view and page navigation (PDFKitInkView+Observation.cpp)
+    virtual void observePDFView();
+    virtual void observeScrollViewSoon();
+    void observeScrollView();
+    // Shows a page (clamped into the document); a programmatic move is not reported as the user's for 0.2 s.
+    virtual void goToPage(int pageIndex, bool programmatic);
+    virtual void refreshVisiblePageOverlays();
+    void reportUserPageChange(int pageIndex);
+    // Tells the reader of scrolling, at most once per scrollActivityThrottle.interval; calls in between are dropped.
+    void noteScrollActivity();
+    void scheduleZoomRebake();
+    void scheduleTranslationRescale();
+    // The handlers of the view's signals.
+    void selectionDidChange();
+    void pageDidChange();
+    void visiblePagesDidChange();
+    void scaleDidChange();
+    void scrollDidMove();
+
+    // ---- features not built yet (empty bodies in PDFKitInkViewCoordinator+Stubs.cpp)
+    // Soft-dark rendering: the opening page, the transition cover, the prewarmer, the refine refresher, the layout
+    // probe and the zoom snapshot overlay.
+    virtual void forceLightInterfaceStyle();
     virtual void bakeOpeningPage(int pageIndex);
     virtual void showTransitionCover();
     virtual void hideTransitionCover(bool animated);
     virtual void kickSoftDarkPrewarmer(Duration delay);
     virtual void attachZoomOverlay(bool active);
-    // Whether pages are drawn dark on this thread now, and "p<index>=bake|proxy|none" of the visible dark pages.
-    virtual bool softDarkEnabledHere() const;
+    virtual void makeSoftDarkPrewarmer();
+    virtual void attachSoftDarkRefineRefresher();
+    virtual void attachTransitionCoverView();
+    virtual void observeLayoutChurn();
+    // "p<index>=bake|proxy|none" of the visible dark pages.
     virtual std::vector<std::string> softDarkPageStates() const;
     // Page overlays, ink canvases and translation layers.
     virtual void forgetPageOverlays();
@@ -202,21 +257,25 @@ public:
     virtual void bindInkSink();
     virtual void applyCachedInkDrawings();
     virtual void applyInkInputState();
-    // Observation of the view and page navigation.
-    virtual void observePDFView();
-    virtual void observeScrollViewSoon();
-    virtual void goToPage(int pageIndex, bool programmatic);
+    // Ink renderings of zoomed pages: stale ones dropped and a refresh in 0.25 s after a zoom; re-windowed on scroll.
+    virtual void scheduleInkRenderingRefresh();
+    virtual void rewindowZoomedInkRenderings();
+    // Translation layers of the pages, redrawn when the pages near the visible ones changed.
+    virtual void refreshTranslationLayersIfNearVisibleChanged();
     // Taps, gestures and their switches.
     virtual void installPageTap();
     virtual void installPageGestures();
     virtual void applyGestureSwitches();
-    // Citation underlines and hover cards.
+    // Citation underlines and hover cards; the citation overlay and the OCR hit views placed again.
+    virtual void refreshCitationOverlay();
     virtual void dropCitationStructure(const std::string& identity);
     virtual void attachCitationHover(const std::shared_ptr<PDFPaneCitationHover>& hover);
     // Text annotations on the pages.
     virtual void scheduleAnnotationRender(const std::string& identity, Duration delay);
     virtual void requestAnnotationRender();
     virtual void reconcileExternalDeletes();
+    // The throttled check for annotations deleted outside the app.
+    virtual void checkExternalDeletionsThrottled();
     // Text capture, research themes and the translation menu.
     virtual void captureSelectionAsAnnotation();
     virtual void sendSelectionToTheme(ThemeSendSurface surface);
@@ -229,13 +288,18 @@ public:
     virtual void focusSearchHit(const platform::PDFTextMatch& hit, const std::string& query);
     virtual void clearInkSearchHighlight();
     virtual void clearOCRSearchHits();
-    // Sticky notes, free text and area highlights.
+    // Sticky notes, free text and area highlights; syncStickyOverlays puts them back in place over the pages.
+    virtual void syncStickyOverlays();
     virtual void removeStickyOverlays();
     virtual void removeFreeTextOverlays();
     virtual void clearRectHighlightSelection();
 
 private:
     std::function<void()> guarded(Block block);
+
+    std::shared_ptr<PDFPageTurnHost> pageTurnHost_;
+    std::shared_ptr<PDFPageTurns> pageTurns_;
+    std::shared_ptr<PDFGestureDelegate> spreadPanDelegate_;
 };
 
 }  // namespace quillar

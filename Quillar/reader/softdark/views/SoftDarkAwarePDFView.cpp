@@ -5,6 +5,7 @@
 
 #include "Quillar/citations/CitationCopier.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
+#include "Quillar/reader/softdark/views/SoftDarkPaneViewTree.h"
 #include "Quillar/reading/ContainsNonWhitespace.h"
 
 namespace quillar {

@@ -17,10 +17,14 @@
 #include "Quillar/citations/QuotedPassage.h"
 #include "Quillar/reader/pdfpane/menu/PDFPaneMenu.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
+#include "Quillar/reader/softdark/state/SoftDarkPaneSurface.h"
 
 namespace quillar {
 
-class SoftDarkAwarePDFView : public quillar::PDFPaneItem {
+class SoftDarkPDFDocument;
+class SoftDarkPaneViewTree;
+
+class SoftDarkAwarePDFView : public quillar::PDFPaneItem, public SoftDarkPaneSurface {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool selectionMenuOpen READ selectionMenuOpen NOTIFY selectionMenuChanged)
@@ -90,6 +94,19 @@ public:
     // Keeps the view's minimum scale at its fit scale and its scale at least there.
     static void pinMinimumScaleToFit(PDFPaneItem& view);
 
+    // Soft-dark ------------------------------------------------------------------------------------------------------
+    // Installs a soft-dark document (none shows nothing): its pages are shown, its marks take the soft-dark look, and
+    // pages are drawn dark while soft-dark is on here (SoftDarkPageRenderSource).
+    void setSoftDarkDocument(std::shared_ptr<SoftDarkPDFDocument> document);
+    // The soft-dark document on show; none once another document was installed by other means.
+    std::shared_ptr<SoftDarkPDFDocument> softDarkDocument() const;
+    double pixelScale() const override { return PDFPaneItem::pixelScale(); }
+    bool hasDocument() const override { return document().has_value(); }
+    std::vector<std::shared_ptr<SoftDarkPDFPage>> visibleSoftDarkPages() const override;
+    SoftDarkViewNode& viewTree() override;
+    platform::RGBAColor pageBackgroundColor() const override;
+    void setPageBackgroundColor(platform::RGBAColor color) override;
+
     // Selection -------------------------------------------------------------------------------------------------------
     void setCurrentSelection(std::optional<platform::PDFSelection> selection) override;
     // The selection has text that keeps a character once white space and line breaks are trimmed.
@@ -144,6 +161,11 @@ private:
     void keepFitScale(QSizeF previousSize, double previousFit, double scaleBefore);
     void ensureMenuPresenter();
     bool selectionContains(QPointF viewPoint) const;
+
+    std::shared_ptr<SoftDarkPDFDocument> softDarkDocument_;
+    std::uint64_t softDarkGeneration_ = 0;  // the install that showed it
+    std::unique_ptr<SoftDarkPaneViewTree> viewTree_;
+    bool softDarkSourceInstalled_ = false;
 
     QSizeF lastLayoutSize_;
     double lastFitScale_ = 0;
