@@ -33,6 +33,9 @@ Item {
     readonly property string motionKey: root.order.join(",") + "|" + root.controller.liftedSection + "|"
                                         + (root.controller.lifting ? root.controller.liftTarget : "")
     property bool animating: false
+    property bool ready: false
+    // The content widths of the movable sections, by raw value, as their cells report them.
+    property var contentWidths: ({})
     readonly property bool dark: AppAppearanceStore.dark
 
     function syncController() {
@@ -40,18 +43,21 @@ Item {
     }
 
     function widthOf(section) {
-        const cell = cells.itemAt(["sidebar", "main", "column"].indexOf(section))
-        return cell ? cell.cellWidth : 0
+        return section === "main" ? root.mainWidth : (root.contentWidths[section] || 0)
+    }
+
+    function noteContentWidth(section, width) {
+        if (root.contentWidths[section] === width) return
+        const widths = Object.assign({}, root.contentWidths)
+        widths[section] = width
+        root.contentWidths = widths
     }
 
     // What the main section gets: the row less the shown movable sections.
     readonly property real mainWidth: {
         let taken = 0
-        for (const section of root.physical) {
-            if (section === "main") continue
-            const cell = cells.itemAt(["sidebar", "main", "column"].indexOf(section))
-            if (cell) taken += cell.contentWidth
-        }
+        for (const section of root.physical)
+            if (section !== "main") taken += root.contentWidths[section] || 0
         return Math.max(0, root.width - taken)
     }
 
@@ -64,7 +70,7 @@ Item {
     onMoveHandlerChanged: root.controller.setMoveHandler(root.moveHandler)
     onWidthChanged: root.controller.setRowWidthFromView(root.width)
     onMotionKeyChanged: {
-        if (root.reduceMotion) return
+        if (root.reduceMotion || !root.ready) return
         root.animating = true
         settle.restart()
     }
@@ -72,6 +78,7 @@ Item {
         root.syncController()
         root.controller.setMoveHandler(root.moveHandler)
         root.controller.setRowWidthFromView(root.width)
+        root.ready = true
     }
     Component.onDestruction: root.controller.clearWindowFrames()
 
@@ -102,13 +109,13 @@ Item {
                 readonly property bool shown: cell.screenIndex >= 0
                 readonly property bool lifted: root.controller.lifting && root.controller.liftedSection === cell.section
                 readonly property real contentWidth: content.item ? content.item.implicitWidth : 0
-                readonly property real cellWidth: cell.section === "main" ? root.mainWidth : cell.contentWidth
+                readonly property real cellWidth: root.widthOf(cell.section)
                 readonly property real layoutX: {
                     let x = 0
                     for (let i = 0; i < cell.screenIndex; ++i) x += root.widthOf(root.physical[i])
                     return x
                 }
-                readonly property real offset: cell.lifted ? root.controller.liftOffset
+                property real offset: cell.lifted ? root.controller.liftOffset
                                                            : (root.controller.shifts[cell.section] || 0)
                 property real appearing: 0
                 property bool ready: false
@@ -153,15 +160,17 @@ Item {
                         return
                     }
                     cell.reportFrames()
-                    if (root.reduceMotion || !cell.ready) return
+                    if (root.reduceMotion || !cell.ready || !root.ready) return
                     // A section comes in from the edge on its side of the main section.
                     cell.appearing = cell.screenIndex >= cell.mainIndex ? root.width - cell.layoutX : -cell.layoutX - cell.cellWidth
                     slideIn.restart()
                 }
+                onContentWidthChanged: if (cell.section !== "main") root.noteContentWidth(cell.section, cell.contentWidth)
                 onLayoutXChanged: cell.reportFrames()
                 onCellWidthChanged: cell.reportFrames()
                 onHeightChanged: cell.reportFrames()
                 Component.onCompleted: {
+                    if (cell.section !== "main") root.noteContentWidth(cell.section, cell.contentWidth)
                     cell.ready = true
                     cell.reportFrames()
                 }
@@ -206,12 +215,8 @@ Item {
                     sourceComponent: cell.section === "sidebar" ? root.sidebar
                                      : cell.section === "main" ? root.main : root.column
                     active: cell.shown
-                }
-                Binding {
-                    target: content.item
-                    property: "sectionGrab"
-                    value: cell.section === "main" ? null : grab
-                    when: content.item !== null && content.item.sectionGrab !== undefined
+                    // The grab object stays the cell's for its life; its fields follow the lift and the order.
+                    onLoaded: if (cell.section !== "main" && "sectionGrab" in content.item) content.item.sectionGrab = grab
                 }
             }
         }

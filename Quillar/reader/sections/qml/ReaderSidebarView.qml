@@ -27,6 +27,7 @@ Rectangle {
 
     readonly property bool closable: typeof root.closeAction === "function"
     readonly property bool dark: AppAppearanceStore.dark
+    readonly property color primary: root.dark ? "#f2f2f7" : "#1c1c1e"
     readonly property color secondary: root.dark ? "#98989f" : "#6c6c70"
 
     signal tabChosen(string tab)
@@ -50,7 +51,7 @@ Rectangle {
             ReaderSectionGrabArea {
                 anchors.fill: parent
                 grab: root.sectionGrab
-                headerControls: root.closable ? [picker, closeButton] : [picker]
+                headerControls: closeLoader.item ? [picker, closeLoader.item] : [picker]
             }
 
             ColumnLayout {
@@ -84,31 +85,34 @@ Rectangle {
                         width: 12
                         height: 12
 
-                        AbstractButton {
-                            id: closeButton
-                            objectName: "sidebar.close"
+                        Loader {
+                            id: closeLoader
+                            active: root.closable
                             x: -14
                             y: -6
-                            width: glyphSlot.width + 26
-                            height: glyphSlot.height + 12
-                            visible: root.closable
-                            focusPolicy: Qt.TabFocus
-                            Accessible.name: QuillarText.localized("common.close")
-                            onClicked: if (root.closable) root.closeAction()
+                            sourceComponent: AbstractButton {
+                                id: closeButton
+                                objectName: "sidebar.close"
+                                width: glyphSlot.width + 26
+                                height: glyphSlot.height + 12
+                                focusPolicy: Qt.TabFocus
+                                Accessible.name: QuillarText.localized("common.close")
+                                onClicked: if (root.closable) root.closeAction()
 
-                            contentItem: Item {
-                                IconImage {
-                                    x: 14
-                                    y: 6
-                                    width: glyphSlot.width
-                                    height: glyphSlot.height
-                                    sourceSize.width: glyphSlot.width
-                                    sourceSize.height: glyphSlot.height
-                                    name: SymbolIcons.name("xmark")
-                                    color: closeButton.down ? Qt.darker(root.secondary, 1.3) : root.secondary
+                                contentItem: Item {
+                                    IconImage {
+                                        x: 14
+                                        y: 6
+                                        width: glyphSlot.width
+                                        height: glyphSlot.height
+                                        sourceSize.width: glyphSlot.width
+                                        sourceSize.height: glyphSlot.height
+                                        name: SymbolIcons.name("xmark")
+                                        color: closeButton.down ? Qt.darker(root.secondary, 1.3) : root.secondary
+                                    }
                                 }
+                                background: null
                             }
-                            background: null
                         }
                     }
                 }
@@ -123,6 +127,13 @@ Rectangle {
                     Layout.bottomMargin: 10
                     Accessible.name: QuillarText.localized("reader.sidebar.toggle")
                     currentIndex: ReaderSidebarTabs.indexOf(root.tab)
+                    spacing: 0
+                    // A segmented control: a sunken track with the chosen segment raised.
+                    background: Rectangle {
+                        implicitHeight: 28
+                        radius: 7
+                        color: root.dark ? "#2c2c2e" : "#e3e3e8"
+                    }
 
                     Repeater {
                         model: ReaderSidebarTabs.rawValues
@@ -135,6 +146,29 @@ Rectangle {
                             objectName: "sidebar.tab." + segment.modelData
                             text: ReaderSidebarTabs.title(segment.modelData)
                             font.pixelSize: 12
+                            font.weight: segment.checked ? Font.DemiBold : Font.Normal
+                            topPadding: 5
+                            bottomPadding: 5
+                            leftPadding: 4
+                            rightPadding: 4
+                            Accessible.role: Accessible.PageTab
+                            contentItem: Label {
+                                text: segment.text
+                                font: segment.font
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
+                                elide: Text.ElideRight
+                                color: segment.checked ? root.primary : root.secondary
+                            }
+                            background: Rectangle {
+                                anchors.fill: parent
+                                anchors.margins: 2
+                                radius: 6
+                                visible: segment.checked
+                                color: root.dark ? "#636366" : "#ffffff"
+                                border.width: root.dark ? 0 : 1
+                                border.color: "#d1d1d6"
+                            }
                             onClicked: {
                                 // The owner decides; the picker shows its choice again until `tab` changes.
                                 picker.currentIndex = Qt.binding(() => ReaderSidebarTabs.indexOf(root.tab))
