@@ -3,6 +3,8 @@ import QtQuick.Controls
 import Quillar.Reader
 import Quillar.Settings
 
+// qmllint disable unqualified
+
 // A reader-like window for the sections tests: the sidebar frame with a resizer on the side facing main, a plain
 // main section and a side column with a grab header and its own resizer, laid out by the sections row. Moves are
 // recorded and adopted, as the reader screen does with its order store.

@@ -3,6 +3,8 @@ import QtQuick.Controls
 import Quillar.Reader
 import Quillar.Settings
 
+// qmllint disable unqualified
+
 // The sidebar frame on its own, as the reader shows it beside a paper: close button, picker and the outline tab.
 Rectangle {
     id: host
@@ -40,10 +42,11 @@ Rectangle {
                         "5 Discussion", "References"]
                 spacing: 2
                 delegate: ItemDelegate {
+                    id: heading
                     required property string modelData
                     width: ListView.view.width
                     contentItem: Label {
-                        text: parent.modelData
+                        text: heading.modelData
                         textFormat: Text.PlainText
                         color: host.dark ? "#f2f2f7" : "#1c1c1e"
                     }

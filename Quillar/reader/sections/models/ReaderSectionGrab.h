@@ -14,7 +14,7 @@ namespace quillar {
 class ReaderSectionGrab : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ReaderSectionsController* controller READ controller WRITE setController NOTIFY changed)
+    Q_PROPERTY(quillar::ReaderSectionsController* controller READ controller WRITE setController NOTIFY changed)
     Q_PROPERTY(QString section READ section WRITE setSection NOTIFY changed)
     Q_PROPERTY(bool lifted READ isLifted WRITE setLifted NOTIFY changed)
     Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY changed)

@@ -2,6 +2,10 @@ import QtQuick
 import Quillar.Reader
 import Quillar.Settings
 
+// The row's own ids are read inside its delegates; qmllint 6.4 does not follow ids across a component boundary,
+// though the engine does.
+// qmllint disable unqualified
+
 // The reader's sections side by side: the sidebar, the main section (which fills what the others leave) and the
 // side column, in `order` filtered to `showing` (main always shows), reversed in a right-to-left layout. The row
 // itself is laid out left to right whatever the layout direction; each cell gives its content the row's own
@@ -108,7 +112,8 @@ Item {
                 readonly property int mainIndex: root.physical.indexOf("main")
                 readonly property bool shown: cell.screenIndex >= 0
                 readonly property bool lifted: root.controller.lifting && root.controller.liftedSection === cell.section
-                readonly property real contentWidth: content.item ? content.item.implicitWidth : 0
+                readonly property var loaded: content.item
+                readonly property real contentWidth: cell.loaded ? cell.loaded.implicitWidth : 0
                 readonly property real cellWidth: root.widthOf(cell.section)
                 readonly property real layoutX: {
                     let x = 0
@@ -146,9 +151,10 @@ Item {
                     enabled: root.animating && !cell.lifted
                     NumberAnimation { duration: ReaderSpringMotion.duration; easing: ReaderSpringMotion.easing }
                 }
-                NumberAnimation on appearing {
+                NumberAnimation {
                     id: slideIn
-                    running: false
+                    target: cell
+                    property: "appearing"
                     to: 0
                     duration: ReaderSpringMotion.duration
                     easing: ReaderSpringMotion.easing
@@ -216,7 +222,7 @@ Item {
                                      : cell.section === "main" ? root.main : root.column
                     active: cell.shown
                     // The grab object stays the cell's for its life; its fields follow the lift and the order.
-                    onLoaded: if (cell.section !== "main" && "sectionGrab" in content.item) content.item.sectionGrab = grab
+                    onLoaded: if (cell.section !== "main" && "sectionGrab" in cell.loaded) cell.loaded.sectionGrab = grab
                 }
             }
         }

@@ -6,6 +6,10 @@ import Quillar.Foundation
 import Quillar.Reader
 import Quillar.Settings
 
+// The view's own ids are read inside its components and delegates; qmllint 6.4 does not follow ids across a
+// component boundary, though the engine does.
+// qmllint disable unqualified
+
 // The reader sidebar's frame: a header that is the sidebar section's grab area (the handle pill, an optional close
 // button and the tab picker), a divider, and the selected tab's content. The view keeps no state: `tab` shows the
 // selected tab, a choice in the picker is reported through `tabChosen` for the owner to adopt, and only the
