@@ -35,6 +35,9 @@ public:
         static constexpr const char* readerSidebarTab = "lexomir.readerSidebarTab";
         static constexpr const char* readerSidebarVisible = "lexomir.readerSidebarVisible";
         static constexpr const char* readingModeSplitPDF = "lexomir.readingModeSplitPDF";
+        static constexpr const char* readerSectionOrder = "lexomir.reader.sectionOrder";
+        static constexpr const char* readerSidebarWidth = "lexomir.reader.sidebarWidth";
+        static constexpr const char* readerTrailingColumnWidth = "lexomir.reader.trailingColumnWidth";
         static constexpr const char* defaultReaderLayout = "lexomir.defaultReaderLayout";
         static constexpr const char* darkenPDFPages = "lexomir.darkenPDFPages";
         static constexpr const char* shelfCardActivation = "lexomir.shelfCardActivation";
@@ -83,6 +86,17 @@ public:
     static void setReaderSidebarVisible(bool visible);
     static void setReadingModeSplitPDF(bool split);
     static DefaultReaderLayoutMode defaultReaderLayout();
+    // The sections' order as stored (raw values joined by commas); none when absent or not a text.
+    static std::optional<std::string> readerSectionOrder();
+    static void setReaderSectionOrder(const std::string& encoded);
+    // The side columns' widths as stored: any number (booleans excepted), none for anything else; whether a width
+    // is usable is the column width store's rule.
+    static std::optional<double> readerSidebarWidth();
+    static void setReaderSidebarWidth(double width);
+    static void removeReaderSidebarWidth();
+    static std::optional<double> readerTrailingColumnWidth();
+    static void setReaderTrailingColumnWidth(double width);
+    static void removeReaderTrailingColumnWidth();
     static void setDefaultReaderLayout(DefaultReaderLayoutMode mode);
     // Pages drawn darkened in the soft-dark rendering; off unless stored.
     static bool darkenPDFPages();
