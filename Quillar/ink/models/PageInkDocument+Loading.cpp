@@ -163,7 +163,10 @@ void PageInkDocument::schedulePlacementRefresh() {
     placementRefreshTask_ = task;
     MainQueue::shared().post([self = QPointer<PageInkDocument>(this), task] {
         if (!self || task->isCancelled()) return;
-        if (const auto& body = placementRefreshBody()) body(*self, task);
+        if (const auto& body = placementRefreshBody())
+            body(*self, task);
+        else
+            placementRefreshTaskBody(*self, task);
     });
 }
 

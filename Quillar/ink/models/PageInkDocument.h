@@ -36,6 +36,10 @@
 //   PageInkDocument+Undo.cpp     undo and redo, and the filter of strokes the user undid
 //   PageInkDocument+History.cpp  applying stored drawings, propagating stroke removals, clearing a page
 //   PageInkDocument+BucketWrite.cpp  writing one reading-ink bucket
+//   PageInkDocument+ReadingPlacement.cpp  the placement table: snapshots, refresh, install, the reading column
+//   PageInkDocument+RowStrokes.cpp   the strokes drawn on a reading row, native buckets, reading spaces
+//   PageInkDocument+StaleTables.cpp  stale structure tables, the structure replay, shipped blocks, written bases
+//   PageInkDocument+PageExchange.cpp backup pages, restored pages, previous generations, sidecar attributes
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -66,7 +70,13 @@
 #include "Quillar/ink/document/StrokeFingerprint.h"
 #include "Quillar/ink/models/InkHistoryLog.h"
 #include "Quillar/ink/placement/InkPlacementResolver.h"
+#include "Quillar/ink/reading/ReadingInkBasisCapture.h"
 #include "Quillar/ink/reading/ReadingInkColumn.h"
+#include "Quillar/ink/reading/ReadingInkDrawnStroke.h"
+#include "Quillar/ink/reading/ReadingInkPlacementBuilder.h"
+#include "Quillar/reading/index/ReadingBlock.h"
+#include "Quillar/structure/legacy/StaleStructureStore.h"
+#include "Quillar/sync/RemoteInkPage.h"
 #include "Quillar/ink/storage/InkHistoryAction.h"
 #include "Quillar/ink/storage/InkStore.h"
 #include "Quillar/reading/index/ReadingModeIndex.h"
@@ -354,6 +364,137 @@ public:
     void writeReadingBucket(BucketWrite write, Completion done = {});
     // The bucket's stroke ids and the stroke tombstones as the sidecar has them. Cache lock held.
     static void refreshStrokeCaches(Locked& s, Page bucket, const InkSidecar& sidecar);
+
+    // ==== reading-ink placement refresh (PageInkDocument+ReadingPlacement.cpp) ====
+
+    using BucketSnapshot = ReadingInkPlacementBuilder::BucketSnapshot;
+    struct Snapshots {
+        std::map<Page, BucketSnapshot> snapshots;
+        std::set<std::string> tombstones;
+    };
+    // Every bucket whose drawing has strokes, with its space, identity, basis (fitted to the opened content),
+    // stroke ids and content version, and the stroke tombstones; one hold of the cache lock.
+    Snapshots bucketSnapshots() const;
+    // Gives buckets of a stale structure their old PDF lines and, with a known reading column, the figure row their
+    // card ink was written in.
+    Snapshots enrichStaleSnapshots(Snapshots snapshots) const;
+    using TableCompletion = std::function<void(std::shared_ptr<const ReadingInkPlacementTable>)>;
+    // Builds a new placement table on the worker and installs it when the document still shows `fileId` and no
+    // later refresh began; `done` gets the installed table, or null when none was installed.
+    void refreshPlacementTable(std::shared_ptr<const InkPlacementResolver::Document> document,
+                               ReadingModeIndex::DocumentSignature rows, std::string fileId,
+                               std::vector<std::string> texts, TableCompletion done = {});
+    // Replaces the table; answers whether placements, epochs or rows key changed. Cache lock held.
+    static bool installPlacementTable(Locked& s, std::shared_ptr<const ReadingInkPlacementTable> table);
+    // Reading variant with placement on: refreshes against the stored placement document of this paper.
+    void refreshPlacementFromStoredDocument(TableCompletion done = {});
+    // The body of the scheduled refresh: waits 250 ms on the main queue, then refreshes from the stored document
+    // unless the task was cancelled or the document is gone.
+    static void placementRefreshTaskBody(PageInkDocument& document, const std::shared_ptr<ScheduledWork>& task);
+    // The reading surface reports its column; a changed column refreshes the table when card ink needs figure rows.
+    void setReadingColumn(const std::map<Page, Rect>& pageBoxes, double width, double scale);
+    // Some basis is first-hand, has a four-number region and is not an equation. Cache lock held.
+    static bool hasFigureRowBases(const Locked& s);
+    // The resolver over `entries`: a key without an entry looks up as empty. Any thread.
+    static std::map<InkPlacementResolver::Key, InkPlacementResolver::Placement> runResolver(
+        const InkPlacementResolver::Document& document, const std::vector<InkPlacementResolver::Bucket>& buckets,
+        const std::map<std::string, std::vector<std::int64_t>>& entries);
+
+    static constexpr Duration placementRefreshDelay = std::chrono::milliseconds(250);
+
+    // ==== strokes drawn on a reading row (PageInkDocument+RowStrokes.cpp) ====
+
+    // What reading mode draws on a row: strokes the placement table moved there, then the strokes of the row's own
+    // buckets the table does not already account for. Takes the cache lock for the whole run. Any thread.
+    std::vector<ReadingInkDrawnStroke> drawnStrokes(
+        const std::string& rowId, const std::optional<std::string>& rowText,
+        const std::optional<InkPlacementResolver::CardRegion>& card = std::nullopt) const;
+    // Whether a bucket may be drawn in the row it was written on. Cache lock held.
+    static bool drawsBucketNatively(const Locked& s, Page bucket, const std::optional<std::string>& rowText,
+                                    const std::optional<InkPlacementResolver::CardRegion>& card);
+    // The bucket's space: the memo's, else the cached one, else textFixed for offset-space strokes; written into the
+    // memo. Cache lock held.
+    static std::optional<ReadingInkSpace> memoizedReadingSpace(
+        const Locked& s, Page bucket, const Drawing& drawing,
+        std::map<Page, std::optional<ReadingInkSpace>>& memo);
+    // fnv1a64 of the stroke's neutral content key; none when the stroke has no key.
+    static std::optional<std::uint64_t> strokeContentHash(const platform::ink::Stroke& stroke);
+
+    // ==== stale structure tables and written bases (PageInkDocument+StaleTables.cpp) ====
+
+    // What a structure replay attempt gives: the kept tables afterwards and the log line of the attempt.
+    struct ReplayLoad {
+        std::vector<StaleStructureStore::Table> tables;
+        std::optional<std::string> logLine;
+    };
+    using ReplayFunction = std::function<StaleStructureStore::ReplayResult(
+        const std::filesystem::path& pdf, const std::string& contentSha1, const std::string& fileId,
+        const std::filesystem::path& staleFolder, TimePoint now)>;
+    // The replay the document calls (the stale structure store's by default; tests install a fake).
+    static void setReplayFunction(ReplayFunction replay);
+    // The kept tables of the paper's content hash, in the store's file order; unreadable files are skipped, and a
+    // paper without a readable meta record has none. Reads files: off the main thread.
+    static std::vector<StaleStructureStore::Table> loadStaleTables(const std::string& fileId);
+    // Runs the structure replay for the paper and loads the tables afterwards; none without a PDF or a meta record.
+    // Off the main thread.
+    static std::optional<ReplayLoad> replayStaleStructure(const std::string& fileId,
+                                                          const std::optional<std::filesystem::path>& pdfURL,
+                                                          Clock& clock);
+    // The log line of a replay outcome that took `milliseconds`; none for outcomes that write none.
+    static std::optional<std::string> replayLogLine(const StaleStructureStore::ReplayResult& result,
+                                                    std::int64_t milliseconds);
+    // Block id → text and PDF lines of the blocks of tables of estimator 11 and before; the first table wins an id.
+    static std::map<std::string, ShippedBlock> shippedBlocksFrom(const std::vector<StaleStructureStore::Table>& tables);
+    void setShippedBlocks(std::map<std::string, ShippedBlock> blocks) { shippedBlocks_ = std::move(blocks); }
+    // Whether today's text or PDF lines of a block differ from the shipped block of that id. Main thread.
+    bool shippedBlockDiffers(const std::string& blockID, const std::optional<std::string>& text,
+                             const std::vector<ShippedLine>& lines) const;
+    // A reading row as the basis capture takes it; none while the index cannot name the row's ink identity.
+    static std::optional<ReadingInkBasisCapture::ScreenBlock> screenBlock(const ReadingBlock& row, const void* index);
+    // Written bases with a text, not yet checked, of buckets with a drawing. Cache lock held.
+    static std::map<Page, ReadingInkBasis> basesAwaitingUniqueCheck(const Locked& s,
+                                                                     const std::map<Page, ReadingInkBasis>& bases);
+    // The bases with their ambiguous stretches, checked at `now`; empty while no text window is installed. Any
+    // thread.
+    static std::map<Page, ReadingInkBasis> markWrittenBasesChecked(const std::map<Page, ReadingInkBasis>& bases,
+                                                                   const std::vector<std::string>& documentTexts,
+                                                                   TimePoint now);
+    // The sidecar's bases of the buckets replace the cached ones (absent there, absent here); `counter` counts the
+    // buckets that became checked. Cache lock held.
+    static void adoptSidecarBases(Locked& s, const std::vector<Page>& buckets, const InkSidecar& sidecar,
+                                  std::int64_t& counter);
+    // Every sidecar basis under a whole-number key goes into the cache. Cache lock held.
+    static void readBasesFromSidecar(Locked& s, const InkSidecar& sidecar);
+
+    // ==== page exchange (PageInkDocument+PageExchange.cpp) ====
+
+    // The backup form of the pages, in order: a page with ink and no tombstone as stored, any other as the empty
+    // drawing at its tombstone date (now without one).
+    std::vector<RemoteInkPage> backupPages(const std::vector<Page>& pages, const InkSidecar& sidecar) const;
+    // The pages whose data is a drawing, in order, with the drawing. Any thread.
+    static std::vector<std::pair<RemoteInkPage, Drawing>> decodeRemotePages(const std::vector<RemoteInkPage>& pages);
+    struct AppliedPages {
+        std::vector<Page> pages;            // installed, in order
+        std::map<Page, Drawing> drawings;   // what each installed page shows now
+        bool presenceChanged = false;       // some page went between empty and inked
+    };
+    // Installs restored pages whose write epoch is still the snapshot's; each installed page's epoch advances, so
+    // a change prepared before is stale. Cache lock held.
+    static AppliedPages applyRestoredPages(Locked& s, Variant variant,
+                                           const std::vector<std::pair<RemoteInkPage, Drawing>>& pages,
+                                           const std::map<Page, std::uint64_t>& epochSnapshot);
+    // Brings back the page's previous generation as a history step; `done(false)` when there is none to read or
+    // the document moved to another paper meanwhile.
+    void restorePreviousPage(Page page, std::function<void(bool)> done = {});
+    // Copies the sidecar's identity, space, anchor width and basis of untouched pages into the caches; `changed`
+    // is set when a space changed. Cache lock held.
+    static void reconcilePageAttributes(Locked& s, const std::vector<Page>& pages,
+                                        const std::map<Page, std::uint64_t>& epochSnapshot,
+                                        const InkSidecar& sidecar, bool& changed);
+    // The page's stroke ids and basis, and the stroke tombstones, as the sidecar has them. Cache lock held.
+    static void copyPageAttributes(Locked& s, const InkSidecar& sidecar, const std::string& pageKey);
+    // The inked pages of a document that may be gone (none then). Any thread.
+    static std::vector<std::pair<Page, std::string>> inkedPagesTaskBody(const std::weak_ptr<PageInkCaches>& caches);
 
     // ---- state (main thread)
 

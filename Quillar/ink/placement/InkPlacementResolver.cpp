@@ -12,3 +12,35 @@ std::size_t hashValue(const InkPlacementResolver::Key& key) {
 }
 
 }  // namespace quillar
+
+namespace quillar {
+
+namespace {
+InkPlacementResolver::Functions& slot() {
+    static InkPlacementResolver::Functions functions;  // installed once at start-up, or by a test
+    return functions;
+}
+}  // namespace
+
+void InkPlacementResolver::install(Functions functions) { slot() = std::move(functions); }
+const InkPlacementResolver::Functions& InkPlacementResolver::installed() { return slot(); }
+
+std::map<InkPlacementResolver::Key, InkPlacementResolver::Placement> InkPlacementResolver::resolve(
+    const Document& document, const std::vector<Bucket>& buckets, const Lookup& lookup) {
+    if (!slot().resolve) return {};
+    return slot().resolve(document, buckets, lookup);
+}
+
+std::optional<platform::ink::Stroke> InkPlacementResolver::placeStroke(const Placement& placement,
+                                                                       const platform::ink::Stroke& stored) {
+    if (!slot().placeStroke) return std::nullopt;
+    return slot().placeStroke(placement, stored);
+}
+
+std::optional<InkPlacementResolver::CardFrame> InkPlacementResolver::cardFrame(
+    const std::optional<ReadingInkBasis>& basis, const CardRegion& card) {
+    if (!slot().cardFrame) return std::nullopt;
+    return slot().cardFrame(basis, card);
+}
+
+}  // namespace quillar

@@ -5,13 +5,17 @@
 // whole and never look into.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Platform/ink/Stroke.h"
 #include "Quillar/foundation/records/RawValueEnum.h"
+#include "Quillar/ink/reading/ReadingInkBasis.h"
 
 namespace quillar {
 
@@ -83,6 +87,60 @@ struct InkPlacementResolver {
 
         bool operator==(const Document&) const = default;
     };
+
+    // Where one stroke is drawn now: at a character position of a block (text), in a block's row (row), skipped as
+    // a duplicate, or not at all (unplaced, with a reason).
+    struct Placement {
+        enum class Kind { text, row, skipped, unplaced };
+        Kind kind = Kind::unplaced;
+        std::string blockID;               // text, row
+        std::optional<std::int64_t> offset;  // text: the UTF-16 offset in the block's display text
+        std::optional<Rung> rung;            // text, row
+        std::optional<Reason> reason;        // unplaced
+
+        bool operator==(const Placement&) const = default;
+    };
+
+    // How a bucket's card ink relates to the card its row shows now.
+    enum class CardFrame { region, split, perNote, shown, changed };
+
+    // A card row's current card, as the reading view gives it: the kind code ("eq", "fig", "tbl"), the region
+    // [min x, min y, width, height] when known, and the region the row had before when it differs.
+    struct CardRegion {
+        std::string kindCode;
+        std::optional<std::vector<double>> region;
+        std::optional<std::vector<double>> oldRegion;
+
+        bool operator==(const CardRegion&) const = default;
+    };
+
+    // The ink of one bucket as the resolver takes it.
+    struct Bucket {
+        std::int64_t number = 0;
+        std::vector<platform::ink::Stroke> strokes;
+        std::optional<std::vector<PDFLine>> oldPDFLines;
+    };
+    // What the resolver asks of the caller while it runs: the entries filed under a key (empty when none).
+    using Lookup = std::function<std::vector<std::int64_t>(const std::string& key)>;
+
+    // The resolver's operations. Until the placement engine installs them they are unavailable: no placements, no
+    // moved strokes, no card verdict; callers then keep ink where it was written.
+    struct Functions {
+        std::function<std::map<Key, Placement>(const Document&, const std::vector<Bucket>&, const Lookup&)> resolve;
+        std::function<std::optional<platform::ink::Stroke>(const Placement&, const platform::ink::Stroke&)> placeStroke;
+        std::function<CardFrame(const std::optional<ReadingInkBasis>&, const CardRegion&)> cardFrame;
+    };
+    static void install(Functions functions);
+    static const Functions& installed();
+
+    static std::map<Key, Placement> resolve(const Document& document, const std::vector<Bucket>& buckets,
+                                            const Lookup& lookup);
+    // The stroke moved into row coordinates for the placement; none when it cannot be drawn there.
+    static std::optional<platform::ink::Stroke> placeStroke(const Placement& placement,
+                                                            const platform::ink::Stroke& stored);
+    // The card verdict of a basis (as seen for the open content) against the row's current card; none while no
+    // resolver is installed.
+    static std::optional<CardFrame> cardFrame(const std::optional<ReadingInkBasis>& basis, const CardRegion& card);
 };
 
 std::size_t hashValue(const InkPlacementResolver::Key& key);

@@ -1,11 +1,17 @@
 #pragma once
-// The reading index of one reading-mode layout. So far only its signature: what identifies the reading rows a
-// placement of reading-mode ink was computed for, so that a placement made for other rows is not taken for current.
+// The reading index of one reading-mode layout. So far its signature (what identifies the reading rows a placement
+// of reading-mode ink was computed for, so that a placement made for other rows is not taken for current) and the
+// per-row answers reading ink asks of it, which the reading-mode layout installs; until it does, a row has no card
+// region, quad page, line-join basis, kind name or ink identity.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Quillar/foundation/concurrency/Clock.h"
+#include "Quillar/ink/placement/BlockInkIdentity.h"
+#include "Quillar/reading/index/ReadingBlock.h"
 
 namespace quillar {
 
@@ -19,6 +25,18 @@ struct ReadingModeIndex {
         // Equal when all four fields are.
         bool operator==(const DocumentSignature&) const = default;
     };
+
+    // The per-row answers; `index` is the layout's index object, opaque here.
+    struct Accessors {
+        std::function<std::optional<std::vector<double>>(const void* index, const ReadingBlock&)> cardRegion;
+        std::function<std::optional<std::int64_t>(const void* index, const ReadingBlock&)> firstQuadPage;
+        std::function<std::optional<BlockInkIdentity>(const void* index, const ReadingBlock&)> inkIdentity;
+        // The line-join text of the row's line-join basis.
+        std::function<std::optional<std::string>(const void* index, const ReadingBlock&)> lineJoinText;
+        std::function<std::optional<std::string>(const void* index, const ReadingBlock&)> sourceBlockKindName;
+    };
+    static void install(Accessors accessors);
+    static const Accessors& installed();
 };
 
 }  // namespace quillar

@@ -1,0 +1,25 @@
+#pragma once
+// Bucket numbers of reading-mode ink. The ink written on a reading row goes to one of the row's two buckets,
+// numbered from the row's source block id: the primary bucket from the id, the secondary one from the id followed by
+// the unit separator U+001F and "2". The numbers are stored in sidecars and must never change.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Quillar/foundation/records/FNV1a.h"
+
+namespace quillar {
+
+// 64-bit FNV-1a over the UTF-8 bytes with bit 63 cleared, so every bucket number is non-negative. The empty text
+// gives 0x4bf29ce484222325.
+constexpr std::int64_t readingInkBucketNumber(std::string_view utf8) {
+    return std::int64_t(fnv1a64(utf8) & 0x7FFFFFFFFFFFFFFFull);
+}
+
+// The primary and the secondary bucket of a row, in that order.
+inline std::array<std::int64_t, 2> readingRowBuckets(const std::string& rowId) {
+    return {readingInkBucketNumber(rowId), readingInkBucketNumber(rowId + "\x1f" "2")};
+}
+
+}  // namespace quillar
