@@ -28,7 +28,7 @@ std::vector<PagedRect> pagedRects(const TextAnnotation& annotation);
 // no text or `exact` is empty or absent from it.
 std::optional<StructuralAnchor::TextRange> quoteRangeInBlock(std::string_view exact, const DocumentBlock& block);
 
-// The UTF-16 form of a block's text ("" when it has none).
+// The UTF-16 form of a block's text (empty when it has none).
 std::u16string blockText16(const DocumentBlock& block);
 
 }  // namespace quillar
