@@ -2,6 +2,7 @@
 // dialog itself with rows, the ink section and the empty state, light and dark (screenshots in <build>/screenshots/).
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -139,6 +140,10 @@ TEST_F(AnnotationHistorySheetTests, CJKSpacesGoOnlyFromHighlightAndUnderlineSumm
 
 TEST_F(AnnotationHistorySheetTests, TheDialogLightAndDark) {
     Recorder r;
+    auto colorOf = [](QObject* object, const char* role) {
+        auto* palette = object ? object->property("palette").value<QObject*>() : nullptr;
+        return (palette ? palette->property(role).value<QColor>() : QColor()).name().toStdString();
+    };
     auto shoot = [&](Model& model, const QString& name, const std::function<void(QQuickWindow&, QObject*)>& check) {
         test::QmlTestEngine engine;
         test::QtWarningCapture capture;
@@ -154,6 +159,17 @@ TEST_F(AnnotationHistorySheetTests, TheDialogLightAndDark) {
             test::showAndSettle(*window);
             test::showAndSettle(*window);
             EXPECT_FALSE(test::saveScreenshot(*window, name + (dark ? "-dark" : "-light")).empty());
+            // The title, the contents and the buttons follow the window's palette after the switch too.
+            auto* sheet = test::findObject(root.get(), "sheet");
+            ASSERT_TRUE(sheet);
+            auto* header = sheet->property("header").value<QQuickItem*>();
+            ASSERT_TRUE(header);
+            EXPECT_EQ(header->property("color").value<QColor>().name().toStdString(), colorOf(window, "windowText"))
+                << dark;
+            EXPECT_EQ(colorOf(test::findItem(window->contentItem(), "history.empty"), "base"),
+                      colorOf(window, "base")) << dark;
+            EXPECT_EQ(colorOf(test::findItem(window->contentItem(), "history.done"), "button"),
+                      colorOf(window, "button")) << dark;
         }
         AppAppearanceStore::shared().setPreference(AppAppearancePreference::light);
         SymbolIcons::useFallbackTheme(false);

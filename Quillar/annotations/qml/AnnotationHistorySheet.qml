@@ -18,6 +18,13 @@ Dialog {
     anchors.centerIn: parent
     padding: 0
 
+    // Qt 6.4 hands a change of the window's palette (the appearance turned dark or light while the sheet exists) to
+    // the dialog itself but not to the items inside it, which would keep the colours they were made with: the title,
+    // the contents and the buttons take the dialog's palette here, so they follow it.
+    Binding { target: sheet.header; property: "palette"; value: sheet.palette }
+    Binding { target: sheet.contentItem; property: "palette"; value: sheet.palette }
+    Binding { target: sheet.footer; property: "palette"; value: sheet.palette }
+
     footer: DialogButtonBox {
         Button {
             objectName: "history.done"
@@ -71,7 +78,6 @@ Dialog {
                 text: row.entry.actorLine
                 font.pointSize: Qt.application.font.pointSize * 0.78
                 color: palette.placeholderText
-                opacity: 0.8
                 elide: Text.ElideRight
             }
             Label {
