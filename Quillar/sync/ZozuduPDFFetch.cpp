@@ -8,7 +8,7 @@
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/foundation/records/UUID.h"
 #include "Quillar/library/catalog/sync/LibraryOpenError.h"
-#include "Quillar/sync/WebDAVError.h"
+#include "Quillar/sync/webdav/WebDAVError.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
 #include "Quillar/zozudu/ZozuduFileFacts.h"
 

@@ -14,7 +14,7 @@
 
 #include "Quillar/library/catalog/records/RemoteDocument.h"
 #include "Quillar/library/import/linked/LinkedFileCopier.h"
-#include "Quillar/sync/WebDAVAccount.h"
+#include "Quillar/sync/webdav/WebDAVAccount.h"
 
 namespace quillar {
 

@@ -1,6 +1,6 @@
 // Why opening a library paper failed, and the failed-download signal.
 #include "Quillar/library/catalog/sync/LibraryOpenError.h"
-#include "Quillar/sync/WebDAVError.h"
+#include "Quillar/sync/webdav/WebDAVError.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"
 
 namespace quillar {

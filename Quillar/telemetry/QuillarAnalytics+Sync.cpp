@@ -10,9 +10,9 @@
 #include "Platform/net/NetworkError.h"
 #include "Quillar/foundation/concurrency/CancellationError.h"
 #include "Quillar/papers/RequestErrorClassification.h"
-#include "Quillar/sync/WebDAVError.h"
-#include "Quillar/sync/WebDAVNotConfigured.h"
-#include "Quillar/sync/WebDAVNotVerified.h"
+#include "Quillar/sync/webdav/WebDAVError.h"
+#include "Quillar/sync/webdav/WebDAVNotConfigured.h"
+#include "Quillar/sync/webdav/WebDAVNotVerified.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
 

@@ -1,6 +1,6 @@
 #include "Quillar/zozudu/UnavailableZozuduProvider.h"
 
-#include "Quillar/sync/WebDAVAccount.h"
+#include "Quillar/sync/webdav/WebDAVAccount.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
 #include "Quillar/zozudu/ZozuduLibraryAPI.h"
 

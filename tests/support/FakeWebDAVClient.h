@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/sync/WebDAVClient.h"
+#include "Quillar/sync/webdav/WebDAVClient.h"
 
 namespace quillar::test {
 

@@ -11,7 +11,7 @@
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
 
-#include "Quillar/sync/WebDAVAccount.h"
+#include "Quillar/sync/webdav/WebDAVAccount.h"
 #include "Quillar/zozudu/ZozuduProvider.h"
 #include "tests/support/FakeZozuduCalls.h"
 #include "tests/support/FakeZozuduLibraryAPI.h"

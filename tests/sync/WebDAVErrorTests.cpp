@@ -4,8 +4,8 @@
 #include "Platform/defaults/Defaults.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/sync/PendingAddDocumentStore.h"
-#include "Quillar/sync/WebDAVError.h"
-#include "Quillar/sync/WebDAVServerCheck.h"
+#include "Quillar/sync/webdav/WebDAVError.h"
+#include "Quillar/sync/webdav/WebDAVServerCheck.h"
 
 namespace quillar {
 namespace {

@@ -1,7 +1,7 @@
 // Same-origin comparison and effective ports.
 #include <gtest/gtest.h>
 
-#include "Quillar/sync/WebDAVExchange.h"
+#include "Quillar/sync/webdav/WebDAVExchange.h"
 
 using quillar::WebDAVExchange;
 using quillar::platform::URL;

@@ -1,8 +1,8 @@
 // Which WebDAV account an add uploads through, and the spacing of transfers in a row.
 #include <gtest/gtest.h>
 
-#include "Quillar/sync/WebDAVFileSync.h"
-#include "Quillar/sync/WebDAVNotConfigured.h"
+#include "Quillar/sync/webdav/WebDAVFileSync.h"
+#include "Quillar/sync/webdav/WebDAVNotConfigured.h"
 
 namespace quillar {
 namespace {

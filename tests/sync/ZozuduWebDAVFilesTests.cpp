@@ -1,7 +1,7 @@
 // Removing an attachment's files from a WebDAV server in Zozudu's layout.
 #include <gtest/gtest.h>
 
-#include "Quillar/sync/ZozuduWebDAVFiles.h"
+#include "Quillar/sync/webdav/ZozuduWebDAVFiles.h"
 #include "tests/support/FakeWebDAVClient.h"
 
 namespace quillar::test {

@@ -12,7 +12,7 @@
 #include "Quillar/foundation/transfers/QuillarTransferNotification.h"
 #include "Quillar/foundation/transfers/TransferTelemetry.h"
 #include "Quillar/foundation/records/UUID.h"
-#include "Quillar/sync/WebDAVExchange.h"
+#include "Quillar/sync/webdav/WebDAVExchange.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
 
 namespace quillar {

@@ -3,7 +3,7 @@
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/foundation/text/TextTrimming.h"
 #include "Quillar/library/catalog/sync/LibraryOpenError.h"
-#include "Quillar/sync/WebDAVFileSync.h"
+#include "Quillar/sync/webdav/WebDAVFileSync.h"
 #include "Quillar/zozudu/ZozuduFileFacts.h"
 
 namespace quillar {

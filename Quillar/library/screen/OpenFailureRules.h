@@ -7,7 +7,7 @@
 
 #include "Quillar/library/transfers/PDFTransferFailure.h"
 #include "Quillar/library/catalog/records/RemoteDocument.h"
-#include "Quillar/sync/WebDAVSetupRequest.h"
+#include "Quillar/sync/webdav/WebDAVSetupRequest.h"
 #include "Quillar/sync/ZozuduFileSyncSettings.h"
 
 namespace quillar {

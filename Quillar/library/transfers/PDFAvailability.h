@@ -9,7 +9,7 @@
 
 #include "Quillar/library/catalog/persistence/LibraryCatalogState.h"
 #include "Quillar/library/catalog/sync/LibraryLocalSources.h"
-#include "Quillar/sync/WebDAVLibraryNotice.h"
+#include "Quillar/sync/webdav/WebDAVLibraryNotice.h"
 
 namespace quillar {
 

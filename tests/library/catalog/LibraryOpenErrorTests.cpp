@@ -6,8 +6,8 @@
 #include "Quillar/foundation/concurrency/CancellationError.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/catalog/sync/LibraryOpenError.h"
-#include "Quillar/sync/WebDAVNotConfigured.h"
-#include "Quillar/sync/WebDAVNotVerified.h"
+#include "Quillar/sync/webdav/WebDAVNotConfigured.h"
+#include "Quillar/sync/webdav/WebDAVNotVerified.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
 

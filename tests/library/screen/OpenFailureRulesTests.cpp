@@ -7,8 +7,8 @@
 #include "Quillar/foundation/text/L10nCatalog.h"
 #include "Quillar/library/catalog/sync/LibraryOpenError.h"
 #include "Quillar/library/screen/OpenFailureRules.h"
-#include "Quillar/sync/WebDAVFileSync.h"
-#include "Quillar/sync/WebDAVServerCheck.h"
+#include "Quillar/sync/webdav/WebDAVFileSync.h"
+#include "Quillar/sync/webdav/WebDAVServerCheck.h"
 
 namespace quillar {
 namespace {

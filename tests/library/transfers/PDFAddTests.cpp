@@ -13,7 +13,7 @@
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/sync/OwedAddDiscardStore.h"
 #include "Quillar/sync/PendingAddDocumentStore.h"
-#include "Quillar/sync/WebDAVError.h"
+#include "Quillar/sync/webdav/WebDAVError.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
 #include "tests/library/catalog/CatalogTestSupport.h"
 #include "tests/support/FakeWebDAVClient.h"

@@ -41,7 +41,7 @@
 #include "Quillar/sync/ZozuduPDFFetch.h"
 #include "Quillar/library/catalog/models/CatalogSyncProgress.h"
 #include "Quillar/library/transfers/models/PDFTransferProgress.h"
-#include "Quillar/sync/WebDAVFileSync.h"
+#include "Quillar/sync/webdav/WebDAVFileSync.h"
 #include "Quillar/library/OpenPaper.h"
 #include "Quillar/papers/LibraryCatalogDuplicateFinder.h"
 #include "Quillar/papers/PaperMetadataResolver.h"

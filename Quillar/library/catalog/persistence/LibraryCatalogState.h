@@ -20,7 +20,7 @@
 #include "Quillar/library/catalog/records/RemoteDocument.h"
 #include "Quillar/library/catalog/records/RemoteGroup.h"
 #include "Quillar/reading/DocumentReadingState.h"
-#include "Quillar/sync/WebDAVLibraryNotice.h"
+#include "Quillar/sync/webdav/WebDAVLibraryNotice.h"
 
 namespace quillar {
 

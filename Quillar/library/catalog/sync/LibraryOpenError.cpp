@@ -3,8 +3,8 @@
 #include "Platform/net/NetworkError.h"
 #include "Quillar/foundation/concurrency/CancellationError.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/sync/WebDAVNotConfigured.h"
-#include "Quillar/sync/WebDAVNotVerified.h"
+#include "Quillar/sync/webdav/WebDAVNotConfigured.h"
+#include "Quillar/sync/webdav/WebDAVNotVerified.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
 
 namespace quillar {

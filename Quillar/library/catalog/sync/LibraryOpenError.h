@@ -6,9 +6,9 @@
 #include <string>
 
 #include "Quillar/foundation/diagnostics/Error.h"
-#include "Quillar/sync/WebDAVError.h"
-#include "Quillar/sync/WebDAVServerCheck.h"
-#include "Quillar/sync/WebDAVServerURL.h"
+#include "Quillar/sync/webdav/WebDAVError.h"
+#include "Quillar/sync/webdav/WebDAVServerCheck.h"
+#include "Quillar/sync/webdav/WebDAVServerURL.h"
 
 namespace quillar {
 

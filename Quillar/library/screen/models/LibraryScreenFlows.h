@@ -25,7 +25,7 @@
 #include "Quillar/library/screen/LibraryNavigationPath.h"
 #include "Quillar/library/screen/PendingLocalPDFRemoval.h"
 #include "Quillar/papers/CrossPaperPlace.h"
-#include "Quillar/sync/WebDAVSetupRequest.h"
+#include "Quillar/sync/webdav/WebDAVSetupRequest.h"
 #include "Quillar/settings/KeyAction.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"
 

@@ -48,7 +48,7 @@
 #include "Quillar/library/panels/LibraryRowActions.h"
 #include "Quillar/papers/PaperCardPaper.h"
 #include "Quillar/settings/SettingsCategory.h"
-#include "Quillar/sync/WebDAVSetupRequest.h"
+#include "Quillar/sync/webdav/WebDAVSetupRequest.h"
 
 namespace quillar {
 

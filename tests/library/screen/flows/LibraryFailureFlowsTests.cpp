@@ -9,7 +9,7 @@
 #include "Quillar/library/import/linked/LinkedFiles.h"
 #include "Quillar/library/catalog/models/LibraryModel.h"
 #include "Quillar/reader/models/CopyNotice.h"
-#include "Quillar/sync/WebDAVFileSync.h"
+#include "Quillar/sync/webdav/WebDAVFileSync.h"
 #include "tests/library/screen/flows/OpeningRecordingFlows.h"
 #include "tests/library/import/LocalPDFTestSupport.h"
 #include "tests/support/RecordingTelemetry.h"

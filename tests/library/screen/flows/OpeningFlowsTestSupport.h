@@ -23,7 +23,7 @@
 #include "Quillar/library/screen/flows/models/LibraryFlows.h"
 #include "Quillar/reader/PairMemoryStore.h"
 #include "Quillar/reader/ReaderScreenHost.h"
-#include "Quillar/sync/WebDAVFileSync.h"
+#include "Quillar/sync/webdav/WebDAVFileSync.h"
 #include "Quillar/telemetry/PaperOpenTiming.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
 #include "tests/library/catalog/CatalogTestSupport.h"

@@ -13,7 +13,7 @@
 #include "Quillar/papers/CrossPaperModel.h"
 #include "Quillar/papers/PaperRenameServiceAPI.h"
 #include "Quillar/reader/models/CopyNotice.h"
-#include "Quillar/sync/WebDAVFileSync.h"
+#include "Quillar/sync/webdav/WebDAVFileSync.h"
 
 namespace quillar {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The check of the WebDAV server before a transfer did not pass; carries what the check found.
 #include "Quillar/foundation/diagnostics/Error.h"
-#include "Quillar/sync/WebDAVServerCheck.h"
+#include "Quillar/sync/webdav/WebDAVServerCheck.h"
 
 namespace quillar {
 

@@ -3,7 +3,7 @@
 // under, its host and the kind of server. Parsing an entered address belongs to the server form.
 #include <string>
 
-#include "Quillar/sync/WebDAVServerKind.h"
+#include "Quillar/sync/webdav/WebDAVServerKind.h"
 
 namespace quillar {
 

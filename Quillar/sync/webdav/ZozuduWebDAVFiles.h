@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Quillar/foundation/diagnostics/Error.h"
-#include "Quillar/sync/WebDAVClient.h"
+#include "Quillar/sync/webdav/WebDAVClient.h"
 
 namespace quillar {
 

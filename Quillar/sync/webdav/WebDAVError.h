@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Quillar/foundation/diagnostics/Error.h"
-#include "Quillar/sync/WebDAVServerURL.h"
+#include "Quillar/sync/webdav/WebDAVServerURL.h"
 
 namespace quillar {
 

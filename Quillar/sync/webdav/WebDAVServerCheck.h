@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "Quillar/sync/WebDAVError.h"
+#include "Quillar/sync/webdav/WebDAVError.h"
 
 namespace quillar {
 

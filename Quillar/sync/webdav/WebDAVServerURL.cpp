@@ -1,4 +1,4 @@
-#include "Quillar/sync/WebDAVServerURL.h"
+#include "Quillar/sync/webdav/WebDAVServerURL.h"
 
 #include <unicode/utf8.h>
 

@@ -1,4 +1,4 @@
-#include "Quillar/sync/WebDAVServerKind.h"
+#include "Quillar/sync/webdav/WebDAVServerKind.h"
 
 namespace quillar {
 

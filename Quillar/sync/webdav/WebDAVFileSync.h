@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Platform/core/ObserverList.h"
-#include "Quillar/sync/WebDAVAccount.h"
+#include "Quillar/sync/webdav/WebDAVAccount.h"
 #include "Quillar/sync/ZozuduFileSyncSettings.h"
 
 namespace quillar {

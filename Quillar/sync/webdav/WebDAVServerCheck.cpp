@@ -1,4 +1,4 @@
-#include "Quillar/sync/WebDAVServerCheck.h"
+#include "Quillar/sync/webdav/WebDAVServerCheck.h"
 
 #include "Quillar/foundation/text/L10nCatalog.h"
 

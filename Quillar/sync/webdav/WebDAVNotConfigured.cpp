@@ -1,4 +1,4 @@
-#include "Quillar/sync/WebDAVNotConfigured.h"
+#include "Quillar/sync/webdav/WebDAVNotConfigured.h"
 
 #include "Quillar/foundation/text/L10nCatalog.h"
 

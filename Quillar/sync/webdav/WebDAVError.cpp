@@ -1,4 +1,4 @@
-#include "Quillar/sync/WebDAVError.h"
+#include "Quillar/sync/webdav/WebDAVError.h"
 
 #include <cmath>
 #include <limits>

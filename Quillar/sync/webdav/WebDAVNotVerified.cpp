@@ -1,4 +1,4 @@
-#include "Quillar/sync/WebDAVNotVerified.h"
+#include "Quillar/sync/webdav/WebDAVNotVerified.h"
 
 namespace quillar {
 

@@ -1,4 +1,4 @@
-#include "Quillar/sync/WebDAVExchange.h"
+#include "Quillar/sync/webdav/WebDAVExchange.h"
 
 #include <string>
 

@@ -8,9 +8,9 @@
 #include <stop_token>
 #include <string>
 
-#include "Quillar/sync/WebDAVClient.h"
-#include "Quillar/sync/WebDAVDownloadResult.h"
-#include "Quillar/sync/WebDAVServerURL.h"
+#include "Quillar/sync/webdav/WebDAVClient.h"
+#include "Quillar/sync/webdav/WebDAVDownloadResult.h"
+#include "Quillar/sync/webdav/WebDAVServerURL.h"
 #include "Quillar/sync/ZozuduFileSyncSettings.h"
 
 namespace quillar {

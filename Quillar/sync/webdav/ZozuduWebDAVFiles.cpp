@@ -1,4 +1,4 @@
-#include "Quillar/sync/ZozuduWebDAVFiles.h"
+#include "Quillar/sync/webdav/ZozuduWebDAVFiles.h"
 
 #include <system_error>
 

@@ -1,7 +1,7 @@
-#include "Quillar/sync/WebDAVFileSync.h"
+#include "Quillar/sync/webdav/WebDAVFileSync.h"
 
 #include "Quillar/foundation/text/TextTrimming.h"
-#include "Quillar/sync/WebDAVNotConfigured.h"
+#include "Quillar/sync/webdav/WebDAVNotConfigured.h"
 
 namespace quillar {
 
