@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Quillar/reader/softdark/document/SoftDarkPageRenderSource.h"
 #include "tests/reader/softdark/SoftDarkCacheTestSupport.h"
 #include "tests/reader/softdark/SoftDarkTestSurface.h"
 
@@ -179,6 +180,63 @@ TEST_F(SoftDarkPageDraw, OffHereThePageLayerDrawsTheVisiblePartLight) {
     EXPECT_EQ(list.images[0].bitmap->width, 200);
     EXPECT_TRUE(blitted.empty());
     EXPECT_FALSE(cache().entry(page->cacheToken()));
+}
+
+TEST_F(SoftDarkPageDraw, AsThePanesSourceDrawsOnWorkersAndDrawsAgainWhenTheBackgroundBakeLands) {
+    auto page = letterPage();
+    const std::string token = page->cacheToken();
+    SoftDarkPageRenderSource source(document);
+    const PDFPageDrawRequest request{1, 0, 0, {612, 792}, letter, 2};
+
+    // Nothing drawn yet: one piece of work for the visible part at the screen's scale.
+    PDFPageRenderSource::Plan plan = source.plan(request);
+    EXPECT_FALSE(plan.drawing.complete);
+    EXPECT_TRUE(plan.drawing.images.empty());
+    ASSERT_EQ(plan.work.size(), 1u);
+    EXPECT_EQ(plan.work[0].displayRect, letter);
+    EXPECT_DOUBLE_EQ(plan.work[0].scale, 2);
+
+    // While scrolling with only the proxy: the proxy shows, and nothing more is asked until the bake lands.
+    cache().storeProxy(greyBitmap(495, 640), token, cache().generation());
+    SoftDarkPDF::noteScrolling();
+    ASSERT_TRUE(source.perform(plan.work[0], document->pdf(), {}));
+    plan = source.plan(request);
+    EXPECT_FALSE(plan.drawing.complete);
+    ASSERT_EQ(plan.drawing.fills.size(), 1u);
+    ASSERT_EQ(plan.drawing.images.size(), 1u);
+    EXPECT_EQ(plan.drawing.images[0].filtering, PDFImageFiltering::linear);
+    EXPECT_TRUE(plan.work.empty());
+    background->runPending();
+    plan = source.plan(request);
+    ASSERT_EQ(plan.work.size(), 1u);
+    ASSERT_TRUE(source.perform(plan.work[0], document->pdf(), {}));
+    plan = source.plan(request);
+    EXPECT_TRUE(plan.drawing.complete);
+    EXPECT_TRUE(plan.work.empty());
+    ASSERT_EQ(plan.drawing.images.size(), 1u);
+    EXPECT_EQ(plan.drawing.images[0].bitmap, cache().entry(token)->image);  // no marks: the cached image itself
+    EXPECT_EQ(plan.drawing.images[0].filtering, PDFImageFiltering::nearest);
+
+    // Another scale keeps showing this list until its own is drawn.
+    plan = source.plan({1, 0, 0, {612, 792}, letter, 3});
+    EXPECT_FALSE(plan.drawing.complete);
+    EXPECT_EQ(plan.drawing.images.size(), 1u);
+    EXPECT_EQ(plan.work.size(), 1u);
+}
+
+TEST(SoftDarkPageRenderSource, PaintsMarksIntoACopyOfTheImagesTheyLieOn) {
+    SoftDarkPageDrawList::Image image{greyBitmap(100, 100, 40), Rect(0, 0, 50, 50), 2, PDFImageFiltering::nearest};
+    const SoftDarkPageDrawList::Fill bar{Rect(10, 20, 20, 1), {1, 0, 0, 1}, false};
+    const SoftDarkPageDrawList::Fill elsewhere{Rect(60, 60, 5, 5), {0, 1, 0, 1}, true};
+    EXPECT_EQ(SoftDarkPageRenderSource::withMarks(image, {elsewhere}), image.bitmap);
+    const auto painted = SoftDarkPageRenderSource::withMarks(image, {bar, elsewhere});
+    ASSERT_NE(painted, image.bitmap);
+    const std::uint8_t* inside = painted->row(41) + 4 * 30;   // the bar's pixels: 20 … 59 across, 40 … 41 down
+    EXPECT_EQ(inside[2], 255);
+    EXPECT_EQ(inside[1], 0);
+    const std::uint8_t* outside = painted->row(45) + 4 * 30;
+    EXPECT_EQ(outside[2], 40);
+    EXPECT_EQ(image.bitmap->row(41)[4 * 30 + 2], 40);  // the original is left alone
 }
 
 TEST(SoftDarkCrop, CutsTheCoveredPartWithItsPixelRectangleRoundedOutwards) {
