@@ -74,7 +74,8 @@ TEST_F(SoftDarkPageImageCacheTests, AGenerationRaisedWhileABakeWaitsKeepsItsImag
     auto page = document->page(0);
     page->scheduleFullPageBake(0, 1);
     EXPECT_TRUE(SoftDarkPDF::isBakeInFlight(page->cacheToken()));
-    cache().raiseGeneration();  // the reader switched soft-dark off and on
+    SoftDarkPDF::applySoftDarkSwitch(false);  // the reader switched soft-dark off and on
+    SoftDarkPDF::applySoftDarkSwitch(true);
     EXPECT_EQ(background->runPending(), 1);
     EXPECT_FALSE(cache().entry(page->cacheToken()));
     EXPECT_FALSE(cache().proxyImage(page->cacheToken()));
@@ -92,6 +93,11 @@ TEST_F(SoftDarkPageImageCacheTests, AGenerationRaisedWhileABakeWaitsKeepsItsImag
     EXPECT_EQ(cache().proxyImage(page->cacheToken())->height, 640);
     EXPECT_EQ(refinesOf(page), 1);
     EXPECT_FALSE(page->offMainBakeFailed());
+    EXPECT_EQ(cache().pageState(page->cacheToken()), "bake");
+    cache().remove(page->cacheToken());
+    EXPECT_EQ(cache().pageState(page->cacheToken()), "proxy");
+    SoftDarkPDF::applySoftDarkSwitch(true);
+    EXPECT_EQ(cache().pageState(page->cacheToken()), "none");
 }
 
 TEST_F(SoftDarkPageImageCacheTests, PrewarmRequestsTakeTheLargestScaleClampedAndHonourExactness) {
