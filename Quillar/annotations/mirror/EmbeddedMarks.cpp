@@ -1,26 +1,11 @@
 #include "Quillar/annotations/mirror/EmbeddedMarks.h"
 
 #include <algorithm>
-#include <memory>
-#include <mutex>
 
+#include "Quillar/reader/softdark/cache/SoftDarkPageImageCache.h"
 #include "Quillar/reader/softdark/state/SoftDarkPDF.h"
 
 namespace quillar {
-
-namespace {
-
-struct Eviction {
-    std::mutex mutex;
-    std::shared_ptr<const std::function<void(const std::string&)>> evict;
-};
-
-Eviction& eviction() {
-    static Eviction* state = new Eviction();  // used until the process ends
-    return *state;
-}
-
-}  // namespace
 
 void removeEmbeddedMarks(PDFMarkTarget& target, const std::optional<std::set<int>>& pageIndices) {
     if (!target.layer) return;
@@ -75,20 +60,9 @@ std::map<std::string, std::int64_t> expectedMarkCounts(const std::vector<TextAnn
 }
 
 void dropCachedPageImages(const std::string& cacheToken) {
-    std::shared_ptr<const std::function<void(const std::string&)>> evict;
-    {
-        std::lock_guard lock(eviction().mutex);
-        evict = eviction().evict;
-    }
-    if (!evict) return;
-    (*evict)(cacheToken);
-    (*evict)(cacheToken + "#proxy");
-}
-
-void setPageImageEviction(std::function<void(const std::string& key)> evict) {
-    std::lock_guard lock(eviction().mutex);
-    eviction().evict = evict ? std::make_shared<const std::function<void(const std::string&)>>(std::move(evict))
-                             : nullptr;
+    auto& cache = SoftDarkPageImageCache::shared();
+    cache.remove(cacheToken);
+    cache.remove(SoftDarkPageImageCache::proxyKey(cacheToken));
 }
 
 }  // namespace quillar

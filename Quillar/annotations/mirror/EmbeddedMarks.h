@@ -28,10 +28,7 @@ std::map<std::string, std::int64_t> embeddedAnnotationIds(const PDFMarkTarget& t
 // one for an image area with positions (a later annotation with the same id replaces the earlier entry).
 std::map<std::string, std::int64_t> expectedMarkCounts(const std::vector<TextAnnotation>& annotations);
 
-// Drops the soft-dark page images kept under a page's cache token (and its proxy image). Until the shared page
-// image cache exists nothing keeps such images, and this does nothing; tests install an observer.
+// Drops the soft-dark page images kept in the shared page image cache under a page's cache token and its proxy key.
 void dropCachedPageImages(const std::string& cacheToken);
-// Installs where dropCachedPageImages sends a key; an empty function restores the default.
-void setPageImageEviction(std::function<void(const std::string& key)> evict);
 
 }  // namespace quillar
