@@ -5,7 +5,7 @@
 #include "Quillar/reader/softdark/document/SoftDarkPDFDocument.h"
 #include "Quillar/reader/softdark/document/SoftDarkPDFPage.h"
 #include "Quillar/reader/softdark/marks/SoftDarkMarkLook.h"
-#include "Quillar/reader/softdark/rendering/SoftDarkPageRenderSource.h"
+#include "Quillar/reader/softdark/rendering/SoftDarkSwitchingRenderSource.h"
 #include "Quillar/reader/softdark/views/SoftDarkAwarePDFView.h"
 #include "Quillar/reader/softdark/views/SoftDarkPaneViewTree.h"
 
@@ -14,7 +14,8 @@ namespace quillar {
 void SoftDarkAwarePDFView::setSoftDarkDocument(std::shared_ptr<SoftDarkPDFDocument> document) {
     if (!softDarkSourceInstalled_) {
         softDarkSourceInstalled_ = true;
-        setRenderSource(std::make_shared<SoftDarkPageRenderSource>(std::make_shared<PDFLightTileSource>(tileCache())));
+        setRenderSource(
+            std::make_shared<SoftDarkSwitchingRenderSource>(std::make_shared<PDFLightTileSource>(tileCache())));
     }
     softDarkDocument_ = document;
     setDocument(document ? std::optional<platform::PDFDocument>(document->pdf()) : std::nullopt);

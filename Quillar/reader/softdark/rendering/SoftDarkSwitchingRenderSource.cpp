@@ -1,13 +1,13 @@
-#include "Quillar/reader/softdark/rendering/SoftDarkPageRenderSource.h"
+#include "Quillar/reader/softdark/rendering/SoftDarkSwitchingRenderSource.h"
 
 #include "Quillar/reader/softdark/state/SoftDarkPDF.h"
 
 namespace quillar {
 
-SoftDarkPageRenderSource::SoftDarkPageRenderSource(std::shared_ptr<PDFPageRenderSource> light)
+SoftDarkSwitchingRenderSource::SoftDarkSwitchingRenderSource(std::shared_ptr<PDFPageRenderSource> light)
     : light_(std::move(light)) {}
 
-PDFPageRenderSource::Plan SoftDarkPageRenderSource::plan(const PDFPageDrawRequest& request) {
+PDFPageRenderSource::Plan SoftDarkSwitchingRenderSource::plan(const PDFPageDrawRequest& request) {
     if (!SoftDarkPDF::isEnabledHere()) return light_ ? light_->plan(request) : Plan{};
     Plan plan;
     plan.drawing.fills.push_back(
@@ -16,7 +16,7 @@ PDFPageRenderSource::Plan SoftDarkPageRenderSource::plan(const PDFPageDrawReques
     return plan;
 }
 
-bool SoftDarkPageRenderSource::perform(const PDFRenderWork& work, const platform::PDFDocument& document,
+bool SoftDarkSwitchingRenderSource::perform(const PDFRenderWork& work, const platform::PDFDocument& document,
                                        std::stop_token stop) {
     // Work comes only from light plans (a plan made just before a switch may still be performed).
     return light_ && light_->perform(work, document, std::move(stop));

@@ -10,9 +10,9 @@ namespace quillar {
 
 class PDFTileCache;
 
-class SoftDarkPageRenderSource final : public PDFPageRenderSource {
+class SoftDarkSwitchingRenderSource final : public PDFPageRenderSource {
 public:
-    explicit SoftDarkPageRenderSource(std::shared_ptr<PDFPageRenderSource> light);
+    explicit SoftDarkSwitchingRenderSource(std::shared_ptr<PDFPageRenderSource> light);
 
     Plan plan(const PDFPageDrawRequest& request) override;
     bool perform(const PDFRenderWork& work, const platform::PDFDocument& document, std::stop_token stop) override;
