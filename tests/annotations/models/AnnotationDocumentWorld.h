@@ -4,7 +4,6 @@
 // settable structure cache, and helpers that write sidecars the way other devices leave them.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,28 +17,10 @@
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/sync/QuillarCloudPendingBackupLedger.h"
 #include "Quillar/sync/models/CloudKitBackupController.h"
+#include "tests/support/ManualWork.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace quillar::test {
-
-// Runs the work handed to it only when asked.
-class ManualWork {
-public:
-    AnnotationDocument::Executor executor() {
-        return [this](std::function<void()> work) { work_.push_back(std::move(work)); };
-    }
-    std::size_t pending() const { return work_.size(); }
-    bool runOne() {
-        if (work_.empty()) return false;
-        auto work = std::move(work_.front());
-        work_.pop_front();
-        work();
-        return true;
-    }
-
-private:
-    std::deque<std::function<void()>> work_;
-};
 
 class AnnotationDocumentTest : public ::testing::Test {
 protected:

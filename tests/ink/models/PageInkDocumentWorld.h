@@ -14,6 +14,7 @@
 #include "Quillar/ink/models/PageInkDocument.h"
 #include "Quillar/ink/sync/InkPushPending.h"
 #include "tests/ink/storage/SidecarFixtures.h"
+#include "tests/support/ManualWork.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace quillar::test {
@@ -88,24 +89,7 @@ public:
     void markEdited(const std::string& key, TimePoint at) override { edits.emplace_back(key, at); }
 };
 
-// Runs the work handed to it only when asked.
-class ManualExecutor {
-public:
-    PageInkDocument::Executor executor() {
-        return [this](std::function<void()> work) { work_.push_back(std::move(work)); };
-    }
-    std::size_t pending() const { return work_.size(); }
-    bool runOne() {
-        if (work_.empty()) return false;
-        auto work = std::move(work_.front());
-        work_.pop_front();
-        work();
-        return true;
-    }
-
-private:
-    std::deque<std::function<void()>> work_;
-};
+using ManualExecutor = ManualWork;
 
 class PageInkDocumentTest : public ::testing::Test {
 protected:
