@@ -27,6 +27,7 @@
 #include "Quillar/annotations/TextAnnotation.h"
 #include "Quillar/annotations/TextAnnotationRGBColor.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
+#include "Quillar/foundation/concurrency/SerialQueue.h"
 #include "Quillar/foundation/preferences/QuillarPenColor.h"
 #include "Quillar/foundation/preferences/QuillarPenKind.h"
 #include "Quillar/foundation/preferences/QuillarPenWidth.h"
@@ -155,6 +156,7 @@ public:
     bool hasPendingReconcileRetry = false;
     std::optional<StickyListMemo> stickyListMemo;
     std::set<std::string> pendingDeletedAnnotationIDs;
+    QPointer<QQuickItem> freeTextDragPreview;  // the floating label of a free-text drag
 
     // ---- tokens and reports
     std::uint64_t lastReconcileToken = 0;
@@ -276,6 +278,19 @@ public:
     virtual void reconcileExternalDeletes();
     // The throttled check for annotations deleted outside the app.
     virtual void checkExternalDeletionsThrottled();
+
+    // ---- the render pass and the file's superseded marks (PDFKitInkView+Annotations.cpp,
+    //      PDFKitInkView+EmbeddedMarks.cpp)
+    // One pass: the live highlights, underlines and image areas written into the shown document's mark layer, less
+    // those deleted outside the app; the file's marks they supersede hidden; the pages drawn again.
+    virtual void renderAnnotations(PDFPaneItem& view);
+    // Hides the file's own marks that the paper's annotations supersede: the visible pages now, the others on
+    // embeddedMarksQueue(); shows again those no annotation supersedes any more.
+    virtual void hideSupersededEmbeddedMarks(PDFPaneItem& view);
+    // The page's annotations changed: the view draws it again.
+    virtual void annotationsChanged(PDFPaneItem& view, int pageIndex);
+    // The serial queue "quillar.embedded-marks", shared by every pane.
+    static SerialQueue& embeddedMarksQueue();
     // Text capture, research themes and the translation menu.
     virtual void captureSelectionAsAnnotation();
     virtual void sendSelectionToTheme(ThemeSendSurface surface);
