@@ -5,7 +5,9 @@
 //   pass=<speed> frames=<n> tiles=<n> median_ms=<x.xx> p95_ms=<x.xx> late_pages=<n> blank_frames=<n> peak_cache_mib=<n>
 // where a frame lasts from the scroll step to the end of its render, tiles are those drawn during the pass, a late
 // page lacked full-resolution tiles in the first frame it showed, and a blank frame showed a page with neither tiles
-// nor its low-resolution picture. Then
+// nor its low-resolution picture. The same two passes follow with the pages dark (pass=dark-<speed>): the pane takes
+// them from the soft-dark render source, baked by its workers through the dark page image cache (emptied first);
+// "tiles" counts the soft-dark draws and the cache is the dark image cache. Then
 //   render letter@2x median_ms=<x.xx>
 // the time to draw one Letter page of the paper at 2 pixels per point on one core.
 #include <QCoreApplication>
@@ -23,6 +25,10 @@
 #include "Platform/graphics/TextLayout.h"
 #include "Platform/pdf/PDFDocument.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
+#include "Quillar/reader/softdark/cache/SoftDarkPageImageCache.h"
+#include "Quillar/reader/softdark/document/SoftDarkPDFDocument.h"
+#include "Quillar/reader/softdark/document/SoftDarkPageRenderSource.h"
+#include "Quillar/reader/softdark/state/SoftDarkPDF.h"
 
 using namespace quillar;
 using platform::DrawRect;
@@ -186,10 +192,21 @@ void settle(PDFPaneItem& pane, QQuickWindow& window) {
     }
 }
 
-void pass(PDFPaneItem& pane, QQuickWindow& window, double speed) {
+// A dark pass counts the soft-dark draws and the dark image cache instead of the light tiles and their cache.
+struct DarkCounters {
+    const SoftDarkPageRenderSource* source = nullptr;
+    std::uint64_t drawsBefore = 0;
+    std::size_t peakCacheCost = 0;
+};
+
+void pass(PDFPaneItem& pane, QQuickWindow& window, double speed, DarkCounters* dark = nullptr) {
     pane.setContentOffset({0, 0});
     settle(pane, window);
     pane.resetRenderStats();
+    if (dark) {
+        dark->drawsBefore = dark->source->drawsPerformed();
+        dark->peakCacheCost = SoftDarkPageImageCache::shared().totalCost();
+    }
     Steady::time_point rendered{};
     const auto connection = QObject::connect(&window, &QQuickWindow::afterRendering, &window,
                                              [&] { rendered = Steady::now(); }, Qt::DirectConnection);
@@ -213,12 +230,17 @@ void pass(PDFPaneItem& pane, QQuickWindow& window, double speed) {
         window.grabWindow();
         const Steady::time_point finished = rendered == Steady::time_point{} ? Steady::now() : rendered;
         durations.push_back(milliseconds(finished - stepped));
+        if (dark) dark->peakCacheCost = std::max(dark->peakCacheCost, SoftDarkPageImageCache::shared().totalCost());
     }
     QObject::disconnect(connection);
-    const auto stats = pane.renderStats();
-    std::printf("pass=%.0f frames=%zu tiles=%llu median_ms=%.2f p95_ms=%.2f late_pages=%llu blank_frames=%llu "
+    auto stats = pane.renderStats();
+    if (dark) {
+        stats.tilesDrawn = dark->source->drawsPerformed() - dark->drawsBefore;
+        stats.peakCacheCost = dark->peakCacheCost;
+    }
+    std::printf("pass=%s%.0f frames=%zu tiles=%llu median_ms=%.2f p95_ms=%.2f late_pages=%llu blank_frames=%llu "
                 "peak_cache_mib=%zu\n",
-                speed, durations.size(), static_cast<unsigned long long>(stats.tilesDrawn), percentile(durations, 0.5),
+                dark ? "dark-" : "", speed, durations.size(), static_cast<unsigned long long>(stats.tilesDrawn), percentile(durations, 0.5),
                 percentile(durations, 0.95), static_cast<unsigned long long>(stats.latePages),
                 static_cast<unsigned long long>(stats.blankFrames), (stats.peakCacheCost + (1 << 19)) >> 20);
     std::fflush(stdout);
@@ -253,6 +275,19 @@ int main(int argc, char** argv) {
     pane->setDocument(platform::PDFDocument::fromBytes(bytes));
     window.show();
     for (double speed : {2400.0, 12000.0}) pass(*pane, window, speed);
+
+    SoftDarkPDF::applySoftDarkSwitch(true);
+    auto dark = SoftDarkPDFDocument::fromBytes(bytes);
+    dark->setCacheIdentity(SoftDarkPDFDocument::cacheIdentityFor("bench", bytes.size(), 0));
+    auto source = std::make_shared<SoftDarkPageRenderSource>(dark);
+    pane->setRenderSource(source);
+    pane->setDocument(platform::PDFDocument::fromBytes(bytes));
+    for (double speed : {2400.0, 12000.0}) {
+        SoftDarkPDF::applySoftDarkSwitch(true);  // a cold cache for each pass
+        DarkCounters counters{source.get()};
+        pass(*pane, window, speed, &counters);
+    }
+    pane->setRenderSource(nullptr);
     delete pane;
     renderLetterAt2x(bytes);
     return 0;

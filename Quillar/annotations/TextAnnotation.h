@@ -19,6 +19,9 @@
 
 namespace quillar {
 
+class ProfileDirectory;
+struct RemoteAnnotationDTO;
+
 // Dates of the sidecar file: ISO 8601 in UTC with milliseconds (AnnotationSidecarDateCoding.h).
 struct AnnotationSidecarDateCoding;
 // An annotation object of the sidecar file, where a missing "createdAt" reads as "lastModified".
@@ -50,6 +53,15 @@ struct TextAnnotation {
     // A new image area: a fresh id, the given rectangles and colour, created and modified now, pending creation;
     // everything optional absent (the document fills author and anchor when it inserts it).
     static TextAnnotation makeImageArea(std::vector<AnnotationPosition> positions, RGBColor color);
+
+    // The local form of a remote record under the given local id: its key, kind (from its type and positions),
+    // positions, colour (255, 230, 0 when it has none), texts, sizes and author; nothing pending, no tombstone, no
+    // conflict, no anchor. Its times are limited to `now` (the shared clock when absent) when they lie more than 300
+    // seconds ahead; the acknowledged time keeps the record's time as received. The author's name comes from the
+    // profile directory when one is given.
+    static TextAnnotation fromRemote(const RemoteAnnotationDTO& record, std::string localId,
+                                     const ProfileDirectory* profiles = nullptr,
+                                     std::optional<TimePoint> now = std::nullopt);
 
     // The localised name of the kind.
     std::string kindLabel() const;

@@ -26,6 +26,12 @@
 //   AnnotationDocument+Backup.cpp     handing a written file to the cloud backup
 //   AnnotationDocument+History.cpp    change-log entries
 //   AnnotationDocument+Anchors.cpp    structural anchors and re-anchoring after a content change
+//   AnnotationDocument+Edits.cpp      insertions, field edits, deletions and the undo stack
+//   AnnotationDocument+Undo.cpp       undo and redo
+//   AnnotationDocument+Sync.cpp       push results from the sync engine, pending and live annotations
+//   AnnotationDocument+RemotePull.cpp merging the remote library's annotations into the document
+//   AnnotationDocument+Conflicts.cpp  settling sync conflicts, restoring from the change log
+//   AnnotationDocument+Mirror.cpp     marks in the shown PDF, superseded marks of an earlier export
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -50,6 +56,8 @@
 #include "Quillar/annotations/document/AnnotationPersistSnapshot.h"
 #include "Quillar/annotations/document/IntegrityTrigger.h"
 #include "Quillar/annotations/document/ReanchorSummary.h"
+#include "Quillar/annotations/document/RemotePullOutcome.h"
+#include "Quillar/annotations/mirror/PDFMarkTarget.h"
 #include "Quillar/annotations/document/WriteRefusal.h"
 #include "Quillar/annotations/store/AnnotationStore.h"
 #include "Quillar/foundation/concurrency/Clock.h"
@@ -230,6 +238,100 @@ public:
     // paper shown refreshes its anchors.
     void observeStructureBuilds();
 
+    // ---- edits (AnnotationDocument+Edits.cpp)
+    //
+    // Each edit that applies changes the annotation, pushes one undo edit, records one change-log entry, advances the
+    // revision and persists, then calls `done` (also when it changed nothing). Annotations are found by id, the first
+    // match, tombstones included. `allowed` (when given) limits the kinds an edit may change.
+
+    using KindSet = std::optional<std::set<AnnotationKind>>;
+    // Stores the annotation (its author filled, an anchor attached when it lacks one) in the place of the one with
+    // its id, or at the end; its time stamps and sync mark stand as given.
+    void insertAnnotation(const TextAnnotation& annotation, bool recordUndo, bool recordHistory, Completion done = {});
+    // A new image area over the positions, pending creation on a library paper and nothing on another; answers it
+    // as built (before the author and anchor are filled in).
+    TextAnnotation addAnnotation(std::vector<AnnotationPosition> positions, std::int64_t r, std::int64_t g,
+                                 std::int64_t b, Completion done = {});
+    bool setPositions(const std::string& id, const KindSet& allowed, std::vector<AnnotationPosition> positions,
+                      Completion done = {});
+    // A comment that is absent or empty removes the comment; false when that changes nothing.
+    bool setComment(const std::string& id, const KindSet& allowed, const std::optional<std::string>& comment,
+                    Completion done = {});
+    bool setColor(const std::string& id, const KindSet& allowed, std::int64_t r, std::int64_t g, std::int64_t b,
+                  Completion done = {});
+    // The degrees reduced into [0, 360); false for degrees that are not a number or infinite.
+    bool setRotation(const std::string& id, const KindSet& allowed, double degrees, Completion done = {});
+    // One point position (x, y) on the page, counted from 1.
+    bool moveStickyNote(const std::string& id, const KindSet& allowed, std::int64_t page, double x, double y,
+                        Completion done = {});
+    // The text, and the box refitted to it from the top-left corner of its first position.
+    bool setFreeText(const std::string& id, const KindSet& allowed, std::string text, Completion done = {});
+    bool updateStickyNote(const std::string& id, const KindSet& allowed, std::string text, std::int64_t r,
+                          std::int64_t g, std::int64_t b, Completion done = {});
+    // Tombstones the annotation (pending deletion on a library paper), suppresses its remote key, pushes the undo
+    // edit, logs and advances the revision; does not persist (the caller does). False for an unknown id or a
+    // tombstone.
+    bool removeAnnotation(const std::string& id);
+    // Pushes an edit, keeping the newest maxUndo; ends every redo chain.
+    void pushUndo(AnnotationEdit edit);
+
+    // ---- undo and redo (AnnotationDocument+Undo.cpp)
+
+    // Reverts (repeats) the newest edit, logs it as undid (redid), moves it to the other stack, advances the revision
+    // and persists. Nothing on an empty stack.
+    void undo(Completion done = {});
+    void redo(Completion done = {});
+    // The steps of undo and redo: none advances the revision, logs or persists.
+    void withdrawInsertion(const TextAnnotation& inserted);
+    void restoreRemoved(const TextAnnotation& removed);
+    void applyAnnotationState(const TextAnnotation& state, bool recordUndo);
+    void reapplyRemoval(const std::string& id, const TextAnnotation& removed);
+
+    // ---- sync bookkeeping (AnnotationDocument+Sync.cpp); none persists, each advances the revision
+
+    // A create or update was accepted: the remote key (when given) stored, nothing pending, the server's time as
+    // the acknowledged time and (held to now when it runs ahead) as the modification time.
+    void markPushed(const std::string& id, const std::optional<std::string>& remoteKey, TimePoint serverModified);
+    // The remote deletion went through: nothing pending, tombstoned, its remote key suppressed.
+    void confirmRemoteDelete(const std::string& id);
+    void setRemoteId(const std::string& id, const std::string& remoteKey);
+    // Annotations waiting for a create, update or delete to be pushed.
+    std::int64_t pendingPushCount() const;
+    // Neither tombstoned nor pending deletion, in stored order.
+    std::vector<TextAnnotation> liveAnnotations() const;
+
+    // ---- remote pull (AnnotationDocument+RemotePull.cpp)
+
+    // Merges the complete remote state of the paper into the document: remote changes taken over, remote deletions
+    // accepted (not from an untrusted pull), clashes with local work made conflicts, remote copies of local
+    // annotations recognised, new remote annotations appended. Raises holds for an untrusted pull and a remote clock
+    // running ahead; advances the revision; does not persist.
+    RemotePullOutcome applyRemotePull(const std::vector<RemoteAnnotationDTO>& records);
+
+    // ---- conflicts and history restore (AnnotationDocument+Conflicts.cpp)
+
+    void resolveConflictKeepingLocal(const std::string& id, Completion done = {});
+    void resolveConflictKeepingRemote(const std::string& id, Completion done = {});
+    // Brings back the state a change-log entry holds as its previous version: in place for a live annotation not in
+    // conflict (kind, positions, colour and text), else as a new copy. None when the entry is unknown or holds no
+    // previous version. Undoable.
+    std::optional<TextAnnotation> restoreFromHistory(const std::string& entryId, Completion done = {});
+
+    // ---- marks in the shown PDF (AnnotationDocument+Mirror.cpp)
+
+    // Replaces the app's marks in the target by marks of the live annotations, dropping the cached page images of
+    // soft-dark pages whose marks changed. A soft-dark target that was last given the same annotations is left as it
+    // is. Reads no state of any document.
+    static void mirrorIntoPDF(const std::vector<TextAnnotation>& annotations, PDFMarkTarget& target);
+    // The paper's inked pages: (page index, drawing data).
+    using InkedPages = std::function<std::vector<std::pair<std::int64_t, std::string>>()>;
+    // Looks into the paper's PDF for marks an earlier annotated-PDF export baked in that the annotations and ink now
+    // supersede, and adds their names to supersededEmbeddedMarks (persisting when any are new). `done` gets the
+    // number of names added, or none when nothing was examined (hydrating, a sample paper, no PDF, an unreadable or
+    // unmarked file, the document re-pointed meanwhile).
+    void updateSupersededEmbeddedMarks(InkedPages inkedPages,
+                                       std::function<void(std::optional<std::int64_t>)> done = {});
+
     // ---- state (main thread)
 
     const std::string& fileId() const { return fileId_; }
@@ -307,6 +409,23 @@ private:
     void finishAnchorRefresh(std::int64_t total, const std::shared_ptr<const DocumentAST>& structure,
                              bool reportResolution, std::function<void(std::int64_t)> done);
     void reportAnchorResolution(const DocumentAST& structure) const;
+
+    // edit steps (AnnotationDocument+Edits.cpp)
+    std::optional<std::size_t> indexOf(const std::string& id) const;
+    // Absent author name and profile id taken from the local user.
+    void fillAuthor(TextAnnotation& annotation) const;
+    // On a library paper, an annotation with nothing pending becomes pending update (with a remote key) or create.
+    void markForSync(TextAnnotation& annotation) const;
+    // The pending operation of a local deletion: delete on a library paper; nothing elsewhere, where no sync would
+    // ever confirm it.
+    AnnotationPendingOp deletionMark() const;
+    // Advances the revision, persists, then calls `done`.
+    void finishChange(Completion done);
+    // The shared sequence of the field edits; `change` answers whether it changed anything.
+    bool editAnnotation(const std::string& id, const KindSet& allowed,
+                        const std::function<bool(TextAnnotation&)>& change, Completion done);
+    // The steps of undo and redo after the edit's own step.
+    void finishUndoStep(AnnotationEdit edit, bool undoing, Completion done);
 
     // The backup hand-over without the document, for a write that ends after the document is gone.
     static void scheduleCloudBackup(const AnnotationDocumentFile& file, TimePoint updatedAt, const std::string& fileId,

@@ -20,6 +20,7 @@ struct PDFMark {
     std::optional<PDFMarkBorder> border;
     bool antialiased = true;
     PDFMarkKind kind = PDFMarkKind::highlight;
+    std::optional<std::string> contents;  // the text the mark carries (the annotation's quote or comment)
 };
 
 }  // namespace quillar
