@@ -6,10 +6,12 @@
 
 #include "Quillar/foundation/concurrency/Clock.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
+#include "Quillar/reader/pdfview/views/AnnotationDocumentPaneSource.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
 #include "Quillar/reader/softdark/document/SoftDarkPDFDocument.h"
 #include "Quillar/reader/softdark/state/SoftDarkPDF.h"
 #include "Quillar/reader/softdark/views/SoftDarkAwarePDFView.h"
+#include "tests/annotations/models/AnnotationDocumentWorld.h"
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
 #include "tests/reader/pdfview/PaneAnnotationsFake.h"
 
@@ -138,7 +140,7 @@ TEST_F(AnnotationRenderPass, WithoutADocumentOnlyTheDragPreviewGoes) {
     c->renderAnnotations(view);
     EXPECT_FALSE(c->freeTextDragPreview);
     EXPECT_EQ(preview->parentItem(), nullptr);
-    EXPECT_EQ(paper->mirrors, 0);
+    EXPECT_TRUE(markNames().empty());
     EXPECT_TRUE(c->isInitialAnnotationRenderPending);
     EXPECT_EQ(c->lastAnnotationRevision, 0u);
     EXPECT_EQ(c->stickySyncs, 0);
@@ -149,9 +151,9 @@ TEST_F(AnnotationRenderPass, RequestsInOneTurnRunOnePassThatReadsTheLatestRevisi
     paper->currentRevision = 5;
     c->requestAnnotationRender();  // dropped: one is queued
     EXPECT_TRUE(c->isAnnotationRenderScheduled);
-    EXPECT_EQ(paper->mirrors, 0);
+    EXPECT_EQ(c->stickySyncs, 0);
     queue->runPending();
-    EXPECT_EQ(paper->mirrors, 1);
+    EXPECT_EQ(c->stickySyncs, 1);
     EXPECT_EQ(c->lastAnnotationRevision, 5u);
     EXPECT_FALSE(c->isAnnotationRenderScheduled);
 
@@ -159,10 +161,10 @@ TEST_F(AnnotationRenderPass, RequestsInOneTurnRunOnePassThatReadsTheLatestRevisi
     c->requestAnnotationRender();
     c->installedIdentity = "paper-2";
     queue->runPending();
-    EXPECT_EQ(paper->mirrors, 1);
+    EXPECT_EQ(c->stickySyncs, 1);
     c->requestAnnotationRender();
     queue->runPending();
-    EXPECT_EQ(paper->mirrors, 2);
+    EXPECT_EQ(c->stickySyncs, 2);
 }
 
 TEST_F(AnnotationRenderPass, TheDelayedPassOfAnInstallDoesNothingOnceAnotherDocumentCame) {
@@ -170,9 +172,9 @@ TEST_F(AnnotationRenderPass, TheDelayedPassOfAnInstallDoesNothingOnceAnotherDocu
     c->installedIdentity = "paper-2";
     c->scheduleAnnotationRender("paper-2", 300ms);
     queue->advance(299ms);
-    EXPECT_EQ(paper->mirrors, 0);
+    EXPECT_EQ(c->stickySyncs, 0);
     queue->advance(1ms);
-    EXPECT_EQ(paper->mirrors, 1);
+    EXPECT_EQ(c->stickySyncs, 1);
 }
 
 TEST_F(AnnotationRenderPass, APendingDeletedIdIsNotWrittenAndLeavesTheSetOnceTombstoned) {
@@ -233,7 +235,7 @@ TEST_F(AnnotationRenderPass, ChecksAtMostOnceASecondWithOneQueuedRepeat) {
     paper->annotations = {annotation("h", AnnotationKind::highlight, {1, 2})};
     c->renderAnnotations(view);
     c->reconcileExternalDeletes();  // checks: nothing missing
-    EXPECT_EQ(paper->mirrors, 1);
+    EXPECT_EQ(c->stickySyncs, 1);
     EXPECT_EQ(queue->pendingTimers(), 0u);
 
     clock->advance(200ms);
@@ -246,9 +248,9 @@ TEST_F(AnnotationRenderPass, ChecksAtMostOnceASecondWithOneQueuedRepeat) {
 
     removeMarks("h", true);
     queue->advance(599ms);  // the repeat is due 0.8 s after the update that queued it, 1 s after the check
-    EXPECT_EQ(paper->mirrors, 1);
+    EXPECT_EQ(c->stickySyncs, 1);
     queue->advance(1ms);
-    EXPECT_EQ(paper->mirrors, 2);
+    EXPECT_EQ(c->stickySyncs, 2);
     EXPECT_FALSE(c->hasPendingReconcileRetry);
     EXPECT_EQ(reported, (std::vector<IDs>{{"h"}}));
 
@@ -259,4 +261,51 @@ TEST_F(AnnotationRenderPass, ChecksAtMostOnceASecondWithOneQueuedRepeat) {
     c->reconcileExternalDeletes();
     EXPECT_EQ(queue->pendingTimers(), 0u);
     EXPECT_EQ(c->lastExternalDeleteReconcile, last);
+}
+
+namespace {
+
+// A pane over a real annotation document.
+class PaneOverAnnotationDocument : public AnnotationDocumentTest {};
+
+}  // namespace
+
+TEST_F(PaneOverAnnotationDocument, TheRenderPassMirrorsTheDocumentsLiveMarkup) {
+    auto document = makeDocument("F", paperPDF());
+    load(*document);
+    for (const auto& made : {::annotation("h", AnnotationKind::highlight, {1, 1}),
+                             ::annotation("u", AnnotationKind::underline, {2}),
+                             ::annotation("i", AnnotationKind::image, {3}),
+                             ::annotation("s", AnnotationKind::stickyNote, {1}),
+                             ::annotation("f", AnnotationKind::freeText, {2})})
+        document->insertAnnotation(made, false, false);
+    drain();
+    ASSERT_EQ(document->liveAnnotations().size(), 5u);
+
+    SoftDarkAwarePDFView view;
+    view.setSize(QSizeF(600, 400));
+    const auto shown = SoftDarkPDFDocument::fromBytes(PDFPaneTestDocuments::textPages(3));
+    view.setSoftDarkDocument(shown);
+    auto c = std::make_shared<PDFKitInkView::Coordinator>();
+    c->pdfView = &view;
+    c->softDarkDocument = shown;
+    c->installedIdentity = "paper-1";
+    c->annotationDocument = std::make_shared<AnnotationDocumentPaneSource>(document.get());
+    auto names = [&] {
+        std::multiset<std::string> all;
+        for (const auto& mark : view.markLayer()->snapshot()->marks()) all.insert(mark.name);
+        return all;
+    };
+
+    c->renderAnnotations(view);
+    EXPECT_EQ(names(), (std::multiset<std::string>{h, h, u, i}));
+    EXPECT_EQ(c->lastRenderedQuadCounts, (Counts{{"h", 2}, {"u", 1}, {"i", 1}}));
+    EXPECT_EQ(c->lastAnnotationRevision, document->revision());
+
+    ASSERT_TRUE(document->removeAnnotation("u"));
+    drain();
+    c->renderAnnotations(view);
+    EXPECT_EQ(names(), (std::multiset<std::string>{h, h, i}));
+    EXPECT_EQ(c->lastRenderedQuadCounts, (Counts{{"h", 2}, {"i", 1}}));
+    queue->runPending();
 }

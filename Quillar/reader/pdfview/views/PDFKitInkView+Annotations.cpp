@@ -3,7 +3,10 @@
 #include <QQuickItem>
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
+#include "Quillar/annotations/mirror/EmbeddedMarks.h"
+#include "Quillar/annotations/models/AnnotationDocument.h"
 #include "Quillar/foundation/concurrency/Clock.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
@@ -26,6 +29,13 @@ std::shared_ptr<SoftDarkPDFDocument> shownDocument(const Coordinator& c, PDFPane
     return c.softDarkDocument;
 }
 
+std::map<std::string, int> intCounts(const std::map<std::string, std::int64_t>& counts) {
+    std::map<std::string, int> result;
+    for (const auto& [id, count] : counts)
+        result.emplace(id, int(std::clamp<std::int64_t>(count, 0, std::numeric_limits<int>::max())));
+    return result;
+}
+
 bool markupHidden(const Coordinator& c) {
     return c.annotationsHidden && c.annotationHideOptions.contains(AnnotationHideOptions::markup);
 }
@@ -36,11 +46,16 @@ bool isMissingMarks(const std::map<std::string, int>& counts, const std::string&
     return count == counts.end() ? previous > 0 : count->second < previous;
 }
 
-std::vector<TextAnnotation> withoutIDs(const std::vector<TextAnnotation>& annotations,
-                                       const std::set<std::string>& ids) {
+// The annotations the pages show as marks, less the given ids: highlights, underlines and image areas. Sticky notes
+// and free text are items floating over the pages, never marks.
+std::vector<TextAnnotation> markupWithoutIDs(const std::vector<TextAnnotation>& annotations,
+                                             const std::set<std::string>& ids) {
     std::vector<TextAnnotation> kept;
-    for (const auto& annotation : annotations)
-        if (!ids.contains(annotation.id)) kept.push_back(annotation);
+    for (const auto& annotation : annotations) {
+        const bool markup = annotation.kind == AnnotationKind::highlight ||
+                            annotation.kind == AnnotationKind::underline || annotation.kind == AnnotationKind::image;
+        if (markup && !ids.contains(annotation.id)) kept.push_back(annotation);
+    }
     return kept;
 }
 
@@ -56,16 +71,16 @@ void Coordinator::renderAnnotations(PDFPaneItem& view) {
     const auto document = shownDocument(*this, view);
     const std::shared_ptr<PDFPaneAnnotationDocument> annotations = annotationDocument;
     if (!document || !annotations) return;
-    const auto& layer = view.markLayer();
+    PDFMarkTarget target = PDFMarkTarget::softDarkDocument(view.markLayer(), document);
 
     const std::uint64_t revision = annotations->revision();
     const std::vector<TextAnnotation> live = annotations->liveAnnotations();
-    std::vector<TextAnnotation> shown = withoutIDs(live, pendingDeletedAnnotationIDs);
+    std::vector<TextAnnotation> shown = markupWithoutIDs(live, pendingDeletedAnnotationIDs);
     const bool hidden = markupHidden(*this);
 
     // Marks that went missing since the last pass: the annotation leaves the page and is reported, one turn later.
     if (!hidden && !lastRenderedQuadCounts.empty()) {
-        const auto counts = annotations->embeddedAnnotationIds(*document, *layer);
+        const auto counts = intCounts(embeddedAnnotationIds(target));
         std::vector<std::string> deleted;
         for (const auto& annotation : live) {
             if (annotation.kind == AnnotationKind::stickyNote || pendingDeletedAnnotationIDs.contains(annotation.id))
@@ -76,7 +91,7 @@ void Coordinator::renderAnnotations(PDFPaneItem& view) {
         }
         if (!deleted.empty()) {
             pendingDeletedAnnotationIDs.insert(deleted.begin(), deleted.end());
-            shown = withoutIDs(live, pendingDeletedAnnotationIDs);
+            shown = markupWithoutIDs(live, pendingDeletedAnnotationIDs);
             nextTurn([deleted](Coordinator& c, PDFPaneItem&) {
                 if (c.onExternalAnnotationDelete) c.onExternalAnnotationDelete(deleted);
             });
@@ -88,14 +103,14 @@ void Coordinator::renderAnnotations(PDFPaneItem& view) {
     for (const auto& annotation : live) liveIDs.insert(annotation.id);
     std::erase_if(pendingDeletedAnnotationIDs, [&](const std::string& id) { return !liveIDs.contains(id); });
 
-    annotations->mirrorIntoPDF(hidden ? std::vector<TextAnnotation>{} : shown, *document, *layer);
+    AnnotationDocument::mirrorIntoPDF(hidden ? std::vector<TextAnnotation>{} : shown, target);
     hideSupersededEmbeddedMarks(view);
     if (auto* softDarkView = qobject_cast<SoftDarkAwarePDFView*>(&view))
         SoftDarkPDF::setNeedsDisplayRecursively(softDarkView->viewTree());
     else
         view.update();
 
-    lastRenderedQuadCounts = hidden ? std::map<std::string, int>{} : annotations->expectedMarkCounts(shown);
+    lastRenderedQuadCounts = hidden ? std::map<std::string, int>{} : intCounts(expectedMarkCounts(shown));
     lastAnnotationRevision = revision;
     isInitialAnnotationRenderPending = false;
     syncStickyOverlays();
@@ -124,7 +139,7 @@ void Coordinator::requestAnnotationRender() {
 
 void Coordinator::reconcileExternalDeletes() {
     PDFPaneItem* view = pdfView;
-    if (!view || lastRenderedQuadCounts.empty() || !annotationDocument) return;
+    if (!view || lastRenderedQuadCounts.empty()) return;
     const auto document = shownDocument(*this, *view);
     if (!document) return;
 
@@ -145,7 +160,7 @@ void Coordinator::reconcileExternalDeletes() {
     }
 
     lastExternalDeleteReconcile = now;
-    const auto counts = annotationDocument->embeddedAnnotationIds(*document, *view->markLayer());
+    const auto counts = intCounts(embeddedAnnotationIds(PDFMarkTarget::softDarkDocument(view->markLayer(), document)));
     const bool missing = std::any_of(lastRenderedQuadCounts.begin(), lastRenderedQuadCounts.end(),
                                      [&](const auto& entry) { return isMissingMarks(counts, entry.first, entry.second); });
     if (missing) renderAnnotations(*view);
