@@ -14,6 +14,7 @@
 #include "tests/annotations/models/AnnotationDocumentWorld.h"
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
 #include "tests/reader/pdfview/PaneAnnotationsFake.h"
+#include "tests/support/TemporaryFolder.h"
 
 using namespace quillar;
 using namespace quillar::test;
@@ -308,4 +309,84 @@ TEST_F(PaneOverAnnotationDocument, TheRenderPassMirrorsTheDocumentsLiveMarkup) {
     EXPECT_EQ(names(), (std::multiset<std::string>{h, h, i}));
     EXPECT_EQ(c->lastRenderedQuadCounts, (Counts{{"h", 2}, {"i", 1}}));
     queue->runPending();
+}
+
+namespace {
+
+// The pane's updates over a coordinator whose passes are counted.
+class AnnotationRenderTriggers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MainQueue::setShared(queue);
+        Clock::setShared(clock);
+        SoftDarkPDF::resetForTesting();
+        paper->annotations = {::annotation("h", AnnotationKind::highlight, {1})};
+        view = std::make_unique<PDFKitInkView>();
+        view->setSize(QSizeF(400, 300));
+        view->setCoordinatorFactory([this] {
+            auto made = std::make_shared<PassCoordinator>();
+            coordinator = made.get();
+            return made;
+        });
+        view->setAnnotationDocument(paper);
+        const std::string bytes = PDFPaneTestDocuments::textPages(2);
+        view->setData(QByteArray(bytes.data(), qsizetype(bytes.size())));
+        view->setDocumentIdentity("paper-1");
+        view->updateNow();
+        queue->advance(std::chrono::milliseconds(300));
+    }
+    void TearDown() override {
+        view.reset();
+        queue->runPending();
+        SoftDarkPDF::resetForTesting();
+        Clock::setShared(nullptr);
+        MainQueue::setShared(nullptr);
+    }
+    std::size_t marks() const { return view->pdfView()->markLayer()->snapshot()->marks().size(); }
+
+    IsolatedAppFolders folders;
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<ManualMainQueue> queue = std::make_shared<ManualMainQueue>(clock);
+    std::shared_ptr<PaneAnnotationsFake> paper = std::make_shared<PaneAnnotationsFake>();
+    std::unique_ptr<PDFKitInkView> view;
+    PassCoordinator* coordinator = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AnnotationRenderTriggers, UpdatesRunOnePassPerTurnForRevisionsSwitchesAndTokens) {
+    ASSERT_TRUE(coordinator);
+    EXPECT_EQ(marks(), 1u);
+    EXPECT_FALSE(coordinator->isInitialAnnotationRenderPending);
+    int passes = coordinator->stickySyncs;
+
+    paper->currentRevision = 2;
+    view->updateNow();
+    view->updateNow();
+    queue->runPending();
+    EXPECT_EQ(coordinator->stickySyncs, ++passes);
+    EXPECT_EQ(coordinator->lastAnnotationRevision, 2u);
+    view->updateNow();  // nothing new
+    queue->runPending();
+    EXPECT_EQ(coordinator->stickySyncs, passes);
+
+    view->setAnnotationsHidden(true);
+    view->updateNow();
+    queue->runPending();
+    EXPECT_EQ(coordinator->stickySyncs, ++passes);
+    EXPECT_EQ(marks(), 0u);
+    view->setAnnotationsHidden(false);
+    view->updateNow();
+    queue->runPending();
+    EXPECT_EQ(coordinator->stickySyncs, ++passes);
+    EXPECT_EQ(marks(), 1u);
+
+    view->setAnnotationReconcileToken(5);
+    view->updateNow();
+    queue->runPending();
+    EXPECT_EQ(coordinator->stickySyncs, ++passes);
+    view->setAnnotationReconcileToken(0);  // a change to 0 is only remembered
+    view->updateNow();
+    queue->runPending();
+    EXPECT_EQ(coordinator->stickySyncs, passes);
 }
