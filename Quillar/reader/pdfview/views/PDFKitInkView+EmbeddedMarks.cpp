@@ -56,11 +56,17 @@ std::set<int> showNoLongerSuperseded(SoftDarkDocumentMarks& marks, platform::PDF
     return changed;
 }
 
-// On the main queue: the changed pages of the document drawn again, unless the pane shows another paper or
-// another document object by now.
-void refreshEmbeddedMarkPages(const std::weak_ptr<Coordinator>& weak, const QPointer<PDFPaneItem>& view,
-                              const std::string& identity, const std::shared_ptr<SoftDarkPDFDocument>& document,
-                              const std::set<int>& changed) {
+}  // namespace
+
+SerialQueue& Coordinator::embeddedMarksQueue() {
+    static SerialQueue queue("quillar.embedded-marks");
+    return queue;
+}
+
+void Coordinator::refreshEmbeddedMarkPages(const std::weak_ptr<Coordinator>& weak, const QPointer<PDFPaneItem>& view,
+                                           const std::string& identity,
+                                           const std::shared_ptr<SoftDarkPDFDocument>& document,
+                                           const std::set<int>& changed) {
     const auto c = weak.lock();
     if (!c || !view || c->pdfView != view || c->installedIdentity != identity) return;
     if (shownDocument(*c, *view) != document) return;
@@ -68,11 +74,11 @@ void refreshEmbeddedMarkPages(const std::weak_ptr<Coordinator>& weak, const QPoi
     redisplay(*view);
 }
 
-// On the embedded-marks queue: the pages in ascending order, each under the render lock; stops, refreshing nothing,
-// once a newer pass has taken over the bookkeeping with another set.
-void hideEmbeddedMarksInBackground(const std::set<int>& pages, const std::shared_ptr<SoftDarkPDFDocument>& document,
-                                   const std::set<std::string>& superseded, const std::weak_ptr<Coordinator>& weak,
-                                   const QPointer<PDFPaneItem>& view, const std::string& identity) {
+void Coordinator::hideEmbeddedMarksInBackground(const std::set<int>& pages,
+                                                const std::shared_ptr<SoftDarkPDFDocument>& document,
+                                                const std::set<std::string>& superseded,
+                                                const std::weak_ptr<Coordinator>& weak,
+                                                const QPointer<PDFPaneItem>& view, const std::string& identity) {
     platform::PDFDocument pdf = document->pdf();
     std::set<int> changed;
     for (const int index : pages) {
@@ -87,13 +93,6 @@ void hideEmbeddedMarksInBackground(const std::set<int>& pages, const std::shared
     MainQueue::shared().post([weak, view, identity, document, changed] {
         refreshEmbeddedMarkPages(weak, view, identity, document, changed);
     });
-}
-
-}  // namespace
-
-SerialQueue& Coordinator::embeddedMarksQueue() {
-    static SerialQueue queue("quillar.embedded-marks");
-    return queue;
 }
 
 void Coordinator::annotationsChanged(PDFPaneItem& view, int pageIndex) { view.redrawPage(pageIndex); }

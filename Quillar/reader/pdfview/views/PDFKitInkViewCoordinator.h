@@ -291,6 +291,18 @@ public:
     virtual void annotationsChanged(PDFPaneItem& view, int pageIndex);
     // The serial queue "quillar.embedded-marks", shared by every pane.
     static SerialQueue& embeddedMarksQueue();
+    // On embeddedMarksQueue(): the pages in ascending order, each under the render lock, then a refresh of those that
+    // changed; stops, refreshing nothing, once a newer pass has taken the bookkeeping over for another set.
+    static void hideEmbeddedMarksInBackground(const std::set<int>& pages,
+                                              const std::shared_ptr<SoftDarkPDFDocument>& document,
+                                              const std::set<std::string>& superseded,
+                                              const std::weak_ptr<Coordinator>& coordinator,
+                                              const QPointer<PDFPaneItem>& view, const std::string& identity);
+    // On the main queue: the changed pages drawn again, unless the pane shows another paper or document object.
+    static void refreshEmbeddedMarkPages(const std::weak_ptr<Coordinator>& coordinator,
+                                         const QPointer<PDFPaneItem>& view, const std::string& identity,
+                                         const std::shared_ptr<SoftDarkPDFDocument>& document,
+                                         const std::set<int>& changed);
     // Text capture, research themes and the translation menu.
     virtual void captureSelectionAsAnnotation();
     virtual void sendSelectionToTheme(ThemeSendSurface surface);
