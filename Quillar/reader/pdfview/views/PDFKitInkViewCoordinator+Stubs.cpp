@@ -50,12 +50,6 @@ void Coordinator::refreshCitationOverlay() {}
 void Coordinator::dropCitationStructure(const std::string& /*identity*/) {}
 void Coordinator::attachCitationHover(const std::shared_ptr<PDFPaneCitationHover>& /*hover*/) {}
 
-// Text annotations on the pages.
-void Coordinator::scheduleAnnotationRender(const std::string& /*identity*/, Duration /*delay*/) {}
-void Coordinator::requestAnnotationRender() {}
-void Coordinator::reconcileExternalDeletes() {}
-void Coordinator::checkExternalDeletionsThrottled() {}
-
 // Text capture, research themes and the translation menu.
 void Coordinator::captureSelectionAsAnnotation() {}
 void Coordinator::sendSelectionToTheme(ThemeSendSurface /*surface*/) {}

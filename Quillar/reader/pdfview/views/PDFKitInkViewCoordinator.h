@@ -27,6 +27,7 @@
 #include "Quillar/annotations/TextAnnotation.h"
 #include "Quillar/annotations/TextAnnotationRGBColor.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
+#include "Quillar/foundation/concurrency/SerialQueue.h"
 #include "Quillar/foundation/preferences/QuillarPenColor.h"
 #include "Quillar/foundation/preferences/QuillarPenKind.h"
 #include "Quillar/foundation/preferences/QuillarPenWidth.h"
@@ -155,6 +156,7 @@ public:
     bool hasPendingReconcileRetry = false;
     std::optional<StickyListMemo> stickyListMemo;
     std::set<std::string> pendingDeletedAnnotationIDs;
+    QPointer<QQuickItem> freeTextDragPreview;  // the floating label of a free-text drag
 
     // ---- tokens and reports
     std::uint64_t lastReconcileToken = 0;
@@ -276,6 +278,31 @@ public:
     virtual void reconcileExternalDeletes();
     // The throttled check for annotations deleted outside the app.
     virtual void checkExternalDeletionsThrottled();
+
+    // ---- the render pass and the file's superseded marks (PDFKitInkView+Annotations.cpp,
+    //      PDFKitInkView+EmbeddedMarks.cpp)
+    // One pass: the live highlights, underlines and image areas written into the shown document's mark layer, less
+    // those deleted outside the app; the file's marks they supersede hidden; the pages drawn again.
+    virtual void renderAnnotations(PDFPaneItem& view);
+    // Hides the file's own marks that the paper's annotations supersede: the visible pages now, the others on
+    // embeddedMarksQueue(); shows again those no annotation supersedes any more.
+    virtual void hideSupersededEmbeddedMarks(PDFPaneItem& view);
+    // The page's annotations changed: the view draws it again.
+    virtual void annotationsChanged(PDFPaneItem& view, int pageIndex);
+    // The serial queue "quillar.embedded-marks", shared by every pane.
+    static SerialQueue& embeddedMarksQueue();
+    // On embeddedMarksQueue(): the pages in ascending order, each under the render lock, then a refresh of those that
+    // changed; stops, refreshing nothing, once a newer pass has taken the bookkeeping over for another set.
+    static void hideEmbeddedMarksInBackground(const std::set<int>& pages,
+                                              const std::shared_ptr<SoftDarkPDFDocument>& document,
+                                              const std::set<std::string>& superseded,
+                                              const std::weak_ptr<Coordinator>& coordinator,
+                                              const QPointer<PDFPaneItem>& view, const std::string& identity);
+    // On the main queue: the changed pages drawn again, unless the pane shows another paper or document object.
+    static void refreshEmbeddedMarkPages(const std::weak_ptr<Coordinator>& coordinator,
+                                         const QPointer<PDFPaneItem>& view, const std::string& identity,
+                                         const std::shared_ptr<SoftDarkPDFDocument>& document,
+                                         const std::set<int>& changed);
     // Text capture, research themes and the translation menu.
     virtual void captureSelectionAsAnnotation();
     virtual void sendSelectionToTheme(ThemeSendSurface surface);

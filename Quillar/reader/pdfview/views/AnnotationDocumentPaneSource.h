@@ -1,0 +1,32 @@
+#pragma once
+// The paper's annotation document as a PDF pane reads it. Held weakly: once the document is gone the pane sees no
+// annotations.
+#include <QPointer>
+
+#include "Quillar/annotations/models/AnnotationDocument.h"
+#include "Quillar/reader/pdfview/PDFPaneAnnotationDocument.h"
+
+namespace quillar {
+
+class AnnotationDocumentPaneSource final : public PDFPaneAnnotationDocument {
+public:
+    explicit AnnotationDocumentPaneSource(AnnotationDocument* document) : document_(document) {}
+
+    std::uint64_t revision() const override { return document_ ? document_->revision() : 0; }
+    std::string fileId() const override { return document_ ? document_->fileId() : std::string(); }
+    std::optional<std::string> zozuduItemKey() const override {
+        return document_ ? document_->zozuduItemKey() : std::nullopt;
+    }
+    std::vector<TextAnnotation> liveAnnotations() const override {
+        return document_ ? document_->liveAnnotations() : std::vector<TextAnnotation>{};
+    }
+    std::set<std::string> supersededEmbeddedMarks() const override {
+        return document_ ? document_->supersededEmbeddedMarks() : std::set<std::string>{};
+    }
+    AnnotationDocument* document() const { return document_; }
+
+private:
+    QPointer<AnnotationDocument> document_;
+};
+
+}  // namespace quillar
