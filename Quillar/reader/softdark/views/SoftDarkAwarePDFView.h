@@ -97,7 +97,7 @@ public:
 
     // Soft-dark ------------------------------------------------------------------------------------------------------
     // Installs a soft-dark document (none shows nothing): its pages are shown, its marks take the soft-dark look, and
-    // pages are drawn dark while soft-dark is on here (SoftDarkSwitchingRenderSource).
+    // pages are drawn dark while soft-dark is on here (SoftDarkPageRenderSource).
     void setSoftDarkDocument(std::shared_ptr<SoftDarkPDFDocument> document);
     // The soft-dark document on show; none once another document was installed by other means.
     std::shared_ptr<SoftDarkPDFDocument> softDarkDocument() const;
