@@ -150,9 +150,9 @@ bool startsWithFootnoteNumber(std::string_view text) {
 }
 
 bool startsLikeFootnote(std::string_view text, std::int64_t page) {
-    if (startsWithFootnoteNumber(text)) return true;
     const std::u16string units = utf16(text);
     std::u16string_view rest = droppingLeadingWhitespace(units);
+    if (footnoteNumberPattern().hasMatch(rest)) return true;
     const std::u16string_view first = firstCharacter(rest);
     if (first.empty()) return false;
     if (isOneOf(first, markerCharacters) || isOneOf(first, superscriptCharacters)) return true;
