@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Quillar/foundation/text/Unicode.h"
-#include "Quillar/reading/ReadingModeLayoutEngine.h"
+#include "Quillar/reading/layout/ReadingModeLayoutEngine.h"
 #include "tests/structure/DocumentASTSamples.h"
 
 namespace quillar {

@@ -74,7 +74,7 @@
 #include "Quillar/ink/reading/ReadingInkColumn.h"
 #include "Quillar/ink/reading/ReadingInkDrawnStroke.h"
 #include "Quillar/ink/reading/ReadingInkPlacementBuilder.h"
-#include "Quillar/reading/index/ReadingBlock.h"
+#include "Quillar/reading/layout/ReadingBlock.h"
 #include "Quillar/structure/legacy/StaleStructureStore.h"
 #include "Quillar/sync/RemoteInkPage.h"
 #include "Quillar/ink/storage/InkHistoryAction.h"

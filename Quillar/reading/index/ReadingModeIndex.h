@@ -11,7 +11,7 @@
 
 #include "Quillar/foundation/concurrency/Clock.h"
 #include "Quillar/ink/placement/BlockInkIdentity.h"
-#include "Quillar/reading/index/ReadingBlock.h"
+#include "Quillar/reading/layout/ReadingBlock.h"
 
 namespace quillar {
 

@@ -9,7 +9,7 @@
 #include "Quillar/foundation/text/Unicode.h"
 #include "Quillar/library/index/IndexTextUtilities.h"
 #include "Quillar/pdf/CaptionLabelPatterns.h"
-#include "Quillar/reading/ReadingModeLayoutEngine.h"
+#include "Quillar/reading/layout/ReadingModeLayoutEngine.h"
 #include "Quillar/structure/figures/SafeFileNames.h"
 #include "Quillar/structure/model/CaptionLabel.h"
 

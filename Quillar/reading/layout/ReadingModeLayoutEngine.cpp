@@ -1,4 +1,4 @@
-#include "Quillar/reading/ReadingModeLayoutEngine.h"
+#include "Quillar/reading/layout/ReadingModeLayoutEngine.h"
 
 #include "Quillar/foundation/text/TextTrimming.h"
 #include "Quillar/foundation/text/Unicode.h"
