@@ -1,0 +1,215 @@
+#include "Quillar/reader/pdfview/models/PDFZoomSnapshotOverlay.h"
+
+#include <QPropertyAnimation>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <algorithm>
+#include <chrono>
+
+#include "Quillar/reader/pdfpane/gestures/PDFGestureArena.h"
+#include "Quillar/reader/pdfpane/gestures/PDFPinchRecognizer.h"
+#include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
+#include "Quillar/reader/softdark/models/SoftDarkPageNotification.h"
+#include "Quillar/reader/softdark/state/SoftDarkPDF.h"
+#include "Quillar/reader/softdark/views/SoftDarkAwarePDFView.h"
+#include "Quillar/reader/softdark/views/SoftDarkPaneViewTree.h"
+
+namespace quillar {
+
+namespace {
+
+Duration seconds(double value) {
+    return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(std::max(0.0, value)));
+}
+
+}  // namespace
+
+PDFZoomSnapshotOverlay::~PDFZoomSnapshotOverlay() {
+    observer_.reset();
+    if (timeoutWork_) timeoutWork_->cancel();
+    stopDisplayLink();
+    // The pinch stays in the arena (which owns it) but no longer reaches this overlay.
+    if (pinch_ && pdfView_) {
+        pinch_->setDelegate(nullptr);
+        pinch_->onStateChange(nullptr);
+        pinch_->setEnabled(false);
+    }
+}
+
+void PDFZoomSnapshotOverlay::attach(PDFPaneItem& view) {
+    pdfView_ = &view;
+    if (pinch_) return;
+    pinch_ = &view.gestureArena().add<PDFPinchRecognizer>();
+    pinch_->setName("zoomSnapshotPinch");
+    pinch_->setDelegate(this);
+    pinch_->setCancelsTouchesInView(false);
+    pinch_->onStateChange([weak = weak_from_this()](PDFGestureRecognizer& recognizer) {
+        if (const auto self = weak.lock()) self->handlePinch(recognizer.state());
+    });
+}
+
+bool PDFZoomSnapshotOverlay::shouldRecognizeSimultaneously(PDFGestureRecognizer& recognizer,
+                                                           PDFGestureRecognizer& other) {
+    return &recognizer == pinch_ || &other == pinch_;
+}
+
+void PDFZoomSnapshotOverlay::handlePinch(GestureState state) {
+    if (!isActive || !pdfView_) return;
+    switch (state) {
+    case GestureState::began:
+        SoftDarkPDF::raiseZoomSignal();
+        takeSnapshot();
+        break;
+    case GestureState::changed:
+        SoftDarkPDF::raiseZoomSignal();
+        if (snapshot_) updateTransform(*snapshot_);
+        break;
+    case GestureState::ended:
+    case GestureState::cancelled:
+    case GestureState::failed:
+        SoftDarkPDF::clearZoomSignalSoon();
+        if (snapshot_) updateTransform(*snapshot_);
+        startSettling();
+        break;
+    default:
+        break;
+    }
+}
+
+QQuickItem* PDFZoomSnapshotOverlay::makeTextureSnapshot(PDFPaneItem& view) {
+    QQmlEngine* engine = qmlEngine(&view);
+    static QQmlEngine* ownEngine = nullptr;
+    if (!engine) {
+        if (!ownEngine) ownEngine = new QQmlEngine();
+        engine = ownEngine;
+    }
+    QQmlComponent component(engine);
+    component.setData("import QtQuick\nShaderEffectSource { live: false; recursive: true; hideSource: false }",
+                      QUrl(QStringLiteral("qrc:/quillar/PDFZoomSnapshot.qml")));
+    auto* item = qobject_cast<QQuickItem*>(component.create());
+    if (!item) return nullptr;
+    item->setProperty("sourceItem", QVariant::fromValue<QQuickItem*>(&view));
+    item->setProperty("sourceRect", QRectF(0, 0, view.width(), view.height()));
+    item->setParentItem(&view);
+    return item;
+}
+
+void PDFZoomSnapshotOverlay::takeSnapshot() {
+    if (snapshot_) return;
+    if (fading_) delete fading_.data();
+    fading_ = nullptr;
+    PDFPaneItem* view = pdfView_.data();
+    if (!view || !(view->width() > 0) || !(view->height() > 0)) return;
+    QQuickItem* item = makeSnapshot_ ? makeSnapshot_(*view) : nullptr;
+    if (!item) return;
+    // The pane is its own scroll view: its content offset and the width of its laid-out pages.
+    view->setBouncesZoom(false);
+    baseScale_ = std::max(double(view->scaleFactor()), smallestBaseScale);
+    baseContentWidth_ = view->document() ? view->viewport().contentSize().width : 0;
+    baseOffset_ = view->contentOffset();
+    scrollOrigin_ = QPointF(0, 0);
+
+    item->setEnabled(false);
+    item->setAcceptedMouseButtons(Qt::NoButton);
+    item->setProperty(SoftDarkPaneViewTree::tagProperty, snapshotTag);
+    item->setZ(snapshotZ);
+    item->setTransformOrigin(QQuickItem::TopLeft);
+    item->setParentItem(view);
+    item->setSize(view->size());
+    item->setPosition(QPointF(0, 0));
+    item->setScale(1);
+    snapshot_ = item;
+
+    if (timeoutWork_) timeoutWork_->cancel();
+    timeoutWork_.reset();
+    startDisplayLink();
+}
+
+void PDFZoomSnapshotOverlay::updateTransform(QQuickItem& item) {
+    PDFPaneItem* view = pdfView_.data();
+    if (!view) return;
+    double factor = 0;
+    const double width = view->document() ? view->viewport().contentSize().width : 0;
+    if (baseContentWidth_ > 0 && width > 0) {
+        factor = width / baseContentWidth_;
+    } else {
+        const double scale = view->scaleFactor();
+        if (!(scale > 0) || !(baseScale_ > 0)) return;
+        factor = scale / baseScale_;
+    }
+    const QPointF offset = view->contentOffset();
+    const QPointF position = scrollOrigin_ + factor * (baseOffset_ - scrollOrigin_) - offset;
+    item.setPosition(position);
+    item.setScale(factor);
+}
+
+void PDFZoomSnapshotOverlay::displayLinkFired() {
+    if (snapshot_) updateTransform(*snapshot_);
+    if (fading_) updateTransform(*fading_);
+}
+
+void PDFZoomSnapshotOverlay::startDisplayLink() {
+    if (displayLinkRunning_) return;
+    displayLinkRunning_ = true;
+    PDFPaneItem* view = pdfView_.data();
+    if (view && view->window()) {
+        displayLink_ = QObject::connect(view->window(), &QQuickWindow::afterAnimating, view,
+                                        [weak = weak_from_this()] {
+                                            if (const auto self = weak.lock()) self->displayLinkFired();
+                                        });
+        view->window()->update();
+    }
+}
+
+void PDFZoomSnapshotOverlay::stopDisplayLink() {
+    if (displayLink_) QObject::disconnect(displayLink_);
+    displayLink_ = {};
+    displayLinkRunning_ = false;
+}
+
+void PDFZoomSnapshotOverlay::startSettling() {
+    if (!snapshot_) return;
+    if (!observer_) {
+        observer_ = NotificationCenter::defaultCenter().addObserver(
+            SoftDarkPDF::didBlitNotification, &MainQueue::shared(),
+            [weak = weak_from_this()](const Notification& notification) {
+                if (const auto self = weak.lock()) self->contentDrawn(notification);
+            });
+    }
+    if (timeoutWork_) timeoutWork_->cancel();
+    timeoutWork_ = MainQueue::shared().postAfter(seconds(settleTimeout), [weak = weak_from_this()] {
+        if (const auto self = weak.lock()) self->fadeOut();
+    });
+}
+
+void PDFZoomSnapshotOverlay::contentDrawn(const Notification& notification) {
+    auto* view = qobject_cast<SoftDarkAwarePDFView*>(pdfView_.data());
+    if (!view || !view->document()) return;
+    if (!SoftDarkPageNotification::isOfDocument(notification, view->softDarkDocument())) return;
+    MainQueue::shared().postAfter(seconds(settleDelay), [weak = weak_from_this()] {
+        if (const auto self = weak.lock()) self->fadeOut();
+    });
+}
+
+void PDFZoomSnapshotOverlay::fadeOut() {
+    if (!snapshot_) return;
+    QPointer<QQuickItem> item = snapshot_;
+    snapshot_ = nullptr;
+    fading_ = item;
+    if (timeoutWork_) timeoutWork_->cancel();
+    timeoutWork_.reset();
+    observer_.reset();
+    auto* animation = new QPropertyAnimation(item.data(), "opacity", item.data());
+    animation->setDuration(int(fadeDuration * 1000));
+    animation->setStartValue(item->opacity());
+    animation->setEndValue(0.0);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    MainQueue::shared().postAfter(seconds(fadeDuration), [item, weak = weak_from_this()] {
+        if (item) delete item.data();
+        const auto self = weak.lock();
+        if (self && !self->snapshot_) self->stopDisplayLink();
+    });
+}
+
+}  // namespace quillar
