@@ -123,9 +123,11 @@ struct SwitchedOn {
     ~SwitchedOn() { SoftDarkPDF::setEnabled(false); }
 };
 
+// The brightest colour byte of a bgrx8 bitmap (the unused fourth byte left out).
 int brightestLevel(const platform::Bitmap& bitmap) {
     int brightest = 0;
-    for (std::uint8_t byte : bitmap.pixels) brightest = std::max<int>(brightest, byte);
+    for (std::size_t i = 0; i < bitmap.pixels.size(); ++i)
+        if (i % 4 != 3) brightest = std::max<int>(brightest, bitmap.pixels[i]);
     return brightest;
 }
 
@@ -144,7 +146,9 @@ TEST(SoftDarkPDFPage, ImagesAreDarkInSoftDarkAndLightInsideABakeOrWithoutIt) {
     const platform::Bitmap dark = page->renderImage({100, 50});  // stretched to any size
     ASSERT_EQ(dark.width, 100);
     ASSERT_EQ(dark.height, 50);
-    EXPECT_EQ(brightestLevel(dark), 31);  // the dark paper alone until baking lands
+    // Baked dark: nothing brighter than the light ink on dark paper.
+    EXPECT_GE(brightestLevel(dark), 31);
+    EXPECT_LE(brightestLevel(dark), 220);
 
     {
         SoftDarkPDF::BakingScope baking;
@@ -152,7 +156,7 @@ TEST(SoftDarkPDFPage, ImagesAreDarkInSoftDarkAndLightInsideABakeOrWithoutIt) {
     }
     // The draw entry: dark here, the page's own drawing when forwarding or inside a disabled scope.
     const Rect top(0, 0, 612, 100);
-    EXPECT_EQ(brightestLevel(*page->draw(top, 1)), 31);
+    EXPECT_LE(brightestLevel(*page->draw(top, 1)), 220);
     EXPECT_EQ(brightestLevel(*page->forwardDrawToPDFKit(top, 1)), 255);
     EXPECT_FALSE(SoftDarkPDF::isForwardingToPDFKit());
     SoftDarkPDF::withDisabled([&] { EXPECT_EQ(brightestLevel(*page->draw(top, 1)), 255); });

@@ -1,5 +1,7 @@
 #include "Quillar/reader/softdark/document/SoftDarkPDFDocument.h"
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cassert>
 
@@ -57,6 +59,19 @@ std::optional<std::size_t> SoftDarkPDFDocument::indexOf(const SoftDarkPDFPage& p
 std::string SoftDarkPDFDocument::cacheIdentity() const {
     std::lock_guard guard(mutex_);
     return cacheIdentity_;
+}
+
+std::string SoftDarkPDFDocument::cacheIdentityFor(const std::string& identity, std::uintmax_t byteCount,
+                                                  std::int64_t modificationNanoseconds) {
+    return identity + "|" + std::to_string(byteCount) + "|" + std::to_string(modificationNanoseconds);
+}
+
+std::optional<std::string> SoftDarkPDFDocument::cacheIdentityForFile(const std::string& identity,
+                                                                     const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    const std::int64_t nanoseconds = std::int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    return cacheIdentityFor(identity, static_cast<std::uintmax_t>(info.st_size), nanoseconds);
 }
 
 void SoftDarkPDFDocument::setCacheIdentity(std::string identity) {

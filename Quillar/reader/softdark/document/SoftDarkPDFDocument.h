@@ -45,6 +45,13 @@ public:
 
     // Identity of the file's content, shared by every document of the file; empty until the opener sets it.
     std::string cacheIdentity() const;
+    // The cache identity of a paper's content: its identity, "|", the byte count, "|", the file's modification time
+    // in nanoseconds since 1970 (0 for bytes in memory), so that a file rewritten under the same identity keys new
+    // images. The file's: none when it cannot be read.
+    static std::string cacheIdentityFor(const std::string& identity, std::uintmax_t byteCount,
+                                        std::int64_t modificationNanoseconds);
+    static std::optional<std::string> cacheIdentityForFile(const std::string& identity,
+                                                           const std::filesystem::path& file);
     void setCacheIdentity(std::string identity);
     std::uint64_t serial() const { return serial_; }
     // Text naming this document object, unique in the process: the token prefix when the identity is empty.

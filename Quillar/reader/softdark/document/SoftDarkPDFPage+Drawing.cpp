@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Quillar/reader/softdark/cache/SoftDarkPageImageCache.h"
 #include "Quillar/reader/softdark/document/SoftDarkPDFPage.h"
 #include "Quillar/reader/softdark/state/SoftDarkPDF.h"
 
@@ -48,29 +49,21 @@ void stretch(const Bitmap& from, Bitmap& to) {
 
 }  // namespace
 
-std::optional<Bitmap> SoftDarkPDFPage::draw(const Rect& displayRect, double scale, std::stop_token stop) const {
-    if (SoftDarkPDF::isEnabledHere() && !SoftDarkPDF::isBakingPageBitmap() && !SoftDarkPDF::isForwardingToPDFKit())
-        return drawSoftDark(displayRect, scale);
+std::optional<Bitmap> SoftDarkPDFPage::draw(const Rect& displayRect, double scale, std::stop_token stop) {
+    if (SoftDarkPDF::isEnabledHere() && !SoftDarkPDF::isBakingPageBitmap() && !SoftDarkPDF::isForwardingToPDFKit()) {
+        if (!std::isfinite(scale) || scale <= 0 || displayRect.isNull()) return std::nullopt;
+        return drawSoftDark(displayRect, scale).rendered(displayRect, scale, SoftDarkPDF::pageBackgroundColor());
+    }
     return page_.render(displayRect, scale, platform::PDFRenderAnnotations::shown, std::move(stop));
 }
 
 std::optional<Bitmap> SoftDarkPDFPage::forwardDrawToPDFKit(const Rect& displayRect, double scale,
                                                            std::stop_token stop) const {
     SoftDarkPDF::ForwardingScope forwarding;
-    return draw(displayRect, scale, std::move(stop));
+    return page_.render(displayRect, scale, platform::PDFRenderAnnotations::shown, std::move(stop));
 }
 
-std::optional<Bitmap> SoftDarkPDFPage::drawSoftDark(const Rect& displayRect, double scale) const {
-    if (!std::isfinite(scale) || scale <= 0 || displayRect.isNull()) return std::nullopt;
-    const Rect rect = displayRect.standardized();
-    const double width = std::ceil(rect.width() * scale), height = std::ceil(rect.height() * scale);
-    if (!(width >= 1 && height >= 1 && width <= Bitmap::maximumSide && height <= Bitmap::maximumSide &&
-          width * height <= platform::PDFPage::maximumRenderPixels))
-        return std::nullopt;
-    return filled(int(width), int(height), byteLevel(SoftDarkPDF::paperLevel));
-}
-
-Bitmap SoftDarkPDFPage::renderImage(Size pixelSize) const {
+Bitmap SoftDarkPDFPage::renderImage(Size pixelSize) {
     const Size bounds = displaySize_;
     if (!(bounds.width > 0 && bounds.height > 0 && pixelSize.width > 0 && pixelSize.height > 0)) return {};
     const auto width = Bitmap::side(pixelSize.width), height = Bitmap::side(pixelSize.height);
@@ -78,8 +71,26 @@ Bitmap SoftDarkPDFPage::renderImage(Size pixelSize) const {
 
     const bool dark = SoftDarkPDF::isEnabledHere() && !SoftDarkPDF::isBakingPageBitmap();
     if (dark) {
-        // No cached or baked source image yet: the dark paper is the picture.
-        return filled(*width, *height, byteLevel(SoftDarkPDF::paperLevel));
+        Bitmap image = filled(*width, *height, byteLevel(SoftDarkPDF::paperLevel));
+        SoftDarkPageImageCache& cache = SoftDarkPageImageCache::shared();
+        const std::string token = cacheToken();
+        std::shared_ptr<const Bitmap> source;
+        if (auto entry = cache.entry(token)) source = entry->image;
+        if (!source) source = cache.proxyImage(token);
+        if (!source) {
+            const double scale = std::clamp(std::max(*width / bounds.width, *height / bounds.height), 0.2, 5.0);
+            const BakeResult baked = bakeBitmap(wholePageRect(), scale);
+            if (baked.image && baked.cacheable && !cache.proxyImage(token))
+                cache.storeProxy(SoftDarkPDF::makeProxyImage(baked.image), token, cache.generation());
+            source = baked.image;
+        }
+        if (source && source->format == Bitmap::Format::bgrx8) {
+            if (source->width == *width && source->height == *height)
+                image = *source;
+            else
+                stretch(*source, image);
+        }
+        return image;
     }
     Bitmap image = filled(*width, *height, 255);
     // Drawn at the larger of the two stretches, then fitted to the size.

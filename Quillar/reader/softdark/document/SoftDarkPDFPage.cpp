@@ -88,7 +88,10 @@ void SoftDarkPDFPage::schedulePrewarm(bool exact, double scale) {
         std::lock_guard guard(schedulerMutex);
         scheduler = prewarmScheduler();
     }
-    if (scheduler) scheduler(*this, exact, scale);
+    if (scheduler)
+        scheduler(*this, exact, scale);
+    else
+        requestPrewarm(exact, scale);
 }
 
 void SoftDarkPDFPage::setPrewarmScheduler(PrewarmScheduler scheduler) {

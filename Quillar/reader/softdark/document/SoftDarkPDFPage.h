@@ -17,6 +17,7 @@
 #include "Platform/geometry/Rect.h"
 #include "Platform/graphics/Bitmap.h"
 #include "Platform/pdf/PDFPage.h"
+#include "Quillar/reader/softdark/document/SoftDarkPageDrawList.h"
 #include "Quillar/reader/softdark/scanners/SoftDarkBitmapView.h"
 #include "Quillar/reader/softdark/scanners/SoftDarkPDFContentRegionScanner.h"
 
@@ -24,7 +25,7 @@ namespace quillar {
 
 class SoftDarkPDFDocument;
 
-class SoftDarkPDFPage {
+class SoftDarkPDFPage : public std::enable_shared_from_this<SoftDarkPDFPage> {
     struct Passkey {};
 
 public:
@@ -52,19 +53,25 @@ public:
     // Stores the signature and answers the one it replaced.
     std::optional<std::uint64_t> swapLastAppliedAnnotationSignature(std::optional<std::uint64_t> signature);
 
-    // The draw entry: with soft-dark on here, and this thread neither baking nor forwarding, the soft-dark draw;
-    // otherwise the page layer's own drawing (the file's annotations shown). The part `displayRect` of the page at
-    // `scale` pixels a point; none where the page layer draws nothing.
-    std::optional<platform::Bitmap> draw(const Rect& displayRect, double scale, std::stop_token stop = {}) const;
+    // The draw entry: with soft-dark on here, and this thread neither baking nor forwarding, the soft-dark draw
+    // painted into a bitmap; otherwise the page layer's own drawing (the file's annotations shown). The part
+    // `displayRect` of the page at `scale` pixels a point; none where nothing can be drawn.
+    std::optional<platform::Bitmap> draw(const Rect& displayRect, double scale, std::stop_token stop = {});
     // The page layer's own drawing, with this thread marked as forwarding for its duration.
     std::optional<platform::Bitmap> forwardDrawToPDFKit(const Rect& displayRect, double scale,
                                                         std::stop_token stop = {}) const;
-    // The soft-dark draw: until baking lands, the dark paper alone.
-    std::optional<platform::Bitmap> drawSoftDark(const Rect& displayRect, double scale) const;
+    // The soft-dark draw (SoftDarkPDFPage+Draw.cpp) of the part `visibleRect` (display space) at `deviceScale`
+    // device pixels a point: what to show, from the image cache or bakes, with didBlit posted for every image shown.
+    // With soft-dark off here, the page layer's own drawing of the visible part. Runs on render workers.
+    SoftDarkPageDrawList drawSoftDark(const Rect& visibleRect, double deviceScale);
+    // The screen's scale as the draw takes it (1 … 48), and the scale full pages are baked at (1 at most 1, else
+    // at most 5, to the hundredth).
+    static double clampedDeviceScale(double deviceScale);
+    static double fullPageScale(double clampedScale);
     // A picture of the whole page stretched to `pixelSize` (thumbnails, sidebar images) in Bitmap::Format::bgrx8:
-    // light as the page layer draws it, or dark (soft-dark on here, not baking). An empty bitmap when a side of the
-    // page or of the size is not positive.
-    platform::Bitmap renderImage(Size pixelSize) const;
+    // light as the page layer draws it, or dark (soft-dark on here, not baking) from the cached image, else the
+    // proxy, else a bake of its own. An empty bitmap when a side of the page or of the size is not positive.
+    platform::Bitmap renderImage(Size pixelSize);
 
     // Baking (SoftDarkPDFPage+Bake.cpp). Rectangles are in display space (points, the page as shown, y down).
     // What a bake gives: the dark bitmap (bgrx8, shared and never changed again), none when the page could not be
@@ -106,13 +113,45 @@ public:
     std::optional<std::vector<SoftDarkPDFContentRegionScanner::Region>> cachedRegions();
     void setCachedRegions(std::vector<SoftDarkPDFContentRegionScanner::Region> regions);
 
-    // Asks for the page's image at `scale` ahead of drawing; the prewarm scheduler installed takes the request.
+    // The page image cache and background bakes (SoftDarkPDFPage+Cache.cpp). Bakes here are of the whole page.
+    static constexpr double scaleTolerance = 0.01;
+    static constexpr double fullPagePixelLimit = 12'000'000;
+    static constexpr int lastBakeRetry = 24;
+    static constexpr double bakeRetryDelay = 0.08;
+    Rect wholePageRect() const { return Rect(0, 0, displaySize_.width, displaySize_.height); }
+    // Starts a background bake at `scale` when no bake of the page runs; otherwise looks again after the retry delay
+    // (the first look is attempt 0), up to lastBakeRetry times, and posts didRefine once an image of the scale is
+    // there. Returns at once.
+    void scheduleFullPageBake(int attempt, double scale);
+    // Asks for the page's image at `scale` (1 … 5) ahead of drawing: nothing when a cached image satisfies it (exact:
+    // within 1 % of the scale; otherwise at least the scale less 0.01), else the background queue bakes the largest
+    // scale asked for meanwhile. Returns at once. A prewarm scheduler installed for testing takes the request instead.
     void schedulePrewarm(bool exact, double scale);
     using PrewarmScheduler = std::function<void(SoftDarkPDFPage& page, bool exact, double scale)>;
-    // Where prewarm requests go; none (the start) drops them.
     static void setPrewarmScheduler(PrewarmScheduler scheduler);
+    // The prewarm itself, on the caller's thread: false only when another bake of the page is in flight. A page that
+    // would take more than fullPagePixelLimit pixels does nothing.
+    bool prewarmNow(bool exact, double scale);
+    // Makes the page's proxy when there is none (soft-dark on here).
+    void ensureProxy();
+    // Posts SoftDarkPDF::didRefineNotification / didBlitNotification with this page.
+    void postDidRefine();
+    void postDidBlit();
 
 private:
+    static void runFullPageBake(const std::weak_ptr<SoftDarkPDFPage>& weak, const std::string& token,
+                                std::uint64_t generation, double scale);
+    static void retryFullPageBake(const std::weak_ptr<SoftDarkPDFPage>& weak, const std::string& token, double scale,
+                                  int attempt);
+    static void runPendingPrewarm(const std::weak_ptr<SoftDarkPDFPage>& weak, const std::string& token, bool exact,
+                                  int attempt);
+    void requestPrewarm(bool exact, double scale);
+    // Adds the image over `rect` with the file's marks over it, and posts didBlit.
+    void blit(SoftDarkPageDrawList& list, std::shared_ptr<const platform::Bitmap> image, const Rect& rect,
+              double scale, double deviceScale, SoftDarkPageDrawList::Source source);
+    // After a failed bake of `rect`: the proxy's part of it, a bake at low resolution, or the dark paper.
+    void drawFallback(SoftDarkPageDrawList& list, const Rect& rect, const Rect& page, double deviceScale);
+
     platform::PDFPage page_;
     std::weak_ptr<SoftDarkPDFDocument> document_;
     Size displaySize_;

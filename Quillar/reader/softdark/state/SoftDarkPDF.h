@@ -8,16 +8,23 @@
 // - renderLock, which guards the soft-dark documents' mark bookkeeping against the drawing threads;
 // - the names of the two notifications the renderer posts, and the soft-dark log.
 #include <atomic>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "Platform/geometry/Rect.h"
+#include "Platform/graphics/Bitmap.h"
 #include "Platform/graphics/GraphicsTypes.h"
 #include "Quillar/reader/softdark/scanners/SoftDarkBitmapView.h"
 
 namespace quillar {
 
+class SerialQueue;
+class SoftDarkPDFDocument;
 class SoftDarkPaneSurface;
 class SoftDarkViewNode;
 
@@ -25,7 +32,8 @@ class SoftDarkPDF {
 public:
     SoftDarkPDF() = delete;
 
-    // Posted with the page as the object: fresh dark content was drawn / a refined page image is ready.
+    // Posted with the page (a std::shared_ptr<SoftDarkPDFPage>) as the object: fresh dark content was drawn / a
+    // refined page image is ready.
     static constexpr const char* didBlitNotification = "SoftDarkPDF.didBlit";
     static constexpr const char* didRefineNotification = "SoftDarkPDF.didRefine";
 
@@ -134,8 +142,45 @@ public:
     // Replaces where log lines go; an empty sink restores stderr.
     static void setLogSinkForTesting(LogSink sink);
 
-    // Back to the state a process starts with: switch off, signals down, nothing pending.
+    // Bakes away from the drawing threads (SoftDarkPDF+Bakes.cpp): the two serial queues (made on first use), the
+    // tokens whose full-page bake runs (a claim keeps a second bake of the token from starting), the largest scale
+    // prewarm requests asked for that no worker has taken yet, and the page proxies.
+    static constexpr const char* backgroundRenderQueueLabel = "lexomir.softdark.backgroundRender";
+    static constexpr const char* openingPageQueueLabel = "lexomir.softdark.openingPage";
+    static std::shared_ptr<SerialQueue> backgroundRenderQueue();
+    static std::shared_ptr<SerialQueue> openingPageQueue();
+    // Replaces the queues (none: the real ones, made anew on next use).
+    static void setQueuesForTesting(std::shared_ptr<SerialQueue> backgroundRender,
+                                    std::shared_ptr<SerialQueue> openingPage);
+    // Whether the token was not claimed before; the claim is now this caller's, until releaseBake.
+    static bool claimBake(const std::string& token);
+    static void releaseBake(const std::string& token);
+    static bool isBakeInFlight(const std::string& token);
+    // Raises the token's pending prewarm scale to at least `scale`; whether a pending scale existed already.
+    static bool raisePendingPrewarmScale(const std::string& token, double scale);
+    // Takes the token's pending scale away; none when there was none.
+    static std::optional<double> takePendingPrewarmScale(const std::string& token);
+    static constexpr int proxyLongestSide = 640;
+    // The image shrunk so that its longest side is exactly proxyLongestSide pixels (the other side rounded, at least
+    // 1), with good filtering; the image itself when it is that small already; none when it cannot be made.
+    static std::shared_ptr<const platform::Bitmap> makeProxyImage(const std::shared_ptr<const platform::Bitmap>& image);
+    // The part of an image covering the page rectangle `covering` (display space) that lies in `target`, with that
+    // part's own rectangle: the pixel rectangle is made integral (origin down, far edge up). The whole image when
+    // the target holds the covered rectangle (within half a point); none when they share too little (a side of 0.5
+    // point or less) or a side comes out below a pixel.
+    struct Crop {
+        std::shared_ptr<const platform::Bitmap> image;
+        Rect rect;
+    };
+    static std::optional<Crop> crop(const std::shared_ptr<const platform::Bitmap>& image, const Rect& covering,
+                                    const Rect& target);
+    // Asks, on the opening-page queue, for the document's page at `index` baked at 2.5 (not exact) with soft-dark on.
+    static constexpr double openingPageScale = 2.5;
+    static void bakeOpeningPage(std::size_t index, SoftDarkPDFDocument& document);
+
+    // Back to the state a process starts with: switch off, signals down, nothing pending, no claims.
     static void resetForTesting();
+    static void resetBakesForTesting();
 };
 
 }  // namespace quillar
