@@ -5,7 +5,9 @@
 //   pass=<speed> frames=<n> tiles=<n> median_ms=<x.xx> p95_ms=<x.xx> late_pages=<n> blank_frames=<n> peak_cache_mib=<n>
 // where a frame lasts from the scroll step to the end of its render, tiles are those drawn during the pass, a late
 // page lacked full-resolution tiles in the first frame it showed, and a blank frame showed a page with neither tiles
-// nor its low-resolution picture. Then
+// nor its low-resolution picture. Then the same two passes with dark pages (pass=dark-<speed>, same fields), the
+// pages drawn from the soft-dark image cache with the prewarmer baking around the current page and the refresher
+// redrawing refined pages; tiles there counts the soft-dark draws performed. Then
 //   render letter@2x median_ms=<x.xx>
 // the time to draw one Letter page of the paper at 2 pixels per point on one core.
 #include <QCoreApplication>
@@ -22,7 +24,13 @@
 #include "Platform/graphics/PDFCanvas.h"
 #include "Platform/graphics/TextLayout.h"
 #include "Platform/pdf/PDFDocument.h"
+#include "Quillar/foundation/interface/models/QtMainQueue.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
+#include "Quillar/reader/softdark/document/SoftDarkPDFDocument.h"
+#include "Quillar/reader/softdark/models/SoftDarkPrewarmer.h"
+#include "Quillar/reader/softdark/models/SoftDarkRefineRefresher.h"
+#include "Quillar/reader/softdark/state/SoftDarkPDF.h"
+#include "Quillar/reader/softdark/views/SoftDarkAwarePDFView.h"
 
 using namespace quillar;
 using platform::DrawRect;
@@ -186,7 +194,7 @@ void settle(PDFPaneItem& pane, QQuickWindow& window) {
     }
 }
 
-void pass(PDFPaneItem& pane, QQuickWindow& window, double speed) {
+void pass(PDFPaneItem& pane, QQuickWindow& window, double speed, const char* label = "") {
     pane.setContentOffset({0, 0});
     settle(pane, window);
     pane.resetRenderStats();
@@ -216,9 +224,9 @@ void pass(PDFPaneItem& pane, QQuickWindow& window, double speed) {
     }
     QObject::disconnect(connection);
     const auto stats = pane.renderStats();
-    std::printf("pass=%.0f frames=%zu tiles=%llu median_ms=%.2f p95_ms=%.2f late_pages=%llu blank_frames=%llu "
+    std::printf("pass=%s%.0f frames=%zu tiles=%llu median_ms=%.2f p95_ms=%.2f late_pages=%llu blank_frames=%llu "
                 "peak_cache_mib=%zu\n",
-                speed, durations.size(), static_cast<unsigned long long>(stats.tilesDrawn), percentile(durations, 0.5),
+                label, speed, durations.size(), static_cast<unsigned long long>(stats.tilesDrawn), percentile(durations, 0.5),
                 percentile(durations, 0.95), static_cast<unsigned long long>(stats.latePages),
                 static_cast<unsigned long long>(stats.blankFrames), (stats.peakCacheCost + (1 << 19)) >> 20);
     std::fflush(stdout);
@@ -254,6 +262,24 @@ int main(int argc, char** argv) {
     window.show();
     for (double speed : {2400.0, 12000.0}) pass(*pane, window, speed);
     delete pane;
+
+    // Dark pages: a soft-dark pane over the same paper, prewarmed and refreshed as the reader's panes are.
+    MainQueue::setShared(std::make_shared<QtMainQueue>());
+    SoftDarkPDF::setEnabled(true);
+    auto* dark = new SoftDarkAwarePDFView(window.contentItem());
+    dark->setSize(QSizeF(1000, 800));
+    auto document = SoftDarkPDFDocument::fromBytes(bytes);
+    document->setCacheIdentity("scroll-bench|" + std::to_string(bytes.size()) + "|0");
+    dark->setSoftDarkDocument(document);
+    SoftDarkPDF::applySoftDarkAppearance(*dark);
+    dark->setDarkPages(true);
+    const auto prewarmer = std::make_shared<SoftDarkPrewarmer>();
+    prewarmer->attach(*dark);
+    const auto refresher = std::make_shared<SoftDarkRefineRefresher>();
+    refresher->attach(*dark);
+    prewarmer->kick();
+    for (double speed : {2400.0, 12000.0}) pass(*dark, window, speed, "dark-");
+    delete dark;
     renderLetterAt2x(bytes);
     return 0;
 }

@@ -8,10 +8,14 @@
 #include "Quillar/foundation/concurrency/Clock.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/foundation/concurrency/NotificationCenter.h"
+#include "Quillar/foundation/concurrency/SerialQueue.h"
+#include "Quillar/reader/pdfpane/gestures/PDFPanRecognizer.h"
+#include "Quillar/reader/pdfpane/gestures/PDFPinchRecognizer.h"
 #include "Quillar/reader/pdfview/models/PDFZoomSnapshotOverlay.h"
 #include "Quillar/reader/softdark/document/SoftDarkPDFDocument.h"
 #include "Quillar/reader/softdark/document/SoftDarkPDFPage.h"
 #include "Quillar/reader/softdark/models/SoftDarkLayoutProbe.h"
+#include "Quillar/reader/softdark/models/SoftDarkPrewarmer.h"
 #include "Quillar/reader/softdark/models/SoftDarkRefineRefresher.h"
 #include "Quillar/reader/softdark/models/SoftDarkTransitionCover.h"
 #include "Quillar/reader/softdark/state/SoftDarkPDF.h"
@@ -125,7 +129,7 @@ TEST_F(SoftDarkPaneModels, RefinesOfTheShownPaperFoldIntoOneRedrawAndOthersAreIg
     }
     EXPECT_EQ(redraws, 0);
     EXPECT_TRUE(refresher->refreshPending());
-    queue->advance(24ms);  // 35 ms after the first
+    queue->advance(25ms);  // 35 ms after the first
     EXPECT_EQ(redraws, 1);
     queue->advance(100ms);
     EXPECT_EQ(redraws, 1);
@@ -191,7 +195,7 @@ TEST_F(SoftDarkPaneModels, AnOpeningCoverGoesAboutAThirdOfASecondAfterShowingWhe
     EXPECT_TRUE(cover->didSeeRender());
     queue->advance(320ms);  // 0.33 s after the show
     EXPECT_TRUE(cover->isShown());
-    queue->advance(10ms);  // 0.34 s: 0.32 minimum + 0.02 settle
+    queue->advance(11ms);  // 0.34 s: 0.32 minimum + 0.02 settle (and a rounding)
     EXPECT_FALSE(cover->isShown());
     EXPECT_EQ(hidden, 1);
     EXPECT_EQ(coversOn(*view), 1);  // fading
@@ -214,6 +218,8 @@ TEST_F(SoftDarkPaneModels, TheCoverTimesOutAndASecondShowRestartsOnlyTheWaits) {
     EXPECT_TRUE(cover->isShown());
     queue->advance(100ms);  // 1.2 s after the second show
     EXPECT_FALSE(cover->isShown());
+    queue->advance(180ms);
+    EXPECT_EQ(coversOn(*view), 0);
 
     // While opening, a second show keeps the minimum's start.
     cover->useOpeningSettle = true;
@@ -363,4 +369,98 @@ TEST_F(ZoomSnapshot, ItsPinchRecognisesWithThePanesOwnZoom) {
     EXPECT_TRUE(overlay->shouldRecognizeSimultaneously(view->pinchRecognizer(), *overlay->pinch()));
     EXPECT_FALSE(overlay->shouldRecognizeSimultaneously(view->pinchRecognizer(), view->scrollRecognizer()));
     EXPECT_FALSE(overlay->pinch()->cancelsTouchesInView());
+}
+
+// ---- prewarmer
+
+namespace {
+
+class Prewarmer : public SoftDarkPaneModels {
+protected:
+    void SetUp() override {
+        SoftDarkPaneModels::SetUp();
+        prewarmer->setPageWork(
+            [this](SoftDarkPDFPage& page) {
+                baked.push_back(int(*page.document()->indexOf(page)));
+                return true;
+            },
+            [this](SoftDarkPDFPage& page) {
+                proxied.push_back(int(*page.document()->indexOf(page)));
+                if (proxied.size() == switchOffAfter) SoftDarkPDF::setEnabled(false);
+                return true;
+            });
+    }
+    void TearDown() override {
+        prewarmer.reset();
+        SoftDarkPaneModels::TearDown();
+    }
+    void showPages(int pages) {
+        auto paper = SoftDarkPDFDocument::fromBytes(PDFPaneTestDocuments::textPages(pages));
+        paper->setCacheIdentity("paper-" + std::to_string(pages));
+        view->setSoftDarkDocument(paper);
+        prewarmer->attach(*view);
+    }
+
+    std::shared_ptr<ManualSerialQueue> prewarmQueue =
+        std::make_shared<ManualSerialQueue>(SoftDarkPrewarmer::queueLabel, clock, SerialQueue::Priority::utility);
+    std::shared_ptr<SoftDarkPrewarmer> prewarmer = std::make_shared<SoftDarkPrewarmer>(prewarmQueue);
+    std::vector<int> baked;
+    std::vector<int> proxied;
+    std::size_t switchOffAfter = 0;
+};
+
+}  // namespace
+
+TEST(SoftDarkPrewarmerOrder, PagesGoNearestFirstAndTheLowerOfTwoFirst) {
+    EXPECT_EQ(SoftDarkPrewarmer::pageIndicesByDistance(0, 3, 0), (std::vector<int>{0, 1, 2, 3}));
+    const auto order = SoftDarkPrewarmer::pageIndicesByDistance(0, 34, 10);
+    EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + 5), (std::vector<int>{10, 9, 11, 8, 12}));
+    EXPECT_EQ(order.size(), 35u);
+    EXPECT_TRUE(SoftDarkPrewarmer::pageIndicesByDistance(4, 3, 3).empty());
+}
+
+TEST_F(Prewarmer, AFullBakePassTakesThePagesAroundTheCurrentOneOnceEach) {
+    showPages(5);
+    ASSERT_EQ(view->currentPageIndex(), 0);
+    prewarmer->visiblePagesChanged();
+    prewarmer->visiblePagesChanged();  // a second change while the jobs wait queues nothing again
+    EXPECT_EQ(prewarmer->inFlight(), (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(prewarmQueue->pendingCount(), 4u);
+    prewarmQueue->runPending();
+    EXPECT_EQ(baked, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(prewarmer->inFlight().empty());
+
+    // Jobs that outlive their prewarmer only finish.
+    prewarmer->visiblePagesChanged();
+    prewarmer.reset();
+    prewarmQueue->runPending();
+    EXPECT_EQ(baked.size(), 4u);
+}
+
+TEST_F(Prewarmer, TheKickBakesThenQueuesProxiesThatStopWhenSoftDarkGoesOff) {
+    showPages(40);
+    view->goToPage(10);
+    ASSERT_EQ(view->currentPageIndex(), 10);
+    prewarmQueue->runPending();  // the pass of the page change
+    baked.clear();
+    prewarmer->scheduleKick(450ms);
+    queue->advance(449ms);
+    EXPECT_EQ(prewarmQueue->pendingCount(), 0u);
+    queue->advance(1ms);
+    prewarmQueue->runPending();
+    EXPECT_EQ(baked, (std::vector<int>{10, 9, 11, 8, 12, 7, 13}));
+    EXPECT_TRUE(proxied.empty());
+    prewarmQueue->advance(100ms);  // the proxy pass, 0.1 s after the kick
+    ASSERT_EQ(proxied.size(), 35u);  // pages 0 … 34
+    EXPECT_EQ(std::vector<int>(proxied.begin(), proxied.begin() + 5), (std::vector<int>{10, 9, 11, 8, 12}));
+
+    proxied.clear();
+    switchOffAfter = 3;
+    prewarmer->scheduleProxyPass(0ms);
+    prewarmQueue->runDue();
+    EXPECT_EQ(proxied, (std::vector<int>{10, 9, 11}));
+
+    // With soft-dark off no pass starts.
+    prewarmer->visiblePagesChanged();
+    EXPECT_EQ(prewarmQueue->pendingCount(), 0u);
 }

@@ -58,16 +58,22 @@ void PDFZoomSnapshotOverlay::handlePinch(GestureState state) {
     if (!isActive || !pdfView_) return;
     switch (state) {
     case GestureState::began:
+        pinching_ = true;
         SoftDarkPDF::raiseZoomSignal();
         takeSnapshot();
+        // A snapshot kept from the last pinch waits for this one's end: its time-out starts again from there.
+        if (timeoutWork_) timeoutWork_->cancel();
+        timeoutWork_.reset();
         break;
     case GestureState::changed:
+        pinching_ = true;
         SoftDarkPDF::raiseZoomSignal();
         if (snapshot_) updateTransform(*snapshot_);
         break;
     case GestureState::ended:
     case GestureState::cancelled:
     case GestureState::failed:
+        pinching_ = false;
         SoftDarkPDF::clearZoomSignalSoon();
         if (snapshot_) updateTransform(*snapshot_);
         startSettling();
@@ -193,7 +199,8 @@ void PDFZoomSnapshotOverlay::contentDrawn(const Notification& notification) {
 }
 
 void PDFZoomSnapshotOverlay::fadeOut() {
-    if (!snapshot_) return;
+    // Never in the middle of a pinch: a paint or a time-out left over from the last pinch waits for this one's end.
+    if (!snapshot_ || pinching_) return;
     QPointer<QQuickItem> item = snapshot_;
     snapshot_ = nullptr;
     fading_ = item;

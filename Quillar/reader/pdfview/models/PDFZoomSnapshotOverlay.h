@@ -7,7 +7,7 @@
 //
 // States: idle; zooming (snapshot shown, frames followed); settling (pinch ended, waiting for fresh content); fading
 // (the snapshot fades, frames still followed until it is gone). A pinch while settling keeps the snapshot and its base
-// values; a pinch while fading takes a new one and drops the fading one at once. The snapshot carries the tag the
+// values, and nothing fades it until that pinch has ended; a pinch while fading takes a new one and drops the fading one at once. The snapshot carries the tag the
 // soft-dark repaint skips, in the item property "softDarkTag". Its pinch sits in the pane's gesture arena beside the
 // pane's own zoom, never blocking it. Main thread only; delays on MainQueue.
 #include <QMetaObject>
@@ -79,6 +79,7 @@ private:
     std::shared_ptr<ScheduledWork> timeoutWork_;
     QMetaObject::Connection displayLink_;
     bool displayLinkRunning_ = false;
+    bool pinching_ = false;
     double baseScale_ = 1;
     double baseContentWidth_ = 0;
     QPointF baseOffset_;

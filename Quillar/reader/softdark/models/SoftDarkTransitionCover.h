@@ -14,11 +14,11 @@
 
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/foundation/concurrency/NotificationCenter.h"
+#include "Quillar/reader/softdark/views/SoftDarkCoverItem.h"
 
 namespace quillar {
 
 class PDFPaneItem;
-class SoftDarkCoverItem;
 class SoftDarkPDFDocument;
 
 class SoftDarkTransitionCover : public std::enable_shared_from_this<SoftDarkTransitionCover> {

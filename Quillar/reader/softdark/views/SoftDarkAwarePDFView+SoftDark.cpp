@@ -5,17 +5,18 @@
 #include "Quillar/reader/softdark/document/SoftDarkPDFDocument.h"
 #include "Quillar/reader/softdark/document/SoftDarkPDFPage.h"
 #include "Quillar/reader/softdark/marks/SoftDarkMarkLook.h"
-#include "Quillar/reader/softdark/rendering/SoftDarkPageRenderSource.h"
+#include "Quillar/reader/softdark/rendering/SoftDarkPaneRenderSource.h"
 #include "Quillar/reader/softdark/views/SoftDarkAwarePDFView.h"
 #include "Quillar/reader/softdark/views/SoftDarkPaneViewTree.h"
 
 namespace quillar {
 
 void SoftDarkAwarePDFView::setSoftDarkDocument(std::shared_ptr<SoftDarkPDFDocument> document) {
-    if (!softDarkSourceInstalled_) {
-        softDarkSourceInstalled_ = true;
-        setRenderSource(std::make_shared<SoftDarkPageRenderSource>(std::make_shared<PDFLightTileSource>(tileCache())));
+    if (!renderSource_) {
+        renderSource_ = std::make_shared<SoftDarkPaneRenderSource>(std::make_shared<PDFLightTileSource>(tileCache()));
+        setRenderSource(renderSource_);
     }
+    renderSource_->setDocument(document);
     softDarkDocument_ = document;
     setDocument(document ? std::optional<platform::PDFDocument>(document->pdf()) : std::nullopt);
     softDarkGeneration_ = generation();

@@ -22,6 +22,7 @@
 namespace quillar {
 
 class SoftDarkPDFDocument;
+class SoftDarkPaneRenderSource;
 class SoftDarkPaneViewTree;
 
 class SoftDarkAwarePDFView : public quillar::PDFPaneItem, public SoftDarkPaneSurface {
@@ -165,7 +166,7 @@ private:
     std::shared_ptr<SoftDarkPDFDocument> softDarkDocument_;
     std::uint64_t softDarkGeneration_ = 0;  // the install that showed it
     std::unique_ptr<SoftDarkPaneViewTree> viewTree_;
-    bool softDarkSourceInstalled_ = false;
+    std::shared_ptr<SoftDarkPaneRenderSource> renderSource_;
 
     QSizeF lastLayoutSize_;
     double lastFitScale_ = 0;
