@@ -7,13 +7,15 @@
 // page lacked full-resolution tiles in the first frame it showed, and a blank frame showed a page with neither tiles
 // nor its low-resolution picture. Then the same two passes with dark pages (pass=dark-<speed>, same fields), the
 // pages drawn from the soft-dark image cache with the prewarmer baking around the current page and the refresher
-// redrawing refined pages; tiles there counts the soft-dark draws performed. Then
+// redrawing refined pages; tiles there counts the page images the dark draws showed ("SoftDarkPDF.didBlit") and
+// peak_cache_mib the soft-dark image cache's largest size during the pass. Then
 //   render letter@2x median_ms=<x.xx>
 // the time to draw one Letter page of the paper at 2 pixels per point on one core.
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +26,9 @@
 #include "Platform/graphics/PDFCanvas.h"
 #include "Platform/graphics/TextLayout.h"
 #include "Platform/pdf/PDFDocument.h"
+#include "Quillar/foundation/concurrency/NotificationCenter.h"
 #include "Quillar/foundation/interface/models/QtMainQueue.h"
+#include "Quillar/reader/softdark/cache/SoftDarkPageImageCache.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
 #include "Quillar/reader/softdark/document/SoftDarkPDFDocument.h"
 #include "Quillar/reader/softdark/models/SoftDarkPrewarmer.h"
@@ -201,6 +205,13 @@ void pass(PDFPaneItem& pane, QQuickWindow& window, double speed, const char* lab
     Steady::time_point rendered{};
     const auto connection = QObject::connect(&window, &QQuickWindow::afterRendering, &window,
                                              [&] { rendered = Steady::now(); }, Qt::DirectConnection);
+    const bool dark = *label != 0;
+    std::atomic<unsigned long long> blits{0};
+    std::size_t peakDarkCache = 0;
+    const auto blitObserver =
+        dark ? NotificationCenter::defaultCenter().addObserver(SoftDarkPDF::didBlitNotification, nullptr,
+                                                               [&blits](const Notification&) { ++blits; })
+             : nullptr;
     const double end = pane.viewport().contentSize().height - pane.height() + pane.viewport().topInset();
     const double step = speed / 60;
     const auto frame = std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(1.0 / 60));
@@ -221,14 +232,16 @@ void pass(PDFPaneItem& pane, QQuickWindow& window, double speed, const char* lab
         window.grabWindow();
         const Steady::time_point finished = rendered == Steady::time_point{} ? Steady::now() : rendered;
         durations.push_back(milliseconds(finished - stepped));
+        if (dark) peakDarkCache = std::max(peakDarkCache, SoftDarkPageImageCache::shared().totalCost());
     }
     QObject::disconnect(connection);
     const auto stats = pane.renderStats();
     std::printf("pass=%s%.0f frames=%zu tiles=%llu median_ms=%.2f p95_ms=%.2f late_pages=%llu blank_frames=%llu "
                 "peak_cache_mib=%zu\n",
-                label, speed, durations.size(), static_cast<unsigned long long>(stats.tilesDrawn), percentile(durations, 0.5),
+                label, speed, durations.size(), dark ? blits.load() : static_cast<unsigned long long>(stats.tilesDrawn), percentile(durations, 0.5),
                 percentile(durations, 0.95), static_cast<unsigned long long>(stats.latePages),
-                static_cast<unsigned long long>(stats.blankFrames), (stats.peakCacheCost + (1 << 19)) >> 20);
+                static_cast<unsigned long long>(stats.blankFrames),
+                ((dark ? peakDarkCache : stats.peakCacheCost) + (1 << 19)) >> 20);
     std::fflush(stdout);
 }
 

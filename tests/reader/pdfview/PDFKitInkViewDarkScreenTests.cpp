@@ -11,6 +11,7 @@
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/foundation/concurrency/SerialQueue.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
+#include "Quillar/reader/pdfview/models/PDFZoomSnapshotOverlay.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkView.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
 #include "Quillar/reader/softdark/cache/SoftDarkPageImageCache.h"
@@ -114,6 +115,22 @@ TEST(PDFKitInkViewDarkScreens, TheCoverWhileOpeningThenTheDarkPageWithItsFigureK
         EXPECT_NEAR(paperColour.red(), 31, 2);
         EXPECT_NEAR(paperColour.blue(), 31, 2);
         EXPECT_FALSE(saveScreenshot(*window, "pdf-kit-ink-view-dark-figure").empty());
+
+        // A pinch lays the frozen picture of the pages over the pane: the figure still shows through it, tagged so
+        // that repaints leave it alone; the snapshot fades at the time-out after the pinch.
+        PDFZoomSnapshotOverlay& overlay = view.coordinator()->zoomOverlay();
+        EXPECT_TRUE(overlay.isActive);
+        overlay.handlePinch(GestureState::began);
+        QQuickItem* snapshot = overlay.snapshot();
+        ASSERT_TRUE(snapshot);
+        EXPECT_EQ(snapshot->parentItem(), pane->parentItem());
+        image = window->grabWindow();
+        EXPECT_NEAR(pixel(Point{306, 575}).red(), 170, 4);
+        EXPECT_FALSE(saveScreenshot(*window, "pdf-kit-ink-view-dark-zoom-snapshot").empty());
+        overlay.handlePinch(GestureState::ended);
+        queue->advance(1500ms);
+        EXPECT_FALSE(overlay.snapshot());
+        EXPECT_FALSE(overlay.fading());
 
         // The diagnostics snapshot names the visible pages' images.
         const auto lines = view.coordinator()->installSnapshotLines();

@@ -346,8 +346,10 @@ TEST_F(ZoomSnapshot, WithoutABlitItFadesAtTheTimeoutCountedFromTheLastPinchEnd) 
     overlay->handlePinch(GestureState::began);
     EXPECT_EQ(overlay->snapshot(), first);
     EXPECT_EQ(made, 1);
+    post(SoftDarkPDF::didBlitNotification, document->page(0));  // a paint mid-pinch does not fade it either
+    queue->runPending();
     queue->advance(500ms);
-    EXPECT_EQ(overlay->snapshot(), first);  // no timeout runs while pinching
+    EXPECT_EQ(overlay->snapshot(), first);  // the last pinch's time-out does not run out mid-pinch
     overlay->handlePinch(GestureState::ended);
     queue->advance(1199ms);
     EXPECT_EQ(overlay->snapshot(), first);

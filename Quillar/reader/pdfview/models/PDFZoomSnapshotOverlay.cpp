@@ -90,14 +90,18 @@ QQuickItem* PDFZoomSnapshotOverlay::makeTextureSnapshot(PDFPaneItem& view) {
         if (!ownEngine) ownEngine = new QQmlEngine();
         engine = ownEngine;
     }
+    // Beside the pane, over it, rather than inside it: a picture of an item cannot hold itself.
+    QQuickItem* parent = view.parentItem();
+    if (!parent) return nullptr;
     QQmlComponent component(engine);
-    component.setData("import QtQuick\nShaderEffectSource { live: false; recursive: true; hideSource: false }",
+    component.setData("import QtQuick\nShaderEffectSource { live: false; hideSource: false }",
                       QUrl(QStringLiteral("qrc:/quillar/PDFZoomSnapshot.qml")));
     auto* item = qobject_cast<QQuickItem*>(component.create());
     if (!item) return nullptr;
     item->setProperty("sourceItem", QVariant::fromValue<QQuickItem*>(&view));
     item->setProperty("sourceRect", QRectF(0, 0, view.width(), view.height()));
-    item->setParentItem(&view);
+    item->setParentItem(parent);
+    item->setClip(false);
     return item;
 }
 
@@ -119,11 +123,11 @@ void PDFZoomSnapshotOverlay::takeSnapshot() {
     item->setEnabled(false);
     item->setAcceptedMouseButtons(Qt::NoButton);
     item->setProperty(SoftDarkPaneViewTree::tagProperty, snapshotTag);
-    item->setZ(snapshotZ);
+    item->setZ(item->parentItem() == view ? snapshotZ : view->z() + 1);
     item->setTransformOrigin(QQuickItem::TopLeft);
-    item->setParentItem(view);
+    if (!item->parentItem()) item->setParentItem(view);
     item->setSize(view->size());
-    item->setPosition(QPointF(0, 0));
+    item->setPosition(view->mapToItem(item->parentItem(), QPointF(0, 0)));
     item->setScale(1);
     snapshot_ = item;
 
@@ -146,7 +150,8 @@ void PDFZoomSnapshotOverlay::updateTransform(QQuickItem& item) {
     }
     const QPointF offset = view->contentOffset();
     const QPointF position = scrollOrigin_ + factor * (baseOffset_ - scrollOrigin_) - offset;
-    item.setPosition(position);
+    item.setPosition(item.parentItem() && item.parentItem() != view ? view->mapToItem(item.parentItem(), position)
+                                                                    : position);
     item.setScale(factor);
 }
 

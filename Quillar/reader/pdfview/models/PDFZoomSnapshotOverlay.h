@@ -32,7 +32,7 @@ public:
     static constexpr int snapshotTag = 23898;
     static constexpr double snapshotZ = 90000;
     static constexpr double smallestBaseScale = 2.220446049250313e-16;
-    // Makes the frozen picture of the pane, as a child of it; none when it cannot be made.
+    // Makes the frozen picture of the pane, in its parent over it or as a child of it; none when it cannot be made.
     using SnapshotMaker = std::function<QQuickItem*(PDFPaneItem& view)>;
 
     PDFZoomSnapshotOverlay() = default;
@@ -57,7 +57,8 @@ public:
     bool isDisplayLinkRunning() const { return displayLinkRunning_; }
     PDFPinchRecognizer* pinch() const { return pinch_; }
     void setSnapshotMaker(SnapshotMaker maker) { makeSnapshot_ = std::move(maker); }
-    // The pane's page textures frozen in a ShaderEffectSource (live off), made through QML.
+    // The pane's textures frozen in a ShaderEffectSource (live off), made through QML, laid in the pane's parent just
+    // above the pane (a picture of the pane cannot sit inside it); none for a pane without a parent.
     static QQuickItem* makeTextureSnapshot(PDFPaneItem& view);
 
     bool shouldRecognizeSimultaneously(PDFGestureRecognizer& recognizer, PDFGestureRecognizer& other) override;
