@@ -7,7 +7,7 @@
 // page lacked full-resolution tiles in the first frame it showed, and a blank frame showed a page with neither tiles
 // nor its low-resolution picture. Then the same two passes with dark pages (pass=dark-<speed>, same fields), the
 // pages drawn from the soft-dark image cache with the prewarmer baking around the current page and the refresher
-// redrawing refined pages; tiles there counts the page images the dark draws showed ("SoftDarkPDF.didBlit") and
+// redrawing refined pages, from a cold dark image cache each; tiles there counts the page images the dark draws showed ("SoftDarkPDF.didBlit") and
 // peak_cache_mib the soft-dark image cache's largest size during the pass. Then
 //   render letter@2x median_ms=<x.xx>
 // the time to draw one Letter page of the paper at 2 pixels per point on one core.
@@ -278,7 +278,6 @@ int main(int argc, char** argv) {
 
     // Dark pages: a soft-dark pane over the same paper, prewarmed and refreshed as the reader's panes are.
     MainQueue::setShared(std::make_shared<QtMainQueue>());
-    SoftDarkPDF::setEnabled(true);
     auto* dark = new SoftDarkAwarePDFView(window.contentItem());
     dark->setSize(QSizeF(1000, 800));
     auto document = SoftDarkPDFDocument::fromBytes(bytes);
@@ -290,8 +289,11 @@ int main(int argc, char** argv) {
     prewarmer->attach(*dark);
     const auto refresher = std::make_shared<SoftDarkRefineRefresher>();
     refresher->attach(*dark);
-    prewarmer->kick();
-    for (double speed : {2400.0, 12000.0}) pass(*dark, window, speed, "dark-");
+    for (double speed : {2400.0, 12000.0}) {
+        SoftDarkPDF::applySoftDarkSwitch(true);  // a cold dark cache for each pass
+        prewarmer->kick();
+        pass(*dark, window, speed, "dark-");
+    }
     delete dark;
     renderLetterAt2x(bytes);
     return 0;

@@ -217,6 +217,15 @@ TEST_F(SoftDarkPageDraw, AsThePanesSourceDrawsOnWorkersAndDrawsAgainWhenTheBackg
     EXPECT_EQ(plan.drawing.images[0].bitmap, cache().entry(token)->image);  // no marks: the cached image itself
     EXPECT_EQ(plan.drawing.images[0].filtering, PDFImageFiltering::nearest);
 
+    // After a switch the list is drawn again (shown meanwhile).
+    SoftDarkPDF::applySoftDarkSwitch(true);
+    plan = source.plan(request);
+    EXPECT_FALSE(plan.drawing.complete);
+    EXPECT_EQ(plan.drawing.images.size(), 1u);
+    ASSERT_EQ(plan.work.size(), 1u);
+    ASSERT_TRUE(source.perform(plan.work[0], document->pdf(), {}));
+    EXPECT_TRUE(source.plan(request).drawing.complete);
+
     // Another scale keeps showing this list until its own is drawn.
     plan = source.plan({1, 0, 0, {612, 792}, letter, 3});
     EXPECT_FALSE(plan.drawing.complete);

@@ -74,7 +74,8 @@ TEST_F(SoftDarkPageImageCacheTests, AGenerationRaisedWhileABakeWaitsKeepsItsImag
     auto page = document->page(0);
     page->scheduleFullPageBake(0, 1);
     EXPECT_TRUE(SoftDarkPDF::isBakeInFlight(page->cacheToken()));
-    cache().raiseGeneration();  // the reader switched soft-dark off and on
+    SoftDarkPDF::applySoftDarkSwitch(false);  // the reader switched soft-dark off and on
+    SoftDarkPDF::applySoftDarkSwitch(true);
     EXPECT_EQ(background->runPending(), 1);
     EXPECT_FALSE(cache().entry(page->cacheToken()));
     EXPECT_FALSE(cache().proxyImage(page->cacheToken()));
@@ -92,6 +93,11 @@ TEST_F(SoftDarkPageImageCacheTests, AGenerationRaisedWhileABakeWaitsKeepsItsImag
     EXPECT_EQ(cache().proxyImage(page->cacheToken())->height, 640);
     EXPECT_EQ(refinesOf(page), 1);
     EXPECT_FALSE(page->offMainBakeFailed());
+    EXPECT_EQ(cache().pageState(page->cacheToken()), "bake");
+    cache().remove(page->cacheToken());
+    EXPECT_EQ(cache().pageState(page->cacheToken()), "proxy");
+    SoftDarkPDF::applySoftDarkSwitch(true);
+    EXPECT_EQ(cache().pageState(page->cacheToken()), "none");
 }
 
 TEST_F(SoftDarkPageImageCacheTests, PrewarmRequestsTakeTheLargestScaleClampedAndHonourExactness) {
@@ -108,7 +114,9 @@ TEST_F(SoftDarkPageImageCacheTests, PrewarmRequestsTakeTheLargestScaleClampedAnd
     EXPECT_DOUBLE_EQ(cache().entry(token)->scale, 3);
     EXPECT_EQ(refinesOf(page), 1);
 
-    // Not exact at 2.0 is satisfied by the image at 3: nothing queued. Exact at 2.0 bakes again and replaces it.
+    // With an image at 2.5: not exact at 2.0 is satisfied by it, nothing queued; exact at 2.0 bakes again and
+    // replaces it.
+    ASSERT_TRUE(cache().storeImage(token, greyBitmap(1530, 1980), 2.5, cache().generation(), Replace::always));
     page->schedulePrewarm(false, 2.0);
     EXPECT_EQ(background->pendingCount(), 0u);
     page->schedulePrewarm(true, 2.0);

@@ -92,6 +92,12 @@ bool SoftDarkPageImageCache::storeProxy(std::shared_ptr<const platform::Bitmap> 
     return index_.count(key) > 0;
 }
 
+std::string SoftDarkPageImageCache::pageState(const std::string& token) {
+    std::lock_guard guard(mutex_);
+    if (validEntry(token)) return "bake";
+    return validEntry(proxyKey(token)) ? "proxy" : "none";
+}
+
 void SoftDarkPageImageCache::remove(const std::string& key) {
     std::lock_guard guard(mutex_);
     erase(key);

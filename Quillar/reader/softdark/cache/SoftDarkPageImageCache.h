@@ -58,6 +58,9 @@ public:
     // Stores the image as the token's proxy when `generation` is still the current one. Whether it was stored.
     bool storeProxy(std::shared_ptr<const platform::Bitmap> image, const std::string& token, std::uint64_t generation);
 
+    // What the cache holds for a page, as the diagnostics name it: "bake" (a full-page image), "proxy", "none".
+    std::string pageState(const std::string& token);
+
     void remove(const std::string& key);
     // The token's full-page image and its proxy (the page's marks changed).
     void removeImages(const std::string& token);

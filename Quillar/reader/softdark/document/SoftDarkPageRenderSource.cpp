@@ -59,7 +59,9 @@ PDFPageRenderSource::Plan SoftDarkPageRenderSource::plan(const PDFPageDrawReques
     const Shown& shown = found->second;
     // A list of another scale, or one that answers for less than is visible now, stays until the new one comes.
     plan.drawing = shown.drawing;
-    const bool answers = shown.key.scaleUnits == key.scaleUnits && shown.covered.insetBy(-0.5, -0.5).contains(visible);
+    const bool answers = shown.key.scaleUnits == key.scaleUnits &&
+                         shown.covered.insetBy(-0.5, -0.5).contains(visible) &&
+                         shown.cacheGeneration == SoftDarkPageImageCache::shared().generation();
     if (!answers) {
         plan.drawing.complete = false;
         plan.work.push_back(work);
@@ -82,11 +84,15 @@ bool SoftDarkPageRenderSource::perform(const PDFRenderWork& work, const platform
     if (!document_ || work.key.pageIndex < 0 || stop.stop_requested()) return false;
     const auto page = document_->page(static_cast<std::size_t>(work.key.pageIndex));
     if (!page) return false;
+    // Read before the draw: a switch during it leaves the list stale.
+    const std::uint64_t cacheGeneration = SoftDarkPageImageCache::shared().generation();
     const SoftDarkPageDrawList list = page->drawSoftDark(work.displayRect, work.scale);
+    drawsPerformed_.fetch_add(1, std::memory_order_relaxed);
     if (stop.stop_requested()) return false;
 
     Shown shown;
     shown.key = work.key;
+    shown.cacheGeneration = cacheGeneration;
     const Rect whole = page->wholePageRect();
     shown.covered = list.source == Source::tile && !list.images.empty() ? list.images.back().rect
                                                                          : work.displayRect.intersection(whole);

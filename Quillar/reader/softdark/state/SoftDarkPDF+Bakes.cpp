@@ -7,6 +7,7 @@
 
 #include "Platform/graphics/BitmapScaling.h"
 #include "Quillar/foundation/concurrency/SerialQueue.h"
+#include "Quillar/reader/softdark/cache/SoftDarkPageImageCache.h"
 #include "Quillar/reader/softdark/document/SoftDarkPDFDocument.h"
 #include "Quillar/reader/softdark/document/SoftDarkPDFPage.h"
 #include "Quillar/reader/softdark/state/SoftDarkPDF.h"
@@ -72,6 +73,11 @@ void SoftDarkPDF::setQueuesForTesting(std::shared_ptr<SerialQueue> backgroundRen
         oldOpening = std::exchange(q.openingPage, std::move(openingPage));
     }
     // A real queue let go here finishes its work outside the lock.
+}
+
+void SoftDarkPDF::applySoftDarkSwitch(bool enabled) {
+    setEnabled(enabled);
+    SoftDarkPageImageCache::shared().raiseGeneration();
 }
 
 bool SoftDarkPDF::claimBake(const std::string& token) {

@@ -48,6 +48,9 @@ public:
     // The switch, read and written under the state lock.
     static bool isEnabled();
     static void setEnabled(bool enabled);
+    // The reader's switch of soft-dark rendering: the switch set, and the page image cache one generation on and
+    // emptied, so that no image of the other look is shown and no bake begun before it is stored.
+    static void applySoftDarkSwitch(bool enabled);
     static int disabledCount();
     // The switch is on and this thread is not inside a withDisabled scope. The thread's flag is read only while some
     // scope is active anywhere.
