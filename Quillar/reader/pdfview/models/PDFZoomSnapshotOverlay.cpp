@@ -1,5 +1,6 @@
 #include "Quillar/reader/pdfview/models/PDFZoomSnapshotOverlay.h"
 
+#include <QCoreApplication>
 #include <QPropertyAnimation>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -85,9 +86,10 @@ void PDFZoomSnapshotOverlay::handlePinch(GestureState state) {
 
 QQuickItem* PDFZoomSnapshotOverlay::makeTextureSnapshot(PDFPaneItem& view) {
     QQmlEngine* engine = qmlEngine(&view);
-    static QQmlEngine* ownEngine = nullptr;
+    // A pane made from C++ has no engine of its own: one for such panes, going with the application.
+    static QPointer<QQmlEngine> ownEngine;
     if (!engine) {
-        if (!ownEngine) ownEngine = new QQmlEngine();
+        if (!ownEngine) ownEngine = new QQmlEngine(QCoreApplication::instance());
         engine = ownEngine;
     }
     // Beside the pane, over it, rather than inside it: a picture of an item cannot hold itself.
