@@ -2,6 +2,7 @@
 // transition cover and the zoom snapshot overlay, on a manual main queue and clock.
 #include <gtest/gtest.h>
 
+#include <QQuickWindow>
 #include <chrono>
 #include <memory>
 
@@ -24,6 +25,7 @@
 #include "Quillar/reader/softdark/views/SoftDarkPaneViewTree.h"
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
 #include "tests/reader/pdfview/RecordingOpenTrace.h"
+#include "tests/support/Screenshot.h"
 
 using namespace quillar;
 using namespace quillar::test;
@@ -363,6 +365,36 @@ TEST_F(ZoomSnapshot, WithoutABlitItFadesAtTheTimeoutCountedFromTheLastPinchEnd) 
     EXPECT_NE(overlay->snapshot(), nullptr);
     queue->advance(200ms);  // the old fade's end does not stop the new snapshot's frames
     EXPECT_TRUE(overlay->isDisplayLinkRunning());
+}
+
+// The real picture holds the pane's window while it lives; once it is gone, faded or dropped with its overlay, taking
+// the pane out of the window leaves it without one (a pane still tied to a destroyed window corrupts memory when it
+// goes).
+TEST_F(SoftDarkPaneModels, ATextureSnapshotLetsGoOfThePanesWindowWhenItGoes) {
+    for (const bool fadeFirst : {true, false}) {
+        SCOPED_TRACE(fadeFirst ? "faded" : "overlay gone");
+        QQuickItem host;
+        view->setParentItem(&host);
+        auto window = hostInWindow(host, 600, 800);
+        view->setSize({600, 800});
+        auto overlay = std::make_shared<PDFZoomSnapshotOverlay>();
+        overlay->attach(*view);
+        overlay->handlePinch(GestureState::began);
+        ASSERT_TRUE(overlay->snapshot());
+        EXPECT_EQ(overlay->snapshot()->property("sourceItem").value<QQuickItem*>(), view.get());
+        overlay->handlePinch(GestureState::ended);
+        if (fadeFirst) {
+            queue->advance(1500ms);
+            EXPECT_FALSE(overlay->snapshot());
+            EXPECT_FALSE(overlay->fading());
+        }
+        overlay.reset();
+        EXPECT_TRUE(host.childItems().size() == 1);  // the pane alone
+        host.setParentItem(nullptr);
+        EXPECT_EQ(view->window(), nullptr);
+        view->setParentItem(nullptr);
+        queue->runPending();
+    }
 }
 
 TEST_F(ZoomSnapshot, ItsPinchRecognisesWithThePanesOwnZoom) {

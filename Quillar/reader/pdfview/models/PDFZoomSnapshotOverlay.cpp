@@ -30,6 +30,8 @@ PDFZoomSnapshotOverlay::~PDFZoomSnapshotOverlay() {
     observer_.reset();
     if (timeoutWork_) timeoutWork_->cancel();
     stopDisplayLink();
+    discardSnapshot(snapshot_.data());
+    discardSnapshot(fading_.data());
     // The pinch stays in the arena (which owns it) but no longer reaches this overlay.
     if (pinch_ && pdfView_) {
         pinch_->setDelegate(nullptr);
@@ -100,16 +102,25 @@ QQuickItem* PDFZoomSnapshotOverlay::makeTextureSnapshot(PDFPaneItem& view) {
                       QUrl(QStringLiteral("qrc:/quillar/PDFZoomSnapshot.qml")));
     auto* item = qobject_cast<QQuickItem*>(component.create());
     if (!item) return nullptr;
+    // In its window before it names the pane: named first, the picture holds the pane's window twice (once for
+    // the name, once more on entering the window) and gives back one hold when it goes, so the pane would keep
+    // pointing at its window after the window is destroyed.
+    item->setParentItem(parent);
     item->setProperty("sourceItem", QVariant::fromValue<QQuickItem*>(&view));
     item->setProperty("sourceRect", QRectF(0, 0, view.width(), view.height()));
-    item->setParentItem(parent);
     item->setClip(false);
     return item;
 }
 
+void PDFZoomSnapshotOverlay::discardSnapshot(QQuickItem* item) {
+    if (!item) return;
+    if (item->property("sourceItem").isValid()) item->setProperty("sourceItem", QVariant::fromValue<QQuickItem*>(nullptr));
+    delete item;
+}
+
 void PDFZoomSnapshotOverlay::takeSnapshot() {
     if (snapshot_) return;
-    if (fading_) delete fading_.data();
+    discardSnapshot(fading_.data());
     fading_ = nullptr;
     PDFPaneItem* view = pdfView_.data();
     if (!view || !(view->width() > 0) || !(view->height() > 0)) return;
@@ -220,7 +231,7 @@ void PDFZoomSnapshotOverlay::fadeOut() {
     animation->setEndValue(0.0);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
     MainQueue::shared().postAfter(seconds(fadeDuration), [item, weak = weak_from_this()] {
-        if (item) delete item.data();
+        discardSnapshot(item.data());
         const auto self = weak.lock();
         if (self && !self->snapshot_) self->stopDisplayLink();
     });

@@ -60,6 +60,9 @@ public:
     // The pane's textures frozen in a ShaderEffectSource (live off), made through QML, laid in the pane's parent just
     // above the pane (a picture of the pane cannot sit inside it); none for a pane without a parent.
     static QQuickItem* makeTextureSnapshot(PDFPaneItem& view);
+    // Deletes a snapshot, letting go of the pane it pictures first: a picture keeps its pane tied to its window, and a
+    // pane still tied to a window that is gone writes into freed memory when it is destroyed.
+    static void discardSnapshot(QQuickItem* item);
 
     bool shouldRecognizeSimultaneously(PDFGestureRecognizer& recognizer, PDFGestureRecognizer& other) override;
 
