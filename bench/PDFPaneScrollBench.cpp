@@ -5,15 +5,17 @@
 //   pass=<speed> frames=<n> tiles=<n> median_ms=<x.xx> p95_ms=<x.xx> late_pages=<n> blank_frames=<n> peak_cache_mib=<n>
 // where a frame lasts from the scroll step to the end of its render, tiles are those drawn during the pass, a late
 // page lacked full-resolution tiles in the first frame it showed, and a blank frame showed a page with neither tiles
-// nor its low-resolution picture. The same two passes follow with the pages dark (pass=dark-<speed>): the pane takes
-// them from the soft-dark render source, baked by its workers through the dark page image cache (emptied first);
-// "tiles" counts the soft-dark draws and the cache is the dark image cache. Then
+// nor its low-resolution picture. Then the same two passes with dark pages (pass=dark-<speed>, same fields), the
+// pages drawn from the soft-dark image cache with the prewarmer baking around the current page and the refresher
+// redrawing refined pages, from a cold dark image cache each; tiles there counts the page images the dark draws showed ("SoftDarkPDF.didBlit") and
+// peak_cache_mib the soft-dark image cache's largest size during the pass. Then
 //   render letter@2x median_ms=<x.xx>
 // the time to draw one Letter page of the paper at 2 pixels per point on one core.
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,11 +26,15 @@
 #include "Platform/graphics/PDFCanvas.h"
 #include "Platform/graphics/TextLayout.h"
 #include "Platform/pdf/PDFDocument.h"
-#include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
+#include "Quillar/foundation/concurrency/NotificationCenter.h"
+#include "Quillar/foundation/interface/models/QtMainQueue.h"
 #include "Quillar/reader/softdark/cache/SoftDarkPageImageCache.h"
+#include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
 #include "Quillar/reader/softdark/document/SoftDarkPDFDocument.h"
-#include "Quillar/reader/softdark/document/SoftDarkPageRenderSource.h"
+#include "Quillar/reader/softdark/models/SoftDarkPrewarmer.h"
+#include "Quillar/reader/softdark/models/SoftDarkRefineRefresher.h"
 #include "Quillar/reader/softdark/state/SoftDarkPDF.h"
+#include "Quillar/reader/softdark/views/SoftDarkAwarePDFView.h"
 
 using namespace quillar;
 using platform::DrawRect;
@@ -192,24 +198,20 @@ void settle(PDFPaneItem& pane, QQuickWindow& window) {
     }
 }
 
-// A dark pass counts the soft-dark draws and the dark image cache instead of the light tiles and their cache.
-struct DarkCounters {
-    const SoftDarkPageRenderSource* source = nullptr;
-    std::uint64_t drawsBefore = 0;
-    std::size_t peakCacheCost = 0;
-};
-
-void pass(PDFPaneItem& pane, QQuickWindow& window, double speed, DarkCounters* dark = nullptr) {
+void pass(PDFPaneItem& pane, QQuickWindow& window, double speed, const char* label = "") {
     pane.setContentOffset({0, 0});
     settle(pane, window);
     pane.resetRenderStats();
-    if (dark) {
-        dark->drawsBefore = dark->source->drawsPerformed();
-        dark->peakCacheCost = SoftDarkPageImageCache::shared().totalCost();
-    }
     Steady::time_point rendered{};
     const auto connection = QObject::connect(&window, &QQuickWindow::afterRendering, &window,
                                              [&] { rendered = Steady::now(); }, Qt::DirectConnection);
+    const bool dark = *label != 0;
+    std::atomic<unsigned long long> blits{0};
+    std::size_t peakDarkCache = 0;
+    const auto blitObserver =
+        dark ? NotificationCenter::defaultCenter().addObserver(SoftDarkPDF::didBlitNotification, nullptr,
+                                                               [&blits](const Notification&) { ++blits; })
+             : nullptr;
     const double end = pane.viewport().contentSize().height - pane.height() + pane.viewport().topInset();
     const double step = speed / 60;
     const auto frame = std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(1.0 / 60));
@@ -230,19 +232,16 @@ void pass(PDFPaneItem& pane, QQuickWindow& window, double speed, DarkCounters* d
         window.grabWindow();
         const Steady::time_point finished = rendered == Steady::time_point{} ? Steady::now() : rendered;
         durations.push_back(milliseconds(finished - stepped));
-        if (dark) dark->peakCacheCost = std::max(dark->peakCacheCost, SoftDarkPageImageCache::shared().totalCost());
+        if (dark) peakDarkCache = std::max(peakDarkCache, SoftDarkPageImageCache::shared().totalCost());
     }
     QObject::disconnect(connection);
-    auto stats = pane.renderStats();
-    if (dark) {
-        stats.tilesDrawn = dark->source->drawsPerformed() - dark->drawsBefore;
-        stats.peakCacheCost = dark->peakCacheCost;
-    }
+    const auto stats = pane.renderStats();
     std::printf("pass=%s%.0f frames=%zu tiles=%llu median_ms=%.2f p95_ms=%.2f late_pages=%llu blank_frames=%llu "
                 "peak_cache_mib=%zu\n",
-                dark ? "dark-" : "", speed, durations.size(), static_cast<unsigned long long>(stats.tilesDrawn), percentile(durations, 0.5),
+                label, speed, durations.size(), dark ? blits.load() : static_cast<unsigned long long>(stats.tilesDrawn), percentile(durations, 0.5),
                 percentile(durations, 0.95), static_cast<unsigned long long>(stats.latePages),
-                static_cast<unsigned long long>(stats.blankFrames), (stats.peakCacheCost + (1 << 19)) >> 20);
+                static_cast<unsigned long long>(stats.blankFrames),
+                ((dark ? peakDarkCache : stats.peakCacheCost) + (1 << 19)) >> 20);
     std::fflush(stdout);
 }
 
@@ -275,20 +274,27 @@ int main(int argc, char** argv) {
     pane->setDocument(platform::PDFDocument::fromBytes(bytes));
     window.show();
     for (double speed : {2400.0, 12000.0}) pass(*pane, window, speed);
-
-    SoftDarkPDF::applySoftDarkSwitch(true);
-    auto dark = SoftDarkPDFDocument::fromBytes(bytes);
-    dark->setCacheIdentity(SoftDarkPDFDocument::cacheIdentityFor("bench", bytes.size(), 0));
-    auto source = std::make_shared<SoftDarkPageRenderSource>(dark);
-    pane->setRenderSource(source);
-    pane->setDocument(platform::PDFDocument::fromBytes(bytes));
-    for (double speed : {2400.0, 12000.0}) {
-        SoftDarkPDF::applySoftDarkSwitch(true);  // a cold cache for each pass
-        DarkCounters counters{source.get()};
-        pass(*pane, window, speed, &counters);
-    }
-    pane->setRenderSource(nullptr);
     delete pane;
+
+    // Dark pages: a soft-dark pane over the same paper, prewarmed and refreshed as the reader's panes are.
+    MainQueue::setShared(std::make_shared<QtMainQueue>());
+    auto* dark = new SoftDarkAwarePDFView(window.contentItem());
+    dark->setSize(QSizeF(1000, 800));
+    auto document = SoftDarkPDFDocument::fromBytes(bytes);
+    document->setCacheIdentity("scroll-bench|" + std::to_string(bytes.size()) + "|0");
+    dark->setSoftDarkDocument(document);
+    SoftDarkPDF::applySoftDarkAppearance(*dark);
+    dark->setDarkPages(true);
+    const auto prewarmer = std::make_shared<SoftDarkPrewarmer>();
+    prewarmer->attach(*dark);
+    const auto refresher = std::make_shared<SoftDarkRefineRefresher>();
+    refresher->attach(*dark);
+    for (double speed : {2400.0, 12000.0}) {
+        SoftDarkPDF::applySoftDarkSwitch(true);  // a cold dark cache for each pass
+        prewarmer->kick();
+        pass(*dark, window, speed, "dark-");
+    }
+    delete dark;
     renderLetterAt2x(bytes);
     return 0;
 }

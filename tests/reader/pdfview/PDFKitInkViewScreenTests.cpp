@@ -16,6 +16,7 @@
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkView.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
+#include "Quillar/reader/softdark/models/SoftDarkTransitionCover.h"
 #include "Quillar/reader/softdark/state/SoftDarkPDF.h"
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
 #include "tests/support/QmlTesting.h"
@@ -53,6 +54,9 @@ TEST(PDFKitInkViewScreens, LightAndDarkPanes) {
         }
         PDFPaneItem* pane = view.pdfView();
         ASSERT_TRUE(pane);
+        // The transition cover of the opening (its timeout never comes on this queue) is taken away to look under it.
+        EXPECT_EQ(view.coordinator()->softDarkTransitionCover().isShown(), dark);
+        view.coordinator()->hideTransitionCover(false);
         EXPECT_EQ(pane->pageCount(), 2);
         EXPECT_TRUE(pane->isRenderingSettled());
         const QImage image = window->grabWindow();
@@ -68,10 +72,10 @@ TEST(PDFKitInkViewScreens, LightAndDarkPanes) {
             << lines[0];
         EXPECT_TRUE(std::regex_match(lines[1], std::regex(std::string(R"(t\+2s pageViews=\d softDark=)") +
                                                           (dark ? "true" : "false") +
-                                                          R"( \d+x\d+@-?\d+\[\]( · .*)?)")))
+                                                          R"(( \[p\d=(bake|proxy|none)( p\d=\w+)*\])? \d+x\d+@-?\d+\[\]( · .*)?)")))
             << lines[1];
         if (dark) {
-            // Until baked pictures arrive, dark pages are the dark paper.
+            // The dark paper where the page has no ink.
             const QPointF inPage = pane->mapToScene(*pane->convertFromPage(Point{300, 700}, 0));
             const QColor paper = image.pixelColor(inPage.toPoint());
             EXPECT_NEAR(paper.red(), 31, 2);

@@ -71,9 +71,10 @@ TEST_F(SoftDarkDocumentPoolTests, FillsAppendMoveToTheNewestPlaceAndAFourthIdent
     EXPECT_NE(first->cacheIdentity(), "A|" + std::to_string(size) + "|0");
     EXPECT_EQ(pooledSoftDarkDocumentCount("A"), 2);
     EXPECT_EQ(pooledSoftDarkPageCount("A"), 2u);
-    EXPECT_EQ(takePooledSoftDarkDocument(" A"), first);  // the first opened is first in line, and stays pooled
-
+    // Two fills of two leave four, the first opened first in line.
     openPooledSoftDarkDocuments(a, "A", 2);
+    EXPECT_EQ(pooledSoftDarkDocumentCount("A"), 4);
+    EXPECT_EQ(takePooledSoftDarkDocument(" A"), first);
     EXPECT_EQ(pooledSoftDarkDocumentCount("A"), 3);
     openPooledSoftDarkDocuments(b, "B", 2);
     openPooledSoftDarkDocuments(c, "C", 1);

@@ -114,7 +114,9 @@ TEST_F(SoftDarkPageImageCacheTests, PrewarmRequestsTakeTheLargestScaleClampedAnd
     EXPECT_DOUBLE_EQ(cache().entry(token)->scale, 3);
     EXPECT_EQ(refinesOf(page), 1);
 
-    // Not exact at 2.0 is satisfied by the image at 3: nothing queued. Exact at 2.0 bakes again and replaces it.
+    // With an image at 2.5: not exact at 2.0 is satisfied by it, nothing queued; exact at 2.0 bakes again and
+    // replaces it.
+    ASSERT_TRUE(cache().storeImage(token, greyBitmap(1530, 1980), 2.5, cache().generation(), Replace::always));
     page->schedulePrewarm(false, 2.0);
     EXPECT_EQ(background->pendingCount(), 0u);
     page->schedulePrewarm(true, 2.0);

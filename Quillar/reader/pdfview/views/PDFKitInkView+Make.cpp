@@ -13,6 +13,7 @@
 #include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
 #include "Quillar/reader/softdark/document/SoftDarkDocumentDelegate.h"
 #include "Quillar/reader/softdark/document/SoftDarkPDFDocument.h"
+#include "Quillar/reader/softdark/pool/SoftDarkDocumentPool.h"
 #include "Quillar/reader/softdark/views/SoftDarkAwarePDFView.h"
 
 namespace quillar {
@@ -23,28 +24,38 @@ namespace {
 
 std::string text(const QString& value) { return value.toStdString(); }
 
-// Opens the paper from its bytes in memory as a soft-dark document: no copy of it is written anywhere. Without
-// bytes, the file is opened (and adopted by the delegate, which does not own it). The identity names its pages'
-// cached images.
-std::shared_ptr<SoftDarkPDFDocument> makeDocument(const PDFKitInkView::Inputs& inputs, SoftDarkDocumentDelegate& delegate,
+// The pane's soft-dark document. With a file: one pooled for the paper when the file is as it was pooled, else the
+// file opened (the delegate adopts it without owning it), with a refill of the pool behind it. Without a file, or when
+// it does not open: from the bytes in memory, so that no copy of the paper is written anywhere, taking a pooled
+// document only when it holds as many bytes. The cache identity carries the byte count and the file's modification
+// time, so that a paper rewritten under its identity never shows the dark pages of its old content.
+std::shared_ptr<SoftDarkPDFDocument> makeDocument(const PDFKitInkView::Inputs& inputs,
+                                                  const std::shared_ptr<SoftDarkDocumentDelegate>& delegate,
                                                   std::string& failure) {
-    std::shared_ptr<SoftDarkPDFDocument> document;
+    const std::string identity = text(inputs.documentIdentity);
     try {
-        if (!inputs.data.isEmpty()) {
-            document = SoftDarkPDFDocument::wrapping(
-                platform::PDFDocument::fromBytes(std::string(inputs.data.constData(), inputs.data.size())));
-        } else if (inputs.fileURL.isLocalFile()) {
+        if (inputs.fileURL.isLocalFile()) {
             const std::filesystem::path path = inputs.fileURL.toLocalFile().toStdString();
-            delegate.adoptBackingFile(path);
-            document = SoftDarkPDFDocument::wrapping(platform::PDFDocument::open(path));
-        } else {
-            failure = "no data";
+            delegate->adoptBackingFile(path);
+            if (auto document = makeSoftDarkDocument(path, delegate, identity, true)) return document;
+            failure = "the file does not open";
         }
+        if (inputs.data.isEmpty()) {
+            if (failure.empty()) failure = "no data";
+            return nullptr;
+        }
+        const auto byteCount = static_cast<std::uintmax_t>(inputs.data.size());
+        const std::string sameBytes = identity + "|" + std::to_string(byteCount) + "|";
+        if (auto pooled = takePooledSoftDarkDocument(identity); pooled && pooled->cacheIdentity().rfind(sameBytes, 0) == 0)
+            return pooled;
+        auto document = SoftDarkPDFDocument::wrapping(
+            platform::PDFDocument::fromBytes(std::string(inputs.data.constData(), inputs.data.size())));
+        if (document) document->setCacheIdentity(SoftDarkPDFDocument::cacheIdentityFor(identity, byteCount, 0));
+        return document;
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    if (document) document->setCacheIdentity(text(inputs.documentIdentity));
-    return document;
+    return nullptr;
 }
 
 }  // namespace
@@ -97,6 +108,7 @@ PDFPaneItem* PDFKitInkView::makeUIView(Coordinator& c) {
     c.attachZoomOverlay(dark);
     if (dark) {
         c.noteDocumentInstalled();
+        c.prepareOpeningCover();
         c.showTransitionCover();
     }
 
@@ -169,7 +181,7 @@ void PDFKitInkView::installDocument(PDFPaneItem& view, Coordinator& c) {
     trace.step("makeDocument begin");
     std::string failure;
     if (!c.softDarkDelegate) c.softDarkDelegate = std::make_shared<SoftDarkDocumentDelegate>();
-    std::shared_ptr<SoftDarkPDFDocument> document = makeDocument(inputs_, *c.softDarkDelegate, failure);
+    std::shared_ptr<SoftDarkPDFDocument> document = makeDocument(inputs_, c.softDarkDelegate, failure);
     if (!document)
         DiagnosticsLog::appendFailure("pdf-pane", "document not made",
                                       c.debugPaneLabel + " " + identity + ": " + failure);

@@ -84,6 +84,7 @@ void PDFKitInkView::reinstall(PDFPaneItem& view, Coordinator& c) {
     applyBackground(view, true);
     if (dark) {
         c.noteDocumentInstalled();
+        c.prepareOpeningCover();
         c.showTransitionCover();
     }
     c.uninstallPageOverlays();

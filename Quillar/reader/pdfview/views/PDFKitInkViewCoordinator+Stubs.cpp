@@ -6,20 +6,6 @@ namespace quillar {
 
 using Coordinator = PDFKitInkView::Coordinator;
 
-// Soft-dark rendering: the opening page, the transition cover, the prewarmer, the refine refresher, the layout
-// probe and the zoom snapshot overlay.
-void Coordinator::forceLightInterfaceStyle() {}
-void Coordinator::bakeOpeningPage(int /*pageIndex*/) {}
-void Coordinator::showTransitionCover() {}
-void Coordinator::hideTransitionCover(bool /*animated*/) {}
-void Coordinator::kickSoftDarkPrewarmer(Duration /*delay*/) {}
-void Coordinator::attachZoomOverlay(bool /*active*/) {}
-void Coordinator::makeSoftDarkPrewarmer() {}
-void Coordinator::attachSoftDarkRefineRefresher() {}
-void Coordinator::attachTransitionCoverView() {}
-void Coordinator::observeLayoutChurn() {}
-std::vector<std::string> Coordinator::softDarkPageStates() const { return {}; }
-
 // Page overlays, ink canvases and translation layers.
 void Coordinator::forgetPageOverlays() {}
 void Coordinator::installPageOverlaysIfNeeded() {}

@@ -44,11 +44,16 @@
 namespace quillar {
 
 class PDFGestureDelegate;
+class PDFZoomSnapshotOverlay;
 class PDFPageTurnHost;
 class PDFPageTurns;
 class PDFPaneItem;
 class PDFPanRecognizer;
 class SoftDarkDocumentDelegate;
+class SoftDarkLayoutProbe;
+class SoftDarkPrewarmer;
+class SoftDarkRefineRefresher;
+class SoftDarkTransitionCover;
 class SoftDarkPDFDocument;
 
 class PDFKitInkView::Coordinator : public std::enable_shared_from_this<Coordinator>, public PDFPageOverlayProvider {
@@ -230,10 +235,18 @@ public:
     void scaleDidChange();
     void scrollDidMove();
 
-    // ---- features not built yet (empty bodies in PDFKitInkViewCoordinator+Stubs.cpp)
-    // Soft-dark rendering: the opening page, the transition cover, the prewarmer, the refine refresher, the layout
-    // probe and the zoom snapshot overlay.
+    // ---- soft-dark rendering (PDFKitInkViewCoordinator+SoftDarkModels.cpp): the opening page, the transition
+    // cover, the prewarmer, the refine refresher, the layout probe and the zoom snapshot overlay. The models are made
+    // on first use and live as long as the coordinator.
+    std::shared_ptr<SoftDarkPrewarmer> softDarkPrewarmer;
+    SoftDarkTransitionCover& softDarkTransitionCover();
+    SoftDarkRefineRefresher& softDarkRefineRefresher();
+    SoftDarkLayoutProbe& softDarkLayoutProbe();
+    PDFZoomSnapshotOverlay& zoomOverlay();
+    // The pane has no system appearance of its own to pin: nothing to do.
     virtual void forceLightInterfaceStyle();
+    // Before the cover's show at an install: the opening timings, and the page overlays installed once it hides.
+    virtual void prepareOpeningCover();
     virtual void bakeOpeningPage(int pageIndex);
     virtual void showTransitionCover();
     virtual void hideTransitionCover(bool animated);
@@ -245,6 +258,8 @@ public:
     virtual void observeLayoutChurn();
     // "p<index>=bake|proxy|none" of the visible dark pages.
     virtual std::vector<std::string> softDarkPageStates() const;
+
+    // ---- features not built yet (empty bodies in PDFKitInkViewCoordinator+Stubs.cpp)
     // Page overlays, ink canvases and translation layers.
     virtual void forgetPageOverlays();
     virtual void installPageOverlaysIfNeeded();
@@ -327,6 +342,10 @@ private:
     std::shared_ptr<PDFPageTurnHost> pageTurnHost_;
     std::shared_ptr<PDFPageTurns> pageTurns_;
     std::shared_ptr<PDFGestureDelegate> spreadPanDelegate_;
+    std::shared_ptr<SoftDarkTransitionCover> transitionCover_;
+    std::shared_ptr<SoftDarkRefineRefresher> refineRefresher_;
+    std::shared_ptr<SoftDarkLayoutProbe> layoutProbe_;
+    std::shared_ptr<PDFZoomSnapshotOverlay> zoomOverlay_;
 };
 
 }  // namespace quillar
