@@ -220,6 +220,23 @@ TEST_F(ZozuduTransportTest, ARedirectToAForeignHostLosesBothHeaders) {
     EXPECT_NE(home.body.find("Zozudu-API-Version"), std::string::npos) << home.body;
 }
 
+TEST_F(ZozuduTransportTest, AConnectionClosedWithoutAnAnswerIsRetriedForReadsOnly) {
+    auto key = api.addAnnotation("/users/7", "ATT");
+    auto transport = makeTransport();
+    auto dropped = FakeZozuduWebAPI::status(200);
+    dropped.dropConnection = true;
+    api.script("GET", dropped);
+    auto page = transport->fetchVersionedJSONPage<ZozuduAnnotationResponse>("/users/7/items/" + key, {}, std::nullopt,
+                                                                           decodeZozuduAnnotationResponse);
+    EXPECT_EQ(page.value.data.key, key);
+    EXPECT_EQ(waits, (std::vector<double>{0.8}));
+
+    api.script("POST", dropped);
+    EXPECT_EQ(thrown([&] { transport->postJSON("/users/7/items", "[]"); }).code(), Code::networkError);
+    EXPECT_EQ(api.requests("POST").size(), 1u);
+    EXPECT_EQ(waits.size(), 1u);
+}
+
 TEST_F(ZozuduTransportTest, ARefusedConnectionIsOfflineOnlyWhileThePathIsDown) {
     int port = 0;
     {

@@ -16,13 +16,12 @@
 #include "Platform/net/DataRequest.h"
 #include "Platform/net/NetworkPathMonitor.h"
 #include "Quillar/zozudu/ZozuduAPIError.h"
+#include "Quillar/zozudu/annotations/ZozuduWriteResponse.h"
 #include "Quillar/zozudu/transport/ZozuduAPIKeyLookup.h"
 #include "Quillar/zozudu/transport/ZozuduDecodeFailure.h"
 #include "Quillar/zozudu/transport/ZozuduRetryPolicy.h"
 
 namespace quillar {
-
-struct ZozuduWriteResponse;
 
 class ZozuduTransport {
 public:
