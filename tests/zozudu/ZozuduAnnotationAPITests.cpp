@@ -214,7 +214,9 @@ TEST(ZozuduAnnotationConversions, GeometryColoursAndTypes) {
     for (const auto& [text, expected] : colours) {
         auto colour = ZozuduAnnotationAPI::parseHexColor(text);
         ASSERT_EQ(colour.has_value(), expected.has_value()) << text;
-        if (colour) EXPECT_EQ((std::array<std::int64_t, 3>{colour->r, colour->g, colour->b}), *expected) << text;
+        if (colour) {
+            EXPECT_EQ((std::array<std::int64_t, 3>{colour->r, colour->g, colour->b}), *expected) << text;
+        }
     }
 
     for (auto [word, type] : std::vector<std::pair<std::optional<std::string>, std::string>>{
