@@ -83,6 +83,10 @@ DataResponse performHop(const HTTPRequest& request, std::size_t maximumBody, Clo
     curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     if (request.method == "HEAD") curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    if (!request.body.empty()) {
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, request.body.data());
+    }
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -162,7 +166,12 @@ DataResponse DataRequest::perform(const HTTPRequest& original, const DataRequest
         if (!next) throw NetworkError(NetworkError::badServerResponse, "the redirect target is no address");
         request.url = next->string();
         const int status = response.response.statusCode;
-        if (status == 303 || ((status == 301 || status == 302) && request.method == "POST")) request.method = "GET";
+        if (status == 303 || ((status == 301 || status == 302) && request.method == "POST")) {
+            request.method = "GET";
+            request.body.clear();
+            request.headers.remove("Content-Type");
+        }
+        if (options.onRedirect) options.onRedirect(response.response, request);
     }
 }
 

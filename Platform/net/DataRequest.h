@@ -2,6 +2,7 @@
 // One HTTP request whose answer body is kept in memory: a total time-out over every redirect, a cap on the body,
 // cancellation through a stop token, and redirects followed by our own rule (never by libcurl).
 #include <cstddef>
+#include <functional>
 #include <stop_token>
 #include <string>
 
@@ -19,6 +20,9 @@ struct DataRequestOptions {
     bool httpsOnly = true;
     // With httpsOnly, also http to 127.0.0.1 (test servers).
     bool allowsLoopbackHTTP = false;
+    // Called before each redirect is followed, with the redirect answer and the next hop already formed (address,
+    // method, body); it may edit that hop, e.g. drop headers meant only for the first host.
+    std::function<void(const HTTPResponse& redirect, HTTPRequest& next)> onRedirect;
 };
 
 struct DataResponse {

@@ -28,6 +28,8 @@ struct HTTPRequest {
     std::string url;
     std::string method = "GET";
     HTTPHeaderFields headers;
+    // Sent as is; empty sends none. Kept on a 307/308 hop, dropped where a redirect turns the method into GET.
+    std::string body;
 };
 
 struct HTTPResponse {

@@ -18,6 +18,7 @@ public:
         cannotConnectToHost = -1004,
         networkConnectionLost = -1005,
         httpTooManyRedirects = -1007,
+        notConnectedToInternet = -1009,
         badServerResponse = -1011,
         fileDoesNotExist = -1100,
         dataLengthExceedsMaximum = -1103,

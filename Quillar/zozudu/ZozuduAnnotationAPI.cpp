@@ -48,4 +48,12 @@ std::vector<RemoteAnnotationDTO::Position> ZozuduAnnotationAPI::pointRects(
     return sent;
 }
 
+std::vector<RemoteAnnotationDTO::Position> ZozuduAnnotationAPI::pointRects(
+    const std::vector<RemoteAnnotationDTO::Position>& positions) {
+    std::vector<AnnotationPosition> local;
+    local.reserve(positions.size());
+    for (const auto& p : positions) local.push_back(AnnotationPosition{p.topLeft, p.bottomRight, p.page});
+    return pointRects(local);
+}
+
 }  // namespace quillar

@@ -3,13 +3,17 @@
 // user's own), which listings move; writes that must land in a given library set it first.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stop_token>
 #include <string>
+#include <vector>
 
 #include "Quillar/library/catalog/sync/CatalogSyncSource.h"
 #include "Quillar/library/catalog/records/LibraryCensusSource.h"
+#include "Quillar/library/catalog/records/RemoteAnnotationDTO.h"
 #include "Quillar/library/catalog/records/RemoteFile.h"
 #include "Quillar/sync/PendingAddDocumentStore.h"
 #include "Quillar/sync/ZozuduPDFAddMetadata.h"
@@ -20,6 +24,8 @@ namespace quillar {
 
 struct WebDAVAccount;
 class ZozuduCensusTransport;
+class ZozuduAnnotationAPI;
+struct ZozuduAnnotationPatch;
 
 class ZozuduProvider : public CatalogSyncSource, public LibraryCensusSource {
 public:
@@ -79,7 +85,27 @@ public:
     LibraryCensus fetchCensus(const std::optional<std::string>& groupID, std::stop_token stop) override;
     virtual std::shared_ptr<ZozuduCensusTransport> censusTransport() const { return nullptr; }
 
+    // ---- annotations (ZozuduProvider+Annotations.cpp), in the library of activeGroupID; without an annotation API
+    // each fails with notImplemented("annotation sync") and sends nothing.
+    virtual std::shared_ptr<const ZozuduAnnotationAPI> annotationAPI() const { return nullptr; }
+    // The attachment's annotations as records, in listing order (ink and unknown types left out). The keys in
+    // `protectedKeys` are those the caller is about to write; the others may have their sort index repaired.
+    std::vector<RemoteAnnotationDTO> fetchAnnotations(const std::string& attachmentKey,
+                                                      const std::set<std::string>& protectedKeys,
+                                                      std::stop_token stop = {});
+    // The same listing, never repaired.
+    std::vector<RemoteAnnotationDTO> listAnnotations(const std::string& attachmentKey, std::stop_token stop = {});
+    // Creates the record as a new annotation of its attachment (`documentID`), even when it carries a remote key,
+    // and answers it as read back (or, when that gives no record, the given one with the new key and now as its
+    // modification time). No parent: httpError 400 "Annotation is missing parent attachment key".
+    RemoteAnnotationDTO pushAnnotation(const RemoteAnnotationDTO& record, std::stop_token stop = {});
+    // The patch with its sort index computed from its position and the page height of the attachment's PDF; the
+    // patch unchanged when it has no position or the index cannot be computed.
+    ZozuduAnnotationPatch annotationSortIndex(const ZozuduAnnotationPatch& patch, const std::string& attachmentKey);
+
 private:
+    std::shared_ptr<const ZozuduAnnotationAPI> requireAnnotationAPI() const;
+
     mutable std::mutex groupMutex_;
     std::optional<std::string> activeGroupID_;
 };

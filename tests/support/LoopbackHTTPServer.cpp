@@ -137,6 +137,11 @@ void LoopbackHTTPServer::handle(const std::string& path, Handler handler) {
     handlers_[path] = std::move(handler);
 }
 
+void LoopbackHTTPServer::handleOthers(Handler handler) {
+    std::lock_guard lock(mutex_);
+    fallback_ = std::move(handler);
+}
+
 std::string LoopbackHTTPServer::url(const std::string& pathAndQuery, const std::string& host) const {
     return "http://" + host + ":" + std::to_string(port_) + pathAndQuery;
 }
@@ -221,10 +226,15 @@ void LoopbackHTTPServer::serve(int fd) {
         requests_.push_back(*request);
         auto it = handlers_.find(request->path());
         if (it != handlers_.end()) handler = it->second;
+        else handler = fallback_;
     }
     Response response;
     if (handler) response = handler(*request);
     else response.status = 404;
+    if (response.dropConnection) {
+        ::close(fd);
+        return;
+    }
     std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) + "\r\n";
     for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
     if (!response.sizeUnknown) head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";

@@ -33,6 +33,8 @@ public:
         std::string body;
         // Sends no Content-Length: the body ends when the connection closes.
         bool sizeUnknown = false;
+        // Closes the connection without answering.
+        bool dropConnection = false;
     };
     using Handler = std::function<Response(const Request&)>;
 
@@ -43,6 +45,8 @@ public:
 
     // Answers requests for `path` (the target without its query); other paths get 404.
     void handle(const std::string& path, Handler handler);
+    // Answers requests for paths without a handler of their own (instead of 404).
+    void handleOthers(Handler handler);
     std::uint16_t port() const { return port_; }
     // "http://127.0.0.1:<port>" + pathAndQuery; `host` replaces 127.0.0.1 (e.g. "localhost").
     std::string url(const std::string& pathAndQuery = "/", const std::string& host = "127.0.0.1") const;
@@ -78,6 +82,7 @@ private:
     std::uint16_t port_ = 0;
     mutable std::mutex mutex_;
     std::map<std::string, Handler> handlers_;
+    Handler fallback_;
     std::vector<Request> requests_;
     std::vector<std::thread> connections_;
     std::thread acceptor_;
