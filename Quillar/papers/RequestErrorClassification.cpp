@@ -11,7 +11,7 @@ namespace {
 RequestErrorClass classifyNetworkCode(int code) {
     using platform::NetworkError;
     switch (code) {
-        case -1009:  // not connected to the internet
+        case NetworkError::notConnectedToInternet:
         case -1018:  // international roaming off
         case -1020:  // data not allowed
             return RequestErrorClass::offline;
