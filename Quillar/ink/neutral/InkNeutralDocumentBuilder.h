@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "Platform/geometry/Rect.h"
+#include "Platform/ink/Drawing.h"
+#include "Platform/ink/Stroke.h"
 #include "Quillar/foundation/concurrency/Clock.h"
 #include "Quillar/ink/neutral/InkNeutralDocument.h"
 #include "Quillar/ink/reading/ReadingInkBasis.h"
 #include "Quillar/ink/storage/InkSidecar.h"
 #include "Quillar/reading/DocumentReadingState.h"
+#include "Quillar/reading/ReadingInkSpace.h"
 
 namespace quillar {
 
@@ -71,6 +74,43 @@ public:
     static InkNeutralReadingState neutralReadingState(const DocumentReadingState& state);
     // By key text, ascending ("10" before "2").
     static void sortedPageEntries(std::vector<std::pair<std::string, InkSidecar::PageInk>>& entries);
+
+    // ---- import (InkNeutralDocumentBuilder+Import.cpp)
+
+    // A neutral document as this device's ink: per page and bucket (by number) a drawing and its stroke-id table,
+    // the buckets' attributes, the combined reading state and the card.
+    struct Applied {
+        std::map<std::int64_t, platform::ink::Drawing> pdfPages;
+        std::map<std::int64_t, platform::ink::Drawing> readingBuckets;
+        std::map<std::int64_t, BlockInkIdentity> readingIdentities;
+        std::map<std::int64_t, ReadingInkSpace> readingSpaces;
+        std::map<std::int64_t, double> readingAnchorWidths;
+        std::map<std::int64_t, InkNeutralBasis> readingBases;  // readingBasis turns them into local bases
+        std::map<std::int64_t, InkSidecar::StrokeIDMap> pdfStrokeIDs;
+        std::map<std::int64_t, InkSidecar::StrokeIDMap> readingStrokeIDs;
+        std::optional<DocumentReadingState> readingState;
+        std::optional<InkNeutralPaperCard> paperCard;
+    };
+    using DrawingWithIDs = std::pair<platform::ink::Drawing, InkSidecar::StrokeIDMap>;
+
+    // Never fails: tombstoned strokes, strokes without points or that no drawing can hold, and pages or buckets left
+    // without strokes are dropped item by item. New stroke paths are dated by the clock.
+    static Applied apply(const InkNeutralDocument& document, const std::map<std::int64_t, Rect>& pageBoxes,
+                         const Clock& clock);
+    // The drawing of a page's strokes, moved from PDF page space into the page box (y down), or of a bucket's
+    // strokes as they are; stroke keys of the drawing read back from its bytes map to the strokes' ids. A drawing
+    // stops taking strokes at the drawing limits.
+    static DrawingWithIDs pageDrawing(const Rect& pageBox, const std::vector<InkNeutralStroke>& strokes,
+                                      const std::map<std::string, TimePoint>& tombstones, const Clock& clock);
+    static DrawingWithIDs bucketDrawing(const std::vector<InkNeutralStroke>& strokes,
+                                        const std::map<std::string, TimePoint>& tombstones, const Clock& clock);
+    // A bucket stroke as drawing ink (point size the width, at least 0.5; missing angles flat north and upright);
+    // none without points or when a value lies beyond what a drawing holds.
+    static std::optional<platform::ink::Stroke> pencilStroke(const InkNeutralStroke& stroke, const Clock& clock);
+    // A travelling basis as a local one, captured at `capturedAt` (whole seconds); none when it is not first-hand,
+    // its text is too long or would be read in display form without a region, it has neither text nor region, its
+    // pages are implausible or its region is not four finite numbers. Implausible row geometry is dropped.
+    static std::optional<ReadingInkBasis> readingBasis(const InkNeutralBasis& basis, TimePoint capturedAt);
 
     // ---- merge (InkNeutralDocumentBuilder+Merge.cpp)
 
