@@ -8,6 +8,7 @@
 #include "Quillar/ink/neutral/InkNeutralDateCoding.h"
 #include "Quillar/ink/neutral/InkNeutralDocumentBuilder.h"
 #include "Quillar/ink/neutral/RGBAHexColor.h"
+#include "Platform/ink/DrawingLimits.h"
 #include "Quillar/ink/storage/StrokeKeys.h"
 
 using namespace quillar;
@@ -343,4 +344,24 @@ TEST(InkNeutralExchange, ExportOfAnImportGivesTheStrokesBack) {
     EXPECT_EQ(exported.pdf[0].strokes, d.pdf[0].strokes);
     ASSERT_EQ(exported.reading.size(), 1u);
     EXPECT_EQ(exported.reading[0].strokes, d.reading[0].strokes);
+}
+
+TEST(InkNeutralImport, DrawingsStopAtTheCodecsLimits) {
+    const ManualClock clock(day(10));
+    InkNeutralStroke dot{.color = "#000000ff", .width = 1, .points = {{1, 1, 0, 1}}};
+    std::vector<InkNeutralStroke> dots(DrawingLimits::strokes + 1, dot);
+    for (std::size_t i = 0; i < dots.size(); ++i) dots[i].id = std::to_string(i);
+    const auto [many, manyIDs] = Builder::bucketDrawing(dots, {}, clock);
+    EXPECT_EQ(many.strokes().size(), DrawingLimits::strokes);
+
+    InkNeutralStroke tooLong = dot;
+    tooLong.id = "LONG";
+    tooLong.points.assign(DrawingLimits::pointsPerStroke + 1, dot.points[0]);
+    EXPECT_EQ(Builder::pencilStroke(tooLong, clock), std::nullopt);
+    InkNeutralStroke longest = tooLong;
+    longest.points.pop_back();
+    // Twenty strokes of the longest length would pass the points a drawing holds; it keeps the first twenty.
+    std::vector<InkNeutralStroke> heavy(21, longest);
+    const auto [heavyDrawing, heavyIDs] = Builder::bucketDrawing(heavy, {}, clock);
+    EXPECT_EQ(heavyDrawing.strokes().size(), DrawingLimits::pointsPerDrawing / DrawingLimits::pointsPerStroke);
 }
