@@ -4,6 +4,7 @@
 #include "Platform/ink/Drawing.h"
 #include "Platform/ink/DrawingDecodeError.h"
 #include "Quillar/ink/neutral/InkNeutralDateCoding.h"
+#include "Quillar/foundation/text/Unicode.h"
 #include "Quillar/ink/neutral/InkNeutralDocumentBuilder.h"
 #include "Quillar/ink/storage/StrokeKeys.h"
 
@@ -12,16 +13,6 @@ namespace quillar {
 namespace {
 
 using platform::ink::Drawing;
-
-// UTF-16 units of UTF-8 text; a byte that starts no sequence counts as one unit (it reads as U+FFFD).
-std::size_t utf16Units(std::string_view text) {
-    std::size_t units = 0;
-    for (unsigned char byte : text) {
-        if ((byte & 0xC0) == 0x80) continue;
-        units += byte >= 0xF0 ? 2 : 1;
-    }
-    return units;
-}
 
 // The drawing's strokes as read back from its own encoding, so that stroke keys are those any reader of the bytes
 // computes; the first decoding when the second fails.
@@ -129,7 +120,7 @@ std::optional<InkNeutralBasis> InkNeutralDocumentBuilder::neutralBasis(
                             .identity = givenIdentity};
     std::optional<std::string> candidate;
     if (basis.uniqueChecked) candidate = basis.region ? basis.text : basis.writtenText();
-    if (candidate && utf16Units(*candidate) <= maximumBasisTextUnits) {
+    if (candidate && utf16(*candidate).size() <= maximumBasisTextUnits) {
         neutral.text = candidate;
         neutral.textForm = basis.textForm;
         neutral.ambiguous = basis.ambiguous;

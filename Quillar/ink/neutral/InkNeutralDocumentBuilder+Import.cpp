@@ -6,6 +6,7 @@
 
 #include "Platform/ink/DrawingDecodeError.h"
 #include "Platform/ink/DrawingLimits.h"
+#include "Quillar/foundation/text/Unicode.h"
 #include "Quillar/ink/neutral/InkNeutralDocumentBuilder.h"
 #include "Quillar/ink/neutral/RGBAHexColor.h"
 #include "Quillar/ink/storage/StrokeKeys.h"
@@ -23,15 +24,6 @@ using platform::ink::StrokePath;
 using platform::ink::StrokePoint;
 
 constexpr std::size_t maximumBasisTextUnits = InkNeutralDocumentBuilder::maximumBasisTextUnits;
-
-std::size_t utf16Units(std::string_view text) {
-    std::size_t units = 0;
-    for (unsigned char byte : text) {
-        if ((byte & 0xC0) == 0x80) continue;
-        units += byte >= 0xF0 ? 2 : 1;
-    }
-    return units;
-}
 
 double secondsSince1970(TimePoint date) {
     return std::chrono::duration<double>(date.time_since_epoch()).count();
@@ -170,7 +162,7 @@ std::optional<ReadingInkBasis> InkNeutralDocumentBuilder::readingBasis(const Ink
         basis.textForm == "display" && !basis.region ? std::nullopt : basis.text;
     const ReadingInkBasis::Source source(basis.source);
     if (!source.isFirstHandKind()) return std::nullopt;
-    if (text && utf16Units(*text) > maximumBasisTextUnits) return std::nullopt;
+    if (text && utf16(*text).size() > maximumBasisTextUnits) return std::nullopt;
     if (!text && !basis.region) return std::nullopt;
     if (basis.page) {
         if (*basis.page < 1 || *basis.page > 100000) return std::nullopt;
