@@ -51,7 +51,7 @@ std::vector<std::string> strokeIDs(const InkNeutralDocument& d) {
     for (const auto& page : d.pdf)
         for (const auto& s : page.strokes) ids.push_back(std::to_string(page.pageIndex) + ":" + s.id);
     for (const auto& b : d.reading)
-        for (const auto& s : b.strokes) ids.push_back("b" + std::to_string(b.bucket) + ":" + s.id);
+        for (const auto& s : b.strokes) ids.push_back(std::string("b").append(std::to_string(b.bucket)).append(":").append(s.id));
     return ids;
 }
 

@@ -39,7 +39,7 @@ std::vector<std::string> ids(const InkNeutralDocument& d) {
     for (const auto& page : d.pdf)
         for (const auto& s : page.strokes) list.push_back(std::to_string(page.pageIndex) + ":" + s.id);
     for (const auto& b : d.reading)
-        for (const auto& s : b.strokes) list.push_back("b" + std::to_string(b.bucket) + ":" + s.id);
+        for (const auto& s : b.strokes) list.push_back(std::string("b").append(std::to_string(b.bucket)).append(":").append(s.id));
     return list;
 }
 
