@@ -12,9 +12,7 @@
 namespace quillar {
 
 std::optional<std::uint64_t> PageInkDocument::strokeContentHash(const platform::ink::Stroke& stroke) {
-    auto key = InkNeutralStroke::of(stroke).contentKey();
-    if (!key) return std::nullopt;
-    return fnv1a64(std::string_view(*key));
+    return fnv1a64(std::string_view(InkNeutralStroke::of(stroke).contentKey()));
 }
 
 std::optional<ReadingInkSpace> PageInkDocument::memoizedReadingSpace(

@@ -2,6 +2,7 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 
@@ -16,7 +17,25 @@ std::uint64_t ulidMilliseconds(TimePoint date) {
     return milliseconds < 0 ? 0 : std::uint64_t(milliseconds);
 }
 
+int alphabetIndex(char c) {
+    for (int i = 0; i < 32; ++i)
+        if (alphabet[i] == c) return i;
+    return -1;
+}
+
 }  // namespace
+
+bool isULID(std::string_view text) {
+    return text.size() == 26 && std::all_of(text.begin(), text.end(), [](char c) { return alphabetIndex(c) >= 0; });
+}
+
+std::optional<TimePoint> ulidDate(std::string_view text) {
+    if (!isULID(text)) return std::nullopt;
+    std::uint64_t value = 0;
+    for (int i = 0; i < 10; ++i) value = (value << 5) | std::uint64_t(alphabetIndex(text[i]));
+    if (value >> 48) return std::nullopt;
+    return TimePoint(std::chrono::milliseconds(std::int64_t(value)));
+}
 
 std::string encodeULID(std::uint64_t milliseconds, const ULIDRandomPart& random) {
     std::array<std::uint8_t, 16> bytes{};

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Quillar/foundation/concurrency/Clock.h"
 
@@ -22,6 +23,11 @@ std::string makeULID(TimePoint date);
 
 // The low 48 bits of the millisecond count and the random part as 26 characters.
 std::string encodeULID(std::uint64_t milliseconds, const ULIDRandomPart& random);
+
+// Exactly 26 characters of the alphabet, upper case only.
+bool isULID(std::string_view text);
+// The time an id was made, to the millisecond: none unless isULID, or when its first ten characters exceed 48 bits.
+std::optional<TimePoint> ulidDate(std::string_view text);
 
 // The generator behind makeULID; tests make their own with a chosen random source.
 class ULIDGenerator {
