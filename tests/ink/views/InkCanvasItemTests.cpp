@@ -1,0 +1,163 @@
+// The ink canvas item offscreen, driven by synthetic pen, mouse and touch-free input through its window: strokes
+// with pressures from a stylus, the mouse under either policy, the stroking state, drawings set mid-stroke, and the
+// scene graph taking a stroke in progress without touching the others.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QQuickWindow>
+#include <QTabletEvent>
+#include <memory>
+
+#include "Quillar/ink/views/InkCanvasItem.h"
+#include "Quillar/reader/pdfpane/gestures/PDFGestureArena.h"
+#include "Quillar/reader/pdfpane/gestures/PDFPanRecognizer.h"
+#include "tests/support/Screenshot.h"
+
+using namespace quillar;
+using namespace quillar::platform::ink;
+using namespace quillar::test;
+
+namespace {
+
+const QPointingDevice* stylus() {
+    static const QPointingDevice device(
+        "test stylus", 4242, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure | QInputDevice::Capability::XTilt |
+            QInputDevice::Capability::YTilt,
+        1, 2);
+    return &device;
+}
+
+struct Canvas {
+    InkCanvasItem* item = new InkCanvasItem;
+    std::unique_ptr<QQuickWindow> window = hostInWindow(*item, 400, 300);
+    std::vector<bool> changes;
+
+    Canvas() {
+        QObject::connect(item, &InkCanvasItem::drawingChanged, [this](bool user) { changes.push_back(user); });
+    }
+    ~Canvas() { delete item; }
+
+    bool tablet(QEvent::Type type, QPointF at, qreal pressure, Qt::MouseButtons buttons = Qt::LeftButton) {
+        const Qt::MouseButton button = type == QEvent::TabletMove ? Qt::NoButton : Qt::LeftButton;
+        QTabletEvent event(type, stylus(), at, window->mapToGlobal(at), pressure, 20, 0, 0, 0, 0, Qt::NoModifier,
+                           button, type == QEvent::TabletRelease ? Qt::NoButton : buttons);
+        QCoreApplication::sendEvent(window.get(), &event);
+        return event.isAccepted();
+    }
+    void mouse(QEvent::Type type, QPointF at) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, window->mapToGlobal(at), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &event);
+    }
+    void mouseStroke(QPointF from, QPointF to) {
+        mouse(QEvent::MouseButtonPress, from);
+        for (int i = 1; i <= 4; ++i) mouse(QEvent::MouseMove, from + (to - from) * (i / 4.0));
+        mouse(QEvent::MouseButtonRelease, to);
+    }
+};
+
+}  // namespace
+
+TEST(InkCanvasItem, aStylusStrokeAddsOneStrokeWithItsPressuresAndOneUserChange) {
+    Canvas c;
+    c.item->setDrawingPolicy(DrawingPolicy::pencilOnly);
+    int stroking = 0;
+    QObject::connect(c.item, &InkCanvasItem::strokingChanged, [&] { ++stroking; });
+    EXPECT_TRUE(c.tablet(QEvent::TabletPress, {50, 50}, 0.25));
+    EXPECT_TRUE(c.item->isStroking());
+    c.tablet(QEvent::TabletMove, {80, 60}, 0.5);
+    c.tablet(QEvent::TabletMove, {110, 70}, 0.75);
+    EXPECT_TRUE(c.item->isStroking());
+    EXPECT_TRUE(c.changes.empty());
+    c.tablet(QEvent::TabletRelease, {140, 80}, 1.0);
+    EXPECT_FALSE(c.item->isStroking());
+    EXPECT_EQ(stroking, 2);
+
+    ASSERT_EQ(c.item->drawing().strokes().size(), 1u);
+    const auto points = c.item->drawing().strokes()[0].path().points();
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_FLOAT_EQ(points[0].force, 0.25f);
+    EXPECT_FLOAT_EQ(points[1].force, 0.5f);
+    EXPECT_FLOAT_EQ(points[2].force, 0.75f);
+    EXPECT_FLOAT_EQ(points[3].force, 1.0f);
+    EXPECT_NEAR(points[0].altitude, 3.14159265 / 2 - 20 * 3.14159265 / 180, 1e-4) << "a pen leaning 20°";
+    EXPECT_EQ(points[0].location, (Point{50, 50}));
+    EXPECT_EQ(c.changes, std::vector<bool>{true});
+}
+
+TEST(InkCanvasItem, theMouseDrawsUnderAnyInputButNotWhenOnlyAPencilMay) {
+    Canvas c;
+    c.mouseStroke({10, 10}, {100, 100});
+    EXPECT_EQ(c.item->drawing().strokes().size(), 1u);
+    EXPECT_EQ(c.changes, std::vector<bool>{true});
+
+    c.item->setDrawingPolicy(DrawingPolicy::pencilOnly);
+    c.mouseStroke({10, 200}, {100, 250});
+    EXPECT_EQ(c.item->drawing().strokes().size(), 1u);
+    EXPECT_EQ(c.changes.size(), 1u);
+}
+
+TEST(InkCanvasItem, inputPointsArePagePointsThroughTheZoomScaleAndContentOffset) {
+    Canvas c;
+    c.item->setZoomScale(2);
+    c.item->setContentOffset({100, 40});
+    c.mouseStroke({0, 0}, {100, 60});
+    ASSERT_EQ(c.item->drawing().strokes().size(), 1u);
+    const auto points = c.item->drawing().strokes()[0].path().points();
+    EXPECT_EQ(points.front().location, (Point{50, 20}));
+    EXPECT_EQ(points.back().location, (Point{100, 50}));
+}
+
+TEST(InkCanvasItem, setDrawingIsProgrammaticAndADrawingSetMidStrokeKeepsTheStroke) {
+    Canvas c;
+    c.tablet(QEvent::TabletPress, {50, 50}, 0.5);
+    c.tablet(QEvent::TabletMove, {60, 60}, 0.5);
+    c.item->setDrawing(Drawing());
+    EXPECT_TRUE(c.item->isStroking());
+    c.tablet(QEvent::TabletRelease, {70, 70}, 0.5);
+    EXPECT_EQ(c.item->drawing().strokes().size(), 1u);
+    EXPECT_EQ(c.changes, (std::vector<bool>{false, true}));
+}
+
+TEST(InkCanvasItem, inAPaneArenaItsDrawingWinsOverAScrollThatWaitsForIt) {
+    Canvas c;
+    PDFGestureArena arena;
+    auto& scroll = arena.add<PDFPanRecognizer>();
+    c.item->useGestureArena(&arena, c.window->contentItem());
+    scroll.requireToFail(c.item->drawingGestureRecognizer());
+    std::vector<GestureState> scrollStates;
+    scroll.onStateChange([&](PDFGestureRecognizer& r) { scrollStates.push_back(r.state()); });
+
+    c.mouseStroke({10, 10}, {200, 10});
+    EXPECT_EQ(c.item->drawing().strokes().size(), 1u);
+    EXPECT_EQ(scrollStates, std::vector<GestureState>{GestureState::failed});
+}
+
+TEST(InkCanvasItem, aStrokeInProgressRebuildsOnlyItsOwnGeometry) {
+    Canvas c;
+    std::vector<Stroke> strokes;
+    for (int i = 0; i < 50; ++i) {
+        StrokePoint a, b;
+        a.location = {10, 5.0 + i};
+        b.location = {390, 5.0 + i};
+        a.size = b.size = {1, 1};
+        strokes.emplace_back(Ink{InkType::pen, {0, 0, 1, 1}}, StrokePath({a, b}));
+    }
+    c.item->setDrawing(Drawing(strokes));
+    c.window->grabWindow();
+    const auto before = c.item->tessellatedStrokes();
+    EXPECT_EQ(before, 50u);
+    c.tablet(QEvent::TabletPress, {50, 200}, 0.5);
+    for (int i = 1; i <= 5; ++i) {
+        c.tablet(QEvent::TabletMove, {50.0 + 10 * i, 200}, 0.5);
+        c.window->grabWindow();
+    }
+    EXPECT_EQ(c.item->tessellatedStrokes() - before, 5u) << "one live stroke per frame, nothing else";
+    c.tablet(QEvent::TabletRelease, {120, 200}, 0.5);
+    c.window->grabWindow();
+    EXPECT_EQ(c.item->tessellatedStrokes() - before, 6u) << "the committed stroke is new; the others keep their nodes";
+}
