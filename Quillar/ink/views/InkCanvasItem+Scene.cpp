@@ -1,8 +1,13 @@
 // The canvas in the scene graph: a transform from page points to item points over one geometry node per stroke, one
 // for the stroke in progress and the lasso's loop and selection box on top. A drawing shares its strokes, so a
 // stroke kept from one drawing to the next keeps its node; a stroke in progress rebuilds only its own.
+#include <QPainter>
+#include <QPainterPath>
+#include <QQuickWindow>
 #include <QSGFlatColorMaterial>
 #include <QSGGeometryNode>
+#include <QSGRenderNode>
+#include <QSGRendererInterface>
 #include <QSGTransformNode>
 #include <vector>
 
@@ -13,23 +18,98 @@ namespace quillar {
 
 using platform::ink::Stroke;
 
+namespace {
+
+// The same shapes for the software scene graph, which draws no custom geometry: painted with the window's painter.
+// A strip is filled as the outline its two sides make.
+class PaintedShapeNode : public QSGRenderNode {
+public:
+    PaintedShapeNode(QQuickWindow* window, QSGGeometry::DrawingMode mode) : window_(window), mode_(mode) {}
+
+    void set(const std::vector<InkStripVertex>& vertices, QColor color) {
+        path_ = QPainterPath();
+        color_ = color;
+        if (!vertices.empty()) {
+            if (mode_ == QSGGeometry::DrawTriangleStrip) {
+                path_.moveTo(vertices[0].x, vertices[0].y);
+                for (std::size_t i = 2; i < vertices.size(); i += 2) path_.lineTo(vertices[i].x, vertices[i].y);
+                for (std::size_t k = vertices.size(); k-- > 0;)
+                    if (k % 2 == 1) path_.lineTo(vertices[k].x, vertices[k].y);
+                path_.closeSubpath();
+            } else {
+                path_.moveTo(vertices[0].x, vertices[0].y);
+                for (std::size_t i = 1; i < vertices.size(); ++i) path_.lineTo(vertices[i].x, vertices[i].y);
+                if (mode_ == QSGGeometry::DrawLineLoop) path_.closeSubpath();
+            }
+        }
+        bounds_ = path_.boundingRect().adjusted(-1, -1, 1, 1);
+        markDirty(QSGNode::DirtyMaterial);
+    }
+
+    void render(const RenderState* state) override {
+        if (path_.isEmpty()) return;
+        auto* painter = static_cast<QPainter*>(
+            window_->rendererInterface()->getResource(window_, QSGRendererInterface::PainterResource));
+        if (!painter) return;
+        painter->save();
+        painter->setTransform(matrix()->toTransform());
+        painter->setOpacity(inheritedOpacity());
+        if (const QRegion* clip = state->clipRegion(); clip && !clip->isEmpty())
+            painter->setClipRegion(*clip, Qt::ReplaceClip);
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (mode_ == QSGGeometry::DrawTriangleStrip) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(color_);
+        } else {
+            painter->setPen(QPen(color_, 0));
+            painter->setBrush(Qt::NoBrush);
+        }
+        painter->drawPath(path_);
+        painter->restore();
+    }
+    StateFlags changedStates() const override { return {}; }
+    RenderingFlags flags() const override { return BoundedRectRendering; }
+    QRectF rect() const override { return bounds_; }
+
+private:
+    QQuickWindow* window_;
+    QSGGeometry::DrawingMode mode_;
+    QPainterPath path_;
+    QColor color_;
+    QRectF bounds_;
+};
+
+}  // namespace
+
 class InkCanvasItem::Scene : public QSGTransformNode {
 public:
     struct Entry {
         Stroke stroke;
-        QSGGeometryNode* node;
+        QSGNode* node;
     };
 
-    Scene() {
+    explicit Scene(QQuickWindow* window)
+        : window(window),
+          software(window && window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
         appendChildNode(strokes);
-        live = makeNode(QSGGeometry::DrawTriangleStrip);
+        live = shape(QSGGeometry::DrawTriangleStrip);
         appendChildNode(live);
-        loop = makeNode(QSGGeometry::DrawLineStrip);
+        loop = shape(QSGGeometry::DrawLineStrip);
         appendChildNode(loop);
-        box = makeNode(QSGGeometry::DrawLineLoop);
+        box = shape(QSGGeometry::DrawLineLoop);
         appendChildNode(box);
-        setColor(loop, QColor(90, 90, 90));
-        setColor(box, QColor(0, 122, 255));
+    }
+
+    QSGNode* shape(QSGGeometry::DrawingMode mode) {
+        if (software) return new PaintedShapeNode(window, mode);
+        return makeNode(mode);
+    }
+
+    void setShape(QSGNode* node, const std::vector<InkStripVertex>& vertices, QColor color) {
+        if (software) return static_cast<PaintedShapeNode*>(node)->set(vertices, color);
+        auto* geometryNode = static_cast<QSGGeometryNode*>(node);
+        setVertices(geometryNode, vertices);
+        setColor(geometryNode, color);
     }
     ~Scene() override {
         strokes->removeAllChildNodes();
@@ -70,22 +150,21 @@ public:
         return QColor::fromRgbF(unit(c.red), unit(c.green), unit(c.blue), unit(c.alpha));
     }
 
-    QSGGeometryNode* strokeNode(const Stroke& stroke, InkCanvasItem& item) {
-        QSGGeometryNode* node = makeNode(QSGGeometry::DrawTriangleStrip);
+    QSGNode* strokeNode(const Stroke& stroke, InkCanvasItem& item) {
+        QSGNode* node = shape(QSGGeometry::DrawTriangleStrip);
         node->setFlag(QSGNode::OwnedByParent, false);
         fill(node, stroke, item);
         return node;
     }
 
-    void fill(QSGGeometryNode* node, const Stroke& stroke, InkCanvasItem& item) {
-        std::optional<Rect> window;
+    void fill(QSGNode* node, const Stroke& stroke, InkCanvasItem& item) {
+        std::optional<Rect> shown;
         if (item.renderWindow_) {
             const QRectF& w = *item.renderWindow_;
-            window = Rect(w.x(), w.y(), w.width(), w.height());
+            shown = Rect(w.x(), w.y(), w.width(), w.height());
         }
-        InkStrokeTessellation::tessellate(stroke, item.renderScale_, window, buffer);
-        setVertices(node, buffer);
-        setColor(node, colorOf(stroke));
+        InkStrokeTessellation::tessellate(stroke, item.renderScale_, shown, buffer);
+        setShape(node, buffer, colorOf(stroke));
         ++item.tessellated_;
     }
 
@@ -121,11 +200,13 @@ public:
         for (Entry& e : entries) strokes->appendChildNode(e.node);
     }
 
+    QQuickWindow* window = nullptr;
+    bool software = false;
     QSGNode* strokes = new QSGNode;
     std::vector<Entry> entries;
-    QSGGeometryNode* live = nullptr;
-    QSGGeometryNode* loop = nullptr;
-    QSGGeometryNode* box = nullptr;
+    QSGNode* live = nullptr;
+    QSGNode* loop = nullptr;
+    QSGNode* box = nullptr;
     std::vector<InkStripVertex> buffer;
     // Held so that its storage, by whose address the scene knows it, is not reused by a later drawing.
     platform::ink::Drawing drawing;
@@ -135,7 +216,7 @@ public:
 
 QSGNode* InkCanvasItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     auto* scene = static_cast<Scene*>(old);
-    if (!scene) scene = new Scene;
+    if (!scene) scene = new Scene(window());
 
     if (scene->boundsRevision != boundsRevision_) {
         QMatrix4x4 m;
@@ -163,11 +244,11 @@ QSGNode* InkCanvasItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         if (const auto& stroke = controller_.liveStroke()) {
             scene->fill(scene->live, *stroke, *this);
         } else {
-            scene->setVertices(scene->live, {});
+            scene->setShape(scene->live, {}, Qt::transparent);
         }
         std::vector<InkStripVertex> loop;
         for (const Point& p : controller_.lassoLoop()) loop.push_back({float(p.x), float(p.y)});
-        scene->setVertices(scene->loop, loop);
+        scene->setShape(scene->loop, loop, QColor(90, 90, 90));
         std::vector<InkStripVertex> box;
         const Rect bounds = controller_.selectionBounds();
         if (!bounds.isNull()) {
@@ -177,7 +258,7 @@ QSGNode* InkCanvasItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
                    {float(b.maxX()), float(b.maxY())},
                    {float(b.minX()), float(b.maxY())}};
         }
-        scene->setVertices(scene->box, box);
+        scene->setShape(scene->box, box, QColor(0, 122, 255));
         lastLiveSyncNanos_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                      std::chrono::steady_clock::now().time_since_epoch())
                                      .count());

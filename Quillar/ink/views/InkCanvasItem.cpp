@@ -4,6 +4,7 @@
 #include <QHoverEvent>
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QQuickWindow>
 #include <QTabletEvent>
 #include <QTouchEvent>
 #include <cmath>
@@ -95,8 +96,9 @@ InkCanvasItem::InkCanvasItem(QQuickItem* parent) : QQuickItem(parent), ownArena_
 InkCanvasItem::~InkCanvasItem() {
     *alive_ = false;
     if (ProximityRelay* relay = ProximityRelay::shared()) relay->remove(this);
-    // A pane's arena keeps the recogniser; it must not draw for a canvas that is gone.
-    if (recognizer_ && arena_ != ownArena_.get()) {
+    if (filteredWindow_) filteredWindow_->removeEventFilter(this);
+    // A pane's arena keeps the recogniser (while the pane lives); it must not draw for a canvas that is gone.
+    if (recognizer_ && arena_ != ownArena_.get() && arenaItem_) {
         recognizer_->setClaims({});
         recognizer_->onStateChange({});
         recognizer_->setEnabled(false);
@@ -120,7 +122,7 @@ void InkCanvasItem::useGestureArena(PDFGestureArena* arena, QQuickItem* arenaIte
     PDFGestureArena* target = arena ? arena : ownArena_.get();
     if (target == arena_ && recognizer_) return;
     cancelInput();
-    if (recognizer_ && arena_ != ownArena_.get()) {
+    if (recognizer_ && arena_ != ownArena_.get() && arenaItem_) {
         recognizer_->setClaims({});
         recognizer_->onStateChange({});
         recognizer_->setEnabled(false);
@@ -305,8 +307,8 @@ void InkCanvasItem::touchUngrabEvent() {
     if (activeTouch_ >= 0) cancelInput();
 }
 
-bool InkCanvasItem::tabletEvent(QTabletEvent* event) {
-    const QPointF page = pagePoint(event->position());
+bool InkCanvasItem::tabletEvent(QTabletEvent* event, QPointF itemPoint) {
+    const QPointF page = pagePoint(itemPoint);
     // Tilt from the upright, the two angles in degrees: the pen leans towards its azimuth by 90° less its altitude.
     const double xTilt = event->xTilt() * std::numbers::pi / 180, yTilt = event->yTilt() * std::numbers::pi / 180;
     const double lean = std::min(std::hypot(xTilt, yTilt), std::numbers::pi / 2);
@@ -320,22 +322,21 @@ bool InkCanvasItem::tabletEvent(QTabletEvent* event) {
                 return false;
             emit hoverEnded();
             activePointer_ = nextCanvasPointerID();
-            if (!feed(PDFPointerPhase::pressed, PDFPointerDevice::stylus, event->position(), sample, activePointer_)) {
+            if (!feed(PDFPointerPhase::pressed, PDFPointerDevice::stylus, itemPoint, sample, activePointer_)) {
                 activePointer_ = 0;
                 return false;
             }
             return true;
         case QEvent::TabletMove:
             if (!activePointer_) {
-                if (event->buttons() != Qt::NoButton) return false;
-                emit hoverMoved(page, altitude);
-                return true;
+                if (event->buttons() == Qt::NoButton && contains(itemPoint)) emit hoverMoved(page, altitude);
+                return false;  // a hovering pen is the page's too
             }
-            feed(PDFPointerPhase::moved, PDFPointerDevice::stylus, event->position(), sample, activePointer_);
+            feed(PDFPointerPhase::moved, PDFPointerDevice::stylus, itemPoint, sample, activePointer_);
             return true;
         case QEvent::TabletRelease:
             if (!activePointer_) return false;
-            feed(PDFPointerPhase::released, PDFPointerDevice::stylus, event->position(), sample, activePointer_);
+            feed(PDFPointerPhase::released, PDFPointerDevice::stylus, itemPoint, sample, activePointer_);
             activePointer_ = 0;
             return true;
         default: return false;
@@ -348,12 +349,41 @@ bool InkCanvasItem::event(QEvent* event) {
         case QEvent::TabletMove:
         case QEvent::TabletRelease: {
             auto* tablet = static_cast<QTabletEvent*>(event);
-            const bool taken = tabletEvent(tablet);
+            const bool taken = tabletEvent(tablet, tablet->position());
             tablet->setAccepted(taken);
             return taken;
         }
         default: return QQuickItem::event(event);
     }
+}
+
+// The window hands a pen's events to its pointer handlers and turns them into mouse events for items, which lose
+// pressure and tilt; so the canvas takes them from its window: a press over it, and everything after the press.
+bool InkCanvasItem::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched != filteredWindow_ ||
+        (type != QEvent::TabletPress && type != QEvent::TabletMove && type != QEvent::TabletRelease))
+        return QQuickItem::eventFilter(watched, event);
+    auto* tablet = static_cast<QTabletEvent*>(event);
+    const QPointF local = mapFromScene(tablet->position());
+    if (type == QEvent::TabletPress && (activePointer_ || !isVisible() || !isEnabled() || !contains(local)))
+        return false;
+    if (type != QEvent::TabletPress && !activePointer_) {
+        if (isVisible()) tabletEvent(tablet, local);  // hover
+        return false;
+    }
+    const bool taken = tabletEvent(tablet, local);
+    if (taken) tablet->accept();
+    return taken;
+}
+
+void InkCanvasItem::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    if (change != ItemSceneChange) return;
+    if (filteredWindow_) filteredWindow_->removeEventFilter(this);
+    filteredWindow_ = value.window;
+    if (filteredWindow_) filteredWindow_->installEventFilter(this);
+    if (!value.window) cancelInput();
 }
 
 void InkCanvasItem::hoverMoveEvent(QHoverEvent* event) {

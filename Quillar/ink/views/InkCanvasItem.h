@@ -28,6 +28,7 @@
 #include "Quillar/ink/canvas/InkDrawingRecognizer.h"
 
 class QTabletEvent;
+class QQuickWindow;
 
 namespace quillar {
 
@@ -116,6 +117,8 @@ signals:
 protected:
     QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -128,7 +131,8 @@ protected:
 private:
     class Scene;
 
-    bool tabletEvent(QTabletEvent* event);
+    // `itemPoint` is the event's position in this item.
+    bool tabletEvent(QTabletEvent* event, QPointF itemPoint);
     // Hands a step of input to the arena; whether the canvas takes it.
     bool feed(PDFPointerPhase phase, PDFPointerDevice device, QPointF itemPoint, const InkInputSample& sample,
               std::uint64_t id);
@@ -142,6 +146,7 @@ private:
     std::unique_ptr<PDFGestureArena> ownArena_;
     PDFGestureArena* arena_ = nullptr;
     QPointer<QQuickItem> arenaItem_;
+    QPointer<QQuickWindow> filteredWindow_;
     InkDrawingRecognizer* recognizer_ = nullptr;
     // The recogniser's owner is told when the canvas goes, so that a pane's arena never calls into a dead canvas.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -124,8 +124,8 @@ TEST(InkCanvasItem, setDrawingIsProgrammaticAndADrawingSetMidStrokeKeepsTheStrok
 }
 
 TEST(InkCanvasItem, inAPaneArenaItsDrawingWinsOverAScrollThatWaitsForIt) {
+    PDFGestureArena arena;  // the pane's, which outlives its canvases
     Canvas c;
-    PDFGestureArena arena;
     auto& scroll = arena.add<PDFPanRecognizer>();
     c.item->useGestureArena(&arena, c.window->contentItem());
     scroll.requireToFail(c.item->drawingGestureRecognizer());
@@ -158,6 +158,11 @@ TEST(InkCanvasItem, aStrokeInProgressRebuildsOnlyItsOwnGeometry) {
     }
     EXPECT_EQ(c.item->tessellatedStrokes() - before, 5u) << "one live stroke per frame, nothing else";
     c.tablet(QEvent::TabletRelease, {120, 200}, 0.5);
-    c.window->grabWindow();
+    const QImage image = c.window->grabWindow();
     EXPECT_EQ(c.item->tessellatedStrokes() - before, 6u) << "the committed stroke is new; the others keep their nodes";
+    saveScreenshot(*c.window, QStringLiteral("ink-canvas-strokes"));
+    const QColor band = image.pixelColor(200, 30);
+    EXPECT_TRUE(band.blue() > 200 && band.red() < 150) << "the drawing's blue lines: " << band.name().toStdString();
+    const QColor live = image.pixelColor(90, 200);
+    EXPECT_LT(live.lightness(), 100) << "the new black stroke";
 }
