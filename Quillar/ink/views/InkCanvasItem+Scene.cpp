@@ -52,10 +52,11 @@ public:
             window_->rendererInterface()->getResource(window_, QSGRendererInterface::PainterResource));
         if (!painter) return;
         painter->save();
-        painter->setTransform(matrix()->toTransform());
-        painter->setOpacity(inheritedOpacity());
+        // The clip is in window coordinates: set before the node's own transform.
         if (const QRegion* clip = state->clipRegion(); clip && !clip->isEmpty())
             painter->setClipRegion(*clip, Qt::ReplaceClip);
+        painter->setTransform(matrix()->toTransform());
+        painter->setOpacity(inheritedOpacity());
         painter->setRenderHint(QPainter::Antialiasing);
         if (mode_ == QSGGeometry::DrawTriangleStrip) {
             painter->setPen(Qt::NoPen);

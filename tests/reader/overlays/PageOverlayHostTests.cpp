@@ -12,6 +12,8 @@
 #include "Quillar/reader/overlays/views/PageInkCanvasView.h"
 #include "Quillar/reader/overlays/views/PageOverlayHost.h"
 #include "Quillar/reader/pdfpane/views/PDFPageOverlayProvider.h"
+#include "Quillar/reader/softdark/rendering/SoftDarkPageRenderSource.h"
+#include "Quillar/reader/softdark/state/SoftDarkPDF.h"
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
 #include "tests/reader/pdfpane/PDFPaneWindow.h"
 #include "tests/support/Screenshot.h"
@@ -229,12 +231,18 @@ void grabInk(double zoom, const QString& name) {
     EXPECT_LT(pen.red(), 80) << name.toStdString();
     EXPECT_GT(pen.blue(), 180) << name.toStdString();
 
+    // Dark: the pane's dark chrome over the soft-dark paper (its baked pictures are not part of this).
+    SoftDarkPDF::setEnabled(true);
+    w.pane->setRenderSource(std::make_shared<SoftDarkPageRenderSource>(nullptr));
     w.pane->setDarkPages(true);
-    w.pane->setPageColor(QColor::fromRgbF(0.12f, 0.12f, 0.12f));
     w.pane->setBackgroundColor(QColor(20, 20, 20));
-    ASSERT_TRUE(w.settle());
+    const bool settled = w.settle();
     const QImage dark = w.grab();
     saveScreenshot(*w.window, name + QStringLiteral("-dark"));
+    SoftDarkPDF::setEnabled(false);
+    w.pane->setRenderSource(nullptr);
+    EXPECT_TRUE(settled);
+    EXPECT_LT(pixel(dark, host.mapToScene(QPointF(500, 600))).lightness(), 80) << "dark paper";
     EXPECT_GT(pixel(dark, onPen).blue(), 180) << "ink keeps its colour on a dark page";
     w.pane->setOverlayProvider(nullptr);
 }
