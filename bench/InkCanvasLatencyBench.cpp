@@ -103,7 +103,9 @@ void runCase(int strokesOnPage) {
             send(window, type, at, 0.3 + 0.6 * (i % 20) / 20.0);
             window.grabWindow();
             ++events;
-            if (type != QEvent::TabletRelease) latencies.push_back(ms(canvas->lastLiveSync() - start));
+            // An event that moved the pen less than the canvas keeps adds no geometry, and no sync to time.
+            if (type != QEvent::TabletRelease && canvas->lastLiveSync() >= start)
+                latencies.push_back(ms(canvas->lastLiveSync() - start));
         }
         // One stroke's commit into the page's drawing, as the canvas makes it at the end of a stroke.
         const Drawing& drawing = canvas->drawing();

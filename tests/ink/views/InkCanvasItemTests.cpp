@@ -37,6 +37,9 @@ struct Canvas {
 
     Canvas() {
         QObject::connect(item, &InkCanvasItem::drawingChanged, [this](bool user) { changes.push_back(user); });
+        // On a real display a window not yet exposed is grabbed through a scene graph of its own each time.
+        for (int i = 0; i < 100 && !window->isExposed(); ++i)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
     ~Canvas() { delete item; }
 
