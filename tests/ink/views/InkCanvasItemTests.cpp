@@ -104,6 +104,46 @@ TEST(InkCanvasItem, theMouseDrawsUnderAnyInputButNotWhenOnlyAPencilMay) {
     EXPECT_EQ(c.changes.size(), 1u);
 }
 
+TEST(InkCanvasItem, theEraserAndTheLassoWorkFromPointerInput) {
+    Canvas c;
+    c.mouseStroke({10, 20}, {300, 20});
+    c.mouseStroke({10, 40}, {300, 40});
+    c.mouseStroke({10, 200}, {300, 200});
+    ASSERT_EQ(c.item->strokeCount(), 3);
+
+    // The lasso around the first two, then a drag of them by (0, 100).
+    c.item->setTool(LassoTool{});
+    c.mouse(QEvent::MouseButtonPress, {0, 0});
+    for (QPointF p : {QPointF(320, 0), QPointF(320, 60), QPointF(0, 60)}) c.mouse(QEvent::MouseMove, p);
+    c.mouse(QEvent::MouseButtonRelease, {0, 2});
+    EXPECT_EQ(c.item->controller().selection(), (std::vector<std::size_t>{0, 1}));
+    c.mouseStroke({150, 30}, {150, 130});
+    const auto& moved = c.item->drawing().strokes();
+    EXPECT_EQ(moved[0].transform(), Affine::translation(0, 100));
+    EXPECT_EQ(moved[1].transform(), Affine::translation(0, 100));
+    EXPECT_TRUE(moved[2].transform().isIdentity());
+
+    // The eraser across where the first stroke now lies removes it whole.
+    c.item->setTool(EraserTool{});
+    c.mouseStroke({100, 100}, {100, 130});
+    ASSERT_EQ(c.item->strokeCount(), 2);
+    EXPECT_EQ(c.item->drawing().strokes()[0].transform(), Affine::translation(0, 100));
+    EXPECT_EQ(c.item->drawing().strokes()[0].path().points()[0].location.y, 40);
+    EXPECT_EQ(c.changes, (std::vector<bool>{true, true, true, true, true}));
+    c.item->undo();
+    EXPECT_EQ(c.item->strokeCount(), 3);
+}
+
+TEST(InkCanvasItem, aHoveringPenIsReportedForTheHoverRing) {
+    Canvas c;
+    c.item->setZoomScale(2);
+    std::vector<QPointF> hovered;
+    QObject::connect(c.item, &InkCanvasItem::hoverMoved, [&](QPointF p, qreal) { hovered.push_back(p); });
+    c.tablet(QEvent::TabletMove, {80, 60}, 0, Qt::NoButton);
+    EXPECT_EQ(hovered, std::vector<QPointF>{QPointF(40, 30)});
+    EXPECT_TRUE(c.item->drawing().empty());
+}
+
 TEST(InkCanvasItem, inputPointsArePagePointsThroughTheZoomScaleAndContentOffset) {
     Canvas c;
     c.item->setZoomScale(2);
