@@ -1,0 +1,43 @@
+#pragma once
+// A page's ink canvas in the PDF view: an ink canvas that takes no input until its owner allows it, remembers
+// whether the view's scrolling already waits for its drawing, and is always laid out left to right (ink is placed
+// in page points, which a mirrored layout would flip).
+#include <QtQml/qqmlregistration.h>
+
+#include "Quillar/ink/views/InkCanvasItem.h"
+
+namespace quillar {
+
+class PageInkCanvasView : public InkCanvasItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool allowsHitTesting READ allowsHitTesting WRITE setAllowsHitTesting NOTIFY allowsHitTestingChanged)
+
+public:
+    explicit PageInkCanvasView(QQuickItem* parent = nullptr);
+
+    // When off the canvas never takes a touch, a click or a pen.
+    bool allowsHitTesting() const { return allowsHitTesting_; }
+    void setAllowsHitTesting(bool allows);
+    // Set once the view's scrolling has been made to wait for this canvas's drawing.
+    bool hasScrollPriority() const { return hasScrollPriority_; }
+    void setHasScrollPriority(bool has) { hasScrollPriority_ = has; }
+
+    // Always left to right; setting another direction has no effect.
+    Qt::LayoutDirection layoutDirection() const { return Qt::LeftToRight; }
+    void setLayoutDirection(Qt::LayoutDirection) {}
+
+    bool contains(const QPointF& point) const override;
+
+signals:
+    void allowsHitTestingChanged();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    bool allowsHitTesting_ = false;
+    bool hasScrollPriority_ = false;
+};
+
+}  // namespace quillar
