@@ -496,6 +496,58 @@ public:
     // The inked pages of a document that may be gone (none then). Any thread.
     static std::vector<std::pair<Page, std::string>> inkedPagesTaskBody(const std::weak_ptr<PageInkCaches>& caches);
 
+    // ==== pulling backed-up pages (PageInkDocument+Pull.cpp) ====
+
+    // With ink backup on: cancels the running pull and starts one that merges the backed-up pages newer than this
+    // paper's local ones into its package, then installs them on pages nobody drew on since it began. With ink
+    // backup off it only cancels. A paper without a document id is pulled under its local one.
+    void startCloudPull();
+    // Decodes the pulled pages off the main thread and installs those whose write epoch still equals its entry in
+    // `epochs` (each installed page's epoch advances); installed pages leave undo and redo and reach every canvas.
+    // `announce` advances the presence and history revisions. `done` gets the installed pages, in order (none once
+    // the document shows another paper).
+    void installPulledPages(std::vector<RemoteInkPage> pulled, std::map<Page, std::uint64_t> epochs, bool announce,
+                            std::function<void(std::vector<Page>)> done = {});
+
+    // ==== end of pulling backed-up pages ====
+
+    // ==== installing synced ink (PageInkDocument+Installs.cpp) ====
+    // Ink sync has already written these pages into the store; the document takes them up without disturbing what
+    // the user draws: the epochs are noted when the call is made, and a page written on since keeps its drawing.
+    // Every operation drops its remaining work once the document shows another paper.
+
+    // Re-reads the pages from the store and installs them through the install gate; with `announce` the
+    // revisions advance and the history log is refreshed. An empty list does nothing.
+    void installSyncedPages(std::vector<Page> pages, bool announce, Completion done = {});
+    // Reading variant: takes the adopted buckets' attributes from the store into the caches through the install
+    // gate; the history revision advances when something changed.
+    void installSyncedBuckets(std::vector<Page> buckets, Completion done = {});
+    // After pages were installed quietly: refreshes the history log, then advances the presence and history
+    // revisions once each.
+    void announceSyncedPages(Completion done = {});
+    // Reading variant with placement on and a placement document of this paper: re-captures the written bases
+    // not yet checked against the document's texts and stores them; `done` gets how many became checked (0 when
+    // nothing was done; a failed store write sets lastPersistError).
+    void recaptureWrittenBases(std::function<void(std::int64_t)> done);
+
+    // ==== end of installing synced ink ====
+
+    // ==== reading-ink settlement (PageInkDocument+Settlement.cpp) ====
+
+    // The placement table of the current layout: the stored placement document is reused while it was built for
+    // these rows and this paper; otherwise one is built off the main thread (row bases gathered on the main thread,
+    // the rest of the rows re-posted to the main queue's tail every 256 rows) and kept unless the index was
+    // prepared again or the document rebound meanwhile. `done` gets the table, or null: no signature, a layout or
+    // paper that changed, no placement document, or no table from the refresh.
+    void settledPlacementTable(std::vector<ReadingBlock> blocks, ReadingModeIndex::Prepared index,
+                               TableCompletion done);
+    static constexpr std::size_t rowsPerYield = 256;
+    // Reading variant: a placement made for other rows than `signature` names is dropped, with the native buckets
+    // noted so far and the placement document. Nothing known, or no signature: nothing changes.
+    void checkPlacementSignature(const std::optional<ReadingModeIndex::DocumentSignature>& signature);
+
+    // ==== end of reading-ink settlement ====
+
     // ---- state (main thread)
 
     const std::shared_ptr<PageInkCaches>& caches() const { return caches_; }
@@ -579,6 +631,7 @@ private:
     void applyFailedFirstRead(const std::shared_ptr<LoadRun>& run, const std::string& error);
     void applyFailedMerge(const std::shared_ptr<LoadRun>& run, const std::string& error);
     static void endLoad(const std::shared_ptr<LoadRun>& run);
+    std::function<void(std::vector<Page>)> installAfterRecheck(const std::shared_ptr<LoadRun>& run);
 
     // ==== page edits: private steps (PageInkDocument+Commit.cpp) ====
     struct PersistRun;

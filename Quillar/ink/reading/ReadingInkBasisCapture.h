@@ -30,6 +30,14 @@ struct ReadingInkBasisCapture {
         bool operator==(const ScreenBlock&) const = default;
     };
 
+    // A bucket given to the capture, with the basis it already has.
+    struct Bucket {
+        std::int64_t bucket = 0;
+        std::optional<ReadingInkBasis> basis;
+
+        bool operator==(const Bucket&) const = default;
+    };
+
     struct Input {
         std::vector<std::int64_t> buckets;
         std::vector<ScreenBlock> screenBlocks;

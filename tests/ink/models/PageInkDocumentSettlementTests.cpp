@@ -1,0 +1,151 @@
+// The placement table a settlement asks for: reusing or building the placement document of the layout.
+#include "tests/ink/models/PageInkDocumentWorld.h"
+
+namespace quillar::test {
+namespace {
+
+using Variant = InkStore::Variant;
+
+class PlacementTableTest : public PageInkDocumentTest {
+protected:
+    PlacementTableTest() {
+        ReadingModeIndex::Accessors accessors;
+        accessors.lineJoinBasis = [this](const void*, const ReadingBlock& row) -> std::optional<LineJoinBasis> {
+            basisCalls.push_back(row.id);
+            return LineJoinBasis::identity(utf16(row.text.value_or("")));
+        };
+        ReadingModeIndex::install(accessors);
+        InkPlacementResolver::installMakeDocument(
+            [this](const std::vector<ReadingBlock>& rows, const std::shared_ptr<const void>&,
+                   const std::map<std::string, LineJoinBasis>& bases) -> std::optional<InkPlacementResolver::Document> {
+                ++builds;
+                builtRows = rows.size();
+                builtBases = bases.size();
+                if (duringBuild) duringBuild();
+                return InkPlacementResolver::Document{};
+            });
+    }
+    ~PlacementTableTest() override {
+        ReadingModeIndex::install({});
+        InkPlacementResolver::installMakeDocument({});
+    }
+
+    static std::vector<ReadingBlock> rows(std::size_t count) {
+        std::vector<ReadingBlock> blocks;
+        for (std::size_t i = 0; i < count; ++i) {
+            ReadingBlock row;
+            row.id = "r" + std::to_string(i);
+            row.text = "row " + std::to_string(i);
+            blocks.push_back(row);
+        }
+        return blocks;
+    }
+    ReadingModeIndex::Prepared prepared(std::int64_t blockCount = 3) {
+        ReadingModeIndex::Prepared index;
+        index.documentSignature = ReadingModeIndex::DocumentSignature{"F", blockCount, at(100), blockCount};
+        index.prepareGeneration = [this] { return generation; };
+        index.documentTexts = {"row 0"};
+        return index;
+    }
+
+    std::vector<std::string> basisCalls;
+    int builds = 0;
+    std::size_t builtRows = 0;
+    std::size_t builtBases = 0;
+    std::uint64_t generation = 1;
+    std::function<void()> duringBuild;
+};
+
+TEST_F(PlacementTableTest, NoSignatureGivesNoTableAndLeavesThePlacementDocument) {
+    auto document = makeDocument("F", std::nullopt, "D", Variant::reading);
+    ReadingModeIndex::Prepared index = prepared();
+    index.documentSignature.reset();
+    bool answered = false;
+    document->settledPlacementTable(rows(3), index, [&](auto table) { answered = !table; });
+    drain();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(builds, 0);
+    EXPECT_FALSE(document->placementDocument());
+}
+
+TEST_F(PlacementTableTest, TheSameLayoutBuildsThePlacementDocumentOnce) {
+    auto document = makeDocument("F", std::nullopt, "D", Variant::reading);
+    document->settledPlacementTable(rows(3), prepared(), {});
+    drain();
+    ASSERT_TRUE(document->placementDocument());
+    EXPECT_EQ(document->placementDocument()->fileId, "F");
+    EXPECT_EQ(document->placementDocument()->texts, std::vector<std::string>{"row 0"});
+    document->settledPlacementTable(rows(3), prepared(), {});
+    drain();
+    EXPECT_EQ(builds, 1);
+    document->settledPlacementTable(rows(4), prepared(4), {});
+    drain();
+    EXPECT_EQ(builds, 2) << "another layout";
+}
+
+TEST_F(PlacementTableTest, RowsAreGatheredInSlicesOf256AndCardRowsGiveNoBasis) {
+    auto document = makeDocument("F", std::nullopt, "D", Variant::reading);
+    auto blocks = rows(600);
+    blocks[1].kind = ReadingBlockKind::figure;
+    blocks[2].kind = ReadingBlockKind::displayEquation;
+    blocks[3].kind = ReadingBlockKind::table;
+    blocks[4].kind = ReadingBlockKind::translation;
+    blocks[5].id = "r0";  // a later row of the same id replaces the earlier basis
+    document->settledPlacementTable(blocks, prepared(600), {});
+    EXPECT_EQ(basisCalls.size(), 256u - 4u) << "the first slice runs at once";
+    EXPECT_EQ(queue->runPending(), 2) << "the rest is re-posted twice, after rows 256 and 512";
+    EXPECT_EQ(basisCalls.size(), 596u);
+    drain();
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(builtRows, 600u);
+    EXPECT_EQ(builtBases, 595u);
+}
+
+TEST_F(PlacementTableTest, AnIndexPreparedAgainDuringTheBuildGivesNothingAndKeepsTheStoredDocument) {
+    auto document = makeDocument("F", std::nullopt, "D", Variant::reading);
+    duringBuild = [&] { generation = 2; };
+    bool answered = false;
+    document->settledPlacementTable(rows(3), prepared(), [&](auto table) { answered = !table; });
+    drain();
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(document->placementDocument());
+
+    duringBuild = [&] { document->bind("G", std::nullopt, "D2"); };
+    document->settledPlacementTable(rows(3), prepared(), {});
+    drain();
+    EXPECT_FALSE(document->placementDocument()) << "rebound during the build";
+}
+
+TEST_F(PlacementTableTest, WithoutAPlacementEngineThereIsNoPlacementDocument) {
+    InkPlacementResolver::installMakeDocument({});
+    auto document = makeDocument("F", std::nullopt, "D", Variant::reading);
+    bool answered = false;
+    document->settledPlacementTable(rows(3), prepared(), [&](auto table) { answered = !table; });
+    drain();
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(document->placementDocument());
+}
+
+TEST_F(PlacementTableTest, AChangedSignatureDropsThePlacement) {
+    auto document = makeDocument("F", std::nullopt, "D", Variant::reading);
+    document->settledPlacementTable(rows(3), prepared(), {});
+    drain();
+    ASSERT_TRUE(document->placementDocument());
+    document->checkPlacementSignature(std::nullopt);
+    document->checkPlacementSignature(prepared().documentSignature);
+    EXPECT_TRUE(document->placementDocument()) << "no signature, or the same one: kept";
+    document->checkPlacementSignature(prepared(4).documentSignature);
+    EXPECT_FALSE(document->placementDocument());
+
+    // Without a placement document the table's rows key is the known signature.
+    document->caches()->withLock([&](PageInkCaches::Locked& s) {
+        ReadingInkPlacementTable table;
+        table.rowsKey = prepared().documentSignature;
+        s.placementTable = std::make_shared<const ReadingInkPlacementTable>(table);
+    });
+    document->checkPlacementSignature(prepared(4).documentSignature);
+    EXPECT_FALSE(document->caches()->withLock([](const PageInkCaches::Locked& s) { return bool(s.placementTable); }));
+}
+
+}  // namespace
+}  // namespace quillar::test
