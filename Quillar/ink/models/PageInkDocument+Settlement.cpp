@@ -1,5 +1,6 @@
 // Settling reading ink against the current reading layout: the placement table of the layout.
 #include "Quillar/ink/models/PageInkDocument.h"
+#include "Quillar/ink/reading/ReadingInkGeometry.h"
 
 namespace quillar {
 
@@ -77,6 +78,64 @@ void PageInkDocument::checkPlacementSignature(const std::optional<ReadingModeInd
             return s.placementTable ? s.placementTable->rowsKey : std::nullopt;
         });
     if (known && *known != *signature) resetPlacement(true, false);
+}
+
+void PageInkDocument::carryLegacyReadingInk(const std::vector<ReadingBlock>& blocks,
+                                            const ReadingModeIndex::Prepared& index,
+                                            std::function<void(LegacyCarry)> done) {
+    auto answer = [done = std::move(done)](LegacyCarry carry) {
+        if (done) done(carry);
+    };
+    if (variant_ != Variant::reading) return answer({});
+    const std::string fileId = fileId_;
+    const auto pdfURL = pdfURL_;
+    // The plan is made on the main thread, where the index accessors may be asked; the store only reads it.
+    std::map<std::int64_t, const ReadingBlock*> rowsByLegacyBucket;
+    for (const ReadingBlock& row : blocks) rowsByLegacyBucket.emplace(readingInkBucketNumber(rowContentKey(row)), &row);
+    auto plan = std::make_shared<std::map<std::int64_t, InkStore::LegacyTarget>>();
+    const auto& accessors = ReadingModeIndex::installed();
+    for (const auto& [legacyBucket, row] : rowsByLegacyBucket) {
+        std::optional<BlockInkIdentity> identity;
+        if (accessors.inkIdentity) identity = accessors.inkIdentity(index.index, *row);
+        plan->emplace(legacyBucket, InkStore::LegacyTarget{readingInkBucketNumber(row->sourceBlockID), identity});
+    }
+
+    struct Outcome {
+        LegacyCarry carry;
+        std::optional<std::string> failure;
+    };
+    hop<Outcome>(
+        [store = store_, fileId, pdfURL, plan] {
+            Outcome outcome;
+            std::vector<InkStore::LegacyReadingPage> pages;
+            try {
+                InkStore legacy(Variant::readingLegacy2);
+                pages = store->legacyReadingPages(fileId, pdfURL, legacy);
+            } catch (const std::exception&) {
+                return outcome;  // the older ink cannot be read: nothing to carry this time
+            }
+            if (pages.empty()) return outcome;
+            std::int64_t planned = 0;
+            for (const auto& page : pages) planned += plan->contains(page.legacyBucket);
+            try {
+                store->migrateLegacyReadingPages(pages, fileId, pdfURL,
+                                                 [plan](std::int64_t legacyBucket) -> std::optional<InkStore::LegacyTarget> {
+                                                     if (auto found = plan->find(legacyBucket); found != plan->end())
+                                                         return found->second;
+                                                     return std::nullopt;
+                                                 });
+                outcome.carry = {std::int64_t(pages.size()), std::int64_t(pages.size()) - planned};
+            } catch (const std::exception& error) {
+                outcome.failure = error.what();
+            }
+            return outcome;
+        },
+        [this, fileId, answer](PageInkDocument::Outcome<Outcome> result) {
+            const Outcome outcome = result.value.value_or(Outcome{});
+            if (outcome.failure) setLastPersistError(outcome.failure);
+            if (fileId_ != fileId || outcome.carry.migratedPages == 0) return answer(outcome.carry);
+            reload([answer, carry = outcome.carry] { answer(carry); });
+        });
 }
 
 }  // namespace quillar

@@ -545,6 +545,18 @@ public:
     // Reading variant: a placement made for other rows than `signature` names is dropped, with the native buckets
     // noted so far and the placement document. Nothing known, or no signature: nothing changes.
     void checkPlacementSignature(const std::optional<ReadingModeIndex::DocumentSignature>& signature);
+    // What the carry-over of older reading ink did: the legacy pages handed over and those without a row.
+    struct LegacyCarry {
+        std::int64_t migratedPages = 0;
+        std::int64_t orphanPages = 0;
+        bool operator==(const LegacyCarry&) const = default;
+    };
+    // Reading variant: carries the pages of the older reading variant (read through a store of their own, never
+    // written) into this paper's reading package, each to the current bucket of the row whose content key names its
+    // legacy bucket (the first such row in reading order), then reloads when pages were carried and the paper is
+    // still shown. A failed read counts as no pages; a failed carry-over sets lastPersistError and counts none.
+    void carryLegacyReadingInk(const std::vector<ReadingBlock>& blocks, const ReadingModeIndex::Prepared& index,
+                               std::function<void(LegacyCarry)> done);
 
     // ==== end of reading-ink settlement ====
 

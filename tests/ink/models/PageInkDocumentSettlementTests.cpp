@@ -1,4 +1,6 @@
 // The placement table a settlement asks for: reusing or building the placement document of the layout.
+#include "Platform/files/AtomicFile.h"
+#include "Quillar/ink/reading/ReadingInkGeometry.h"
 #include "tests/ink/models/PageInkDocumentWorld.h"
 
 namespace quillar::test {
@@ -145,6 +147,41 @@ TEST_F(PlacementTableTest, AChangedSignatureDropsThePlacement) {
     });
     document->checkPlacementSignature(prepared(4).documentSignature);
     EXPECT_FALSE(document->caches()->withLock([](const PageInkCaches::Locked& s) { return bool(s.placementTable); }));
+}
+
+TEST_F(PlacementTableTest, OlderReadingInkIsCarriedToTheRowsOfItsContentAndReloaded) {
+    auto document = makeDocument("F", std::nullopt, "D", Variant::reading);
+    ReadingBlock row;
+    row.id = "r1";
+    row.sourceBlockID = "block-a";
+    row.sourcePage = 2;
+    row.text = "Ink in the margin";
+    ReadingBlock sameContent = row;  // a later row with the same content key does not get the ink
+    sameContent.id = "r2";
+    sameContent.sourceBlockID = "block-b";
+    const std::int64_t legacyBucket = readingInkBucketNumber(rowContentKey(row));
+
+    InkSidecar legacy("F", std::nullopt, at(100));
+    legacy.pages[InkSidecar::pageKey(legacyBucket)] = {at(100), three.encode()};
+    legacy.pages["999"] = {at(101), one.encode()};  // no row has this content any more
+    InkStore(Variant::readingLegacy2).replaceSidecar(legacy, std::nullopt);
+    const auto legacyPackage = InkStore(Variant::readingLegacy2).packageURL("F", std::nullopt);
+    const auto manifestBefore = platform::readFile(legacyPackage / "manifest.json");
+
+    std::optional<PageInkDocument::LegacyCarry> carried;
+    document->carryLegacyReadingInk({row, sameContent}, prepared(), [&](auto carry) { carried = carry; });
+    drain();
+    ASSERT_TRUE(carried);
+    EXPECT_EQ(*carried, (PageInkDocument::LegacyCarry{2, 1}));
+    EXPECT_EQ(document->drawing(readingInkBucketNumber("block-a")), three) << "reloaded";
+    EXPECT_TRUE(document->drawing(readingInkBucketNumber("block-b")).empty());
+    EXPECT_EQ(document->drawing(999), one) << "an orphan keeps its number";
+    EXPECT_EQ(platform::readFile(legacyPackage / "manifest.json"), manifestBefore);
+
+    carried.reset();
+    document->carryLegacyReadingInk({row}, prepared(), [&](auto carry) { carried = carry; });
+    drain();
+    EXPECT_EQ(*carried, (PageInkDocument::LegacyCarry{0, 0})) << "carried once";
 }
 
 }  // namespace
