@@ -1,4 +1,5 @@
 // Settling reading ink against the current reading layout: the placement table of the layout.
+#include "Quillar/foundation/preferences/Preferences.h"
 #include "Quillar/ink/models/PageInkDocument.h"
 #include "Quillar/ink/reading/ReadingInkGeometry.h"
 
@@ -78,6 +79,64 @@ void PageInkDocument::checkPlacementSignature(const std::optional<ReadingModeInd
             return s.placementTable ? s.placementTable->rowsKey : std::nullopt;
         });
     if (known && *known != *signature) resetPlacement(true, false);
+}
+
+bool PageInkDocument::applyPlacementPreference() {
+    const bool enabled = Preferences::readingInkPlacementEnabled();
+    const bool changed = caches_->withLock([&](Locked& s) {
+        const bool was = s.drawsNativeByNumber;
+        s.drawsNativeByNumber = !enabled;
+        return was != s.drawsNativeByNumber;
+    });
+    if (changed) advancePlacementRevision();
+    return enabled;
+}
+
+ReadingInkSettlement PageInkDocument::settleNatively(const ReadingModeIndex::Prepared& index) {
+    resetPlacement(false, false);
+    const auto buckets = caches_->withLock([](const Locked& s) {
+        std::vector<Page> inked;
+        for (const auto& [bucket, drawing] : s.drawingCache) inked.push_back(bucket);
+        return inked;
+    });
+    const auto& accessors = ReadingModeIndex::installed();
+    ReadingInkSettlement settlement;
+    settlement.placementEnabled = false;
+    settlement.buckets = std::int64_t(buckets.size());
+    for (Page bucket : buckets) {
+        const auto strokes = std::int64_t(caches_->withLock([&](const Locked& s) {
+            auto found = s.drawingCache.find(bucket);
+            return found == s.drawingCache.end() ? std::size_t(0) : found->second.strokes().size();
+        }));
+        const ReadingBlock* row = nullptr;
+        if (auto id = index.blocksByInkBucket.find(bucket); id != index.blocksByInkBucket.end())
+            if (auto found = index.readingBlocks.find(id->second); found != index.readingBlocks.end()) row = &found->second;
+        if (!row) {
+            settlement.unplacedStrokes += strokes;
+            continue;
+        }
+        std::optional<std::string> lineJoinText;
+        if (!row->isCardKind() && accessors.lineJoinText) lineJoinText = accessors.lineJoinText(index.index, *row);
+        std::optional<InkPlacementResolver::CardRegion> card;
+        const char* kindCode = row->kind == ReadingBlockKind::displayEquation ? "eq"
+                               : row->kind == ReadingBlockKind::figure       ? "fig"
+                               : row->kind == ReadingBlockKind::table        ? "tbl"
+                                                                             : nullptr;
+        if (kindCode) {
+            card = InkPlacementResolver::CardRegion{kindCode, std::nullopt, std::nullopt};
+            if (accessors.cardRegion) card->region = accessors.cardRegion(index.index, *row);
+            // Only equations kept a region of before, and it matters only where it differs from today's.
+            if (row->kind == ReadingBlockKind::displayEquation) {
+                if (auto old = index.legacyCardRegions.find(row->sourceBlockID);
+                    old != index.legacyCardRegions.end() && card->region != old->second)
+                    card->oldRegion = old->second;
+            }
+        }
+        const bool native =
+            caches_->withLock([&](const Locked& s) { return drawsBucketNatively(s, bucket, lineJoinText, card); });
+        (native ? settlement.drawnStrokes : settlement.unplacedStrokes) += strokes;
+    }
+    return settlement;
 }
 
 void PageInkDocument::carryLegacyReadingInk(const std::vector<ReadingBlock>& blocks,

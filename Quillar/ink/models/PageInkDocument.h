@@ -66,6 +66,7 @@
 #include "Quillar/ink/document/InkEdit.h"
 #include "Quillar/ink/document/LineKey.h"
 #include "Quillar/ink/document/PageInkCaches.h"
+#include "Quillar/ink/document/ReadingInkSettlement.h"
 #include "Quillar/ink/document/ShippedBlock.h"
 #include "Quillar/ink/document/StrokeFingerprint.h"
 #include "Quillar/ink/models/InkHistoryLog.h"
@@ -555,6 +556,13 @@ public:
     // written) into this paper's reading package, each to the current bucket of the row whose content key names its
     // legacy bucket (the first such row in reading order), then reloads when pages were carried and the paper is
     // still shown. A failed read counts as no pages; a failed carry-over sets lastPersistError and counts none.
+    // Takes the placement preference (on when unset) into drawsNativeByNumber; the placement revision advances
+    // when that flag changes. Answers whether placement is on.
+    bool applyPlacementPreference();
+    // Placement off: drops the placement (native buckets kept) and counts, for every bucket with a drawing, its
+    // strokes as drawn when the bucket may be drawn in its own row, else as unplaced; a bucket whose row the
+    // index no longer has is unplaced.
+    ReadingInkSettlement settleNatively(const ReadingModeIndex::Prepared& index);
     void carryLegacyReadingInk(const std::vector<ReadingBlock>& blocks, const ReadingModeIndex::Prepared& index,
                                std::function<void(LegacyCarry)> done);
 

@@ -48,6 +48,9 @@ struct ReadingModeIndex {
         std::function<std::uint64_t()> prepareGeneration;
         std::shared_ptr<const void> ast;  // the structure the rows come from, opaque here
         std::vector<std::string> documentTexts;
+        std::map<std::int64_t, std::string> blocksByInkBucket;           // bucket number → reading block id
+        std::map<std::string, ReadingBlock> readingBlocks;                // reading block id → row
+        std::map<std::string, std::vector<double>> legacyCardRegions;     // source block id → region of before
     };
 
     static void install(Accessors accessors);

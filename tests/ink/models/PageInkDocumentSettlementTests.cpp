@@ -1,5 +1,7 @@
 // The placement table a settlement asks for: reusing or building the placement document of the layout.
+#include "Platform/defaults/Defaults.h"
 #include "Platform/files/AtomicFile.h"
+#include "Quillar/foundation/preferences/Preferences.h"
 #include "Quillar/ink/reading/ReadingInkGeometry.h"
 #include "tests/ink/models/PageInkDocumentWorld.h"
 
@@ -182,6 +184,84 @@ TEST_F(PlacementTableTest, OlderReadingInkIsCarriedToTheRowsOfItsContentAndReloa
     document->carryLegacyReadingInk({row}, prepared(), [&](auto carry) { carried = carry; });
     drain();
     EXPECT_EQ(*carried, (PageInkDocument::LegacyCarry{0, 0})) << "carried once";
+}
+
+TEST_F(PlacementTableTest, SwitchingPlacementOffRaisesThePlacementRevisionOnceForTheSwitch) {
+    auto& defaults = platform::Defaults::standard();
+    auto document = makeDocument("F", std::nullopt, "D", Variant::reading);
+    defaults.remove(Preferences::Keys::readingInkPlacement);
+    auto revision = document->placementRevision();
+    EXPECT_TRUE(document->applyPlacementPreference()) << "unset: on";
+    EXPECT_EQ(document->placementRevision(), revision);
+
+    defaults.setBool(Preferences::Keys::readingInkPlacement, false);
+    EXPECT_FALSE(document->applyPlacementPreference());
+    EXPECT_EQ(document->placementRevision(), revision + 1);
+    EXPECT_TRUE(document->caches()->withLock([](const PageInkCaches::Locked& s) { return s.drawsNativeByNumber; }));
+    EXPECT_FALSE(document->applyPlacementPreference());
+    EXPECT_EQ(document->placementRevision(), revision + 1) << "still off: no second raise";
+
+    // The native count drops a placement table, which raises it once more.
+    document->caches()->withLock([](PageInkCaches::Locked& s) {
+        s.placementTable = std::make_shared<const ReadingInkPlacementTable>();
+    });
+    document->settleNatively(prepared());
+    EXPECT_EQ(document->placementRevision(), revision + 2);
+    defaults.remove(Preferences::Keys::readingInkPlacement);
+}
+
+TEST_F(PlacementTableTest, WithPlacementOffStrokesCountByWhetherTheirBucketDrawsInItsRow) {
+    std::vector<InkPlacementResolver::CardRegion> cards;
+    InkPlacementResolver::Functions functions;
+    functions.cardFrame = [&](const std::optional<ReadingInkBasis>&, const InkPlacementResolver::CardRegion& card) {
+        cards.push_back(card);
+        return card.kindCode == "fig" ? InkPlacementResolver::CardFrame::changed : InkPlacementResolver::CardFrame::shown;
+    };
+    InkPlacementResolver::install(functions);
+    ReadingModeIndex::Accessors accessors;
+    accessors.lineJoinText = [](const void*, const ReadingBlock& row) { return row.text; };
+    accessors.cardRegion = [](const void*, const ReadingBlock& row) -> std::optional<std::vector<double>> {
+        return std::vector<double>{1, 2, 3, double(row.sourcePage)};
+    };
+    ReadingModeIndex::install(accessors);
+
+    auto document = makeDocument("F", std::nullopt, "D", Variant::reading);
+    ReadingModeIndex::Prepared index = prepared();
+    auto addRow = [&](std::int64_t bucket, ReadingBlockKind kind, std::string sourceID, std::int64_t page) {
+        ReadingBlock row;
+        row.id = "row" + std::to_string(bucket);
+        row.kind = kind;
+        row.sourceBlockID = std::move(sourceID);
+        row.sourcePage = page;
+        row.text = "text";
+        index.blocksByInkBucket[bucket] = row.id;
+        index.readingBlocks[row.id] = row;
+    };
+    addRow(1, ReadingBlockKind::paragraph, "p", 0);
+    addRow(2, ReadingBlockKind::figure, "f", 4);
+    addRow(3, ReadingBlockKind::displayEquation, "same", 4);
+    addRow(4, ReadingBlockKind::displayEquation, "moved", 4);
+    index.legacyCardRegions = {{"f", {9, 9, 9, 9}}, {"same", {1, 2, 3, 4}}, {"moved", {5, 5, 5, 5}}};
+    document->caches()->withLock([&](PageInkCaches::Locked& s) {
+        for (std::int64_t bucket : {1, 2, 3, 4}) s.drawingCache[bucket] = one;  // one stroke each
+        s.drawingCache[7] = two;                                               // no row: two unplaced strokes
+    });
+
+    const ReadingInkSettlement settled = document->settleNatively(index);
+    EXPECT_EQ(settled.buckets, 5);
+    EXPECT_EQ(settled.drawnStrokes, 3);
+    EXPECT_EQ(settled.unplacedStrokes, 3) << "the figure's card changed, and bucket 7 has no row";
+    EXPECT_FALSE(settled.placementEnabled);
+    EXPECT_TRUE(settled.placedByRung.empty());
+    EXPECT_EQ(settled.summary(),
+              "reading ink settled: placement=off buckets=5 drawn=3 [-] unplaced=3 [-] bases captured=0 carried=0 "
+              "orphans=0");
+    ASSERT_EQ(cards.size(), 3u);
+    EXPECT_EQ(cards[0].kindCode, "fig");
+    EXPECT_FALSE(cards[0].oldRegion) << "figures are never given a region of before";
+    EXPECT_FALSE(cards[1].oldRegion) << "the same region as before";
+    EXPECT_EQ(cards[2].oldRegion, (std::vector<double>{5, 5, 5, 5}));
+    InkPlacementResolver::install({});
 }
 
 }  // namespace
