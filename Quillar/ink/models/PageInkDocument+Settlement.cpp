@@ -1,5 +1,7 @@
 // Settling reading ink against the current reading layout: the placement table of the layout.
+#include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/foundation/preferences/Preferences.h"
+#include "Quillar/ink/document/StaleOldPDFLines.h"
 #include "Quillar/ink/models/PageInkDocument.h"
 #include "Quillar/ink/reading/ReadingInkGeometry.h"
 
@@ -137,6 +139,153 @@ ReadingInkSettlement PageInkDocument::settleNatively(const ReadingModeIndex::Pre
         (native ? settlement.drawnStrokes : settlement.unplacedStrokes) += strokes;
     }
     return settlement;
+}
+
+namespace {
+
+using Tables = std::vector<StaleStructureStore::Table>;
+
+bool hasTableBefore12(const Tables& tables) {
+    return std::any_of(tables.begin(), tables.end(), [](const auto& t) { return t.estimatorVersion < 12; });
+}
+
+// One capture's values between its hops.
+struct CaptureRun {
+    std::string fileId;
+    std::optional<std::filesystem::path> pdfURL;
+    ReadingModeIndex::Prepared index;
+    bool tablesGiven = false;
+    Tables tables;
+    InkSidecar loaded;
+    ReadingInkBasisCapture::Input input;
+};
+
+}  // namespace
+
+void PageInkDocument::captureReadingBases(ReadingModeIndex::Prepared index, std::optional<Tables> staleTables,
+                                          std::function<void(std::int64_t)> done) {
+    auto answer = std::make_shared<std::function<void(std::int64_t)>>([done = std::move(done)](std::int64_t n) {
+        if (done) done(n);
+    });
+    auto run = std::make_shared<CaptureRun>();
+    run->fileId = fileId_;
+    run->pdfURL = pdfURL_;
+    run->index = std::move(index);
+    run->tablesGiven = staleTables.has_value();
+
+    // Steps after the tables are known, each going on only while the document shows the same paper.
+    auto capture = [this, run, answer] {
+        hop<std::pair<std::map<Page, ReadingInkBasis>, std::map<Page, std::vector<InkPlacementResolver::PDFLine>>>>(
+            [run] {
+                auto bases = ReadingInkBasisCapture::capture(run->input).bases;
+                auto lines = StaleOldPDFLines::staleOldPDFLines(run->input.buckets, bases, run->input.staleTables);
+                return std::pair{std::move(bases), std::move(lines)};
+            },
+            [this, run, answer](auto captured) {
+                if (fileId_ != run->fileId || !captured.value) return (*answer)(0);
+                placementOldLines_ = std::move(captured.value->second);
+                auto bases = std::make_shared<const std::map<Page, ReadingInkBasis>>(std::move(captured.value->first));
+                if (bases->empty()) return (*answer)(0);
+                hop<std::optional<InkSidecar>>(
+                    [store = store_, run, bases] { return store->storeReadingBases(*bases, run->fileId, run->pdfURL); },
+                    [this, run, bases, answer](Outcome<std::optional<InkSidecar>> stored) {
+                        if (!stored.value) {
+                            setLastPersistError(stored.error);
+                            return (*answer)(0);
+                        }
+                        if (!*stored.value) return (*answer)(0);
+                        const InkSidecar& written = **stored.value;
+                        std::int64_t changed = 0;
+                        for (const auto& [bucket, basis] : *bases) {
+                            const std::string key = InkSidecar::pageKey(bucket);
+                            auto now = written.readingBases.find(key);
+                            auto before = run->loaded.readingBases.find(key);
+                            const bool nowHas = now != written.readingBases.end();
+                            const bool beforeHas = before != run->loaded.readingBases.end();
+                            changed += nowHas != beforeHas || (nowHas && !(now->second == before->second));
+                        }
+                        if (fileId_ == run->fileId)
+                            caches_->withLock([&](Locked& s) { readBasesFromSidecar(s, written); });
+                        (*answer)(changed);
+                    });
+            });
+    };
+
+    auto withTables = [this, run, answer, capture] {
+        shippedBlocks_ = shippedBlocksFrom(run->tables);
+        hop<InkSidecar>(
+            [store = store_, run] { return store->load(run->fileId, run->pdfURL); },
+            [this, run, answer, capture](Outcome<InkSidecar> loaded) {
+                if (!loaded.value || fileId_ != run->fileId) return (*answer)(0);
+                run->loaded = std::move(*loaded.value);
+                const InkSidecar& sidecar = run->loaded;
+                std::set<Page> reanchored;
+                for (const auto& entry : sidecar.history)
+                    if (entry.action == InkHistoryAction::reanchored) reanchored.insert(entry.pageIndex);
+                auto& input = run->input;
+                for (const auto& [key, page] : sidecar.pages) {
+                    if (sidecar.tombstones.contains(key)) continue;
+                    const auto bucket = InkSidecar::pageNumber(key);
+                    if (!bucket) continue;
+                    ReadingInkBasisCapture::Bucket record{.bucket = *bucket};
+                    if (auto it = sidecar.blockIdentities.find(key); it != sidecar.blockIdentities.end())
+                        record.identity = it->second;
+                    if (auto it = sidecar.readingBases.find(key); it != sidecar.readingBases.end()) record.basis = it->second;
+                    record.wasReanchored = reanchored.contains(*bucket);
+                    const Page screenKey = record.identity ? readingInkBucketNumber(record.identity->blockID) : *bucket;
+                    input.buckets.push_back(std::move(record));
+                    if (input.screen.contains(screenKey)) continue;
+                    auto id = run->index.blocksByInkBucket.find(screenKey);
+                    if (id == run->index.blocksByInkBucket.end()) continue;
+                    auto row = run->index.readingBlocks.find(id->second);
+                    if (row == run->index.readingBlocks.end()) continue;
+                    if (auto block = screenBlock(row->second, run->index.index)) input.screen.emplace(screenKey, *block);
+                }
+                if (input.buckets.empty()) return (*answer)(0);
+
+                auto finishInput = [this, run, capture] {
+                    auto& input = run->input;
+                    const bool uncheckedWritten = std::any_of(input.buckets.begin(), input.buckets.end(), [](const auto& b) {
+                        return b.basis && b.basis->source.raw() == "written" && !b.basis->uniqueChecked;
+                    });
+                    if (uncheckedWritten) input.documentTexts = run->index.documentTexts;
+                    input.estimator = captureEstimator;
+                    input.staleTables = run->tables;
+                    input.now = std::chrono::floor<std::chrono::seconds>(now());
+                    capture();
+                };
+                std::vector<std::optional<std::string>> sources;
+                for (const auto& b : input.buckets)
+                    sources.push_back(b.basis ? std::optional(b.basis->source.raw()) : std::nullopt);
+                if (run->tablesGiven || hasTableBefore12(run->tables) || !StaleStructureStore::lacksWrittenBasis(sources))
+                    return finishInput();
+                hop<std::optional<ReplayLoad>>(
+                    [run, clock = clock_] {
+                        return replayStaleStructure(run->fileId, run->pdfURL, clock ? *clock : Clock::shared());
+                    },
+                    [this, run, answer, finishInput](Outcome<std::optional<ReplayLoad>> replayed) {
+                        if (fileId_ != run->fileId) return (*answer)(0);
+                        if (replayed.value && *replayed.value) {
+                            auto& load = **replayed.value;
+                            if (load.logLine) DiagnosticsLog::append("ink", *load.logLine);
+                            shippedBlocks_ = shippedBlocksFrom(load.tables);
+                            run->tables = std::move(load.tables);
+                        }
+                        finishInput();
+                    });
+            });
+    };
+
+    if (staleTables) {
+        run->tables = std::move(*staleTables);
+        return withTables();
+    }
+    hop<Tables>([fileId = run->fileId] { return loadStaleTables(fileId); },
+                [this, run, answer, withTables](Outcome<Tables> tables) {
+                    if (fileId_ != run->fileId) return (*answer)(0);
+                    run->tables = tables.value.value_or(Tables{});
+                    withTables();
+                });
 }
 
 void PageInkDocument::carryLegacyReadingInk(const std::vector<ReadingBlock>& blocks,

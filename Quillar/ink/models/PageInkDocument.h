@@ -563,6 +563,14 @@ public:
     // strokes as drawn when the bucket may be drawn in its own row, else as unplaced; a bucket whose row the
     // index no longer has is unplaced.
     ReadingInkSettlement settleNatively(const ReadingModeIndex::Prepared& index);
+    // Captures the bases of the paper's live buckets against the current layout and stores them; `done` gets how
+    // many buckets' stored bases were added or changed (0 on every early end). Refreshes shippedBlocks and
+    // placementOldLines on the way. Without `staleTables` the paper's kept tables are read, and replayed once more
+    // when some bucket lacks a written basis and no table is older than estimator 12.
+    void captureReadingBases(ReadingModeIndex::Prepared index,
+                             std::optional<std::vector<StaleStructureStore::Table>> staleTables,
+                             std::function<void(std::int64_t)> done);
+    static constexpr std::int64_t captureEstimator = 20;
     void carryLegacyReadingInk(const std::vector<ReadingBlock>& blocks, const ReadingModeIndex::Prepared& index,
                                std::function<void(LegacyCarry)> done);
 

@@ -44,7 +44,7 @@ PDFLine mapped(const Table::Line& l) {
             .insertedSpaces = l.insertedSpaces.value_or(std::vector<std::int64_t>{})};
 }
 std::optional<Lines> linesOf(const std::vector<Table>& tables, const ReadingInkBasis& b) {
-    auto result = StaleOldPDFLines::staleOldPDFLines({Bucket{1, b}}, {}, tables);
+    auto result = StaleOldPDFLines::staleOldPDFLines({Bucket{.bucket = 1, .basis = b}}, {}, tables);
     if (auto found = result.find(1); found != result.end()) return found->second;
     return std::nullopt;
 }
@@ -81,7 +81,7 @@ TEST(StaleOldPDFLines, TheCapturedBasisGoesBeforeTheBucketsOwnAndBucketsWithoutO
     const ReadingInkBasis good = basis(10, "b", alphaBeta);
     const ReadingInkBasis bad = basis(10, "b", alphaBeta, ReadingInkBasis::Source::written());
     const auto result = StaleOldPDFLines::staleOldPDFLines(
-        {Bucket{1, bad}, Bucket{2, good}, Bucket{3, std::nullopt}, Bucket{4, std::nullopt}}, {{1, good}, {2, bad}, {4, good}},
+        {Bucket{.bucket = 1, .basis = bad}, Bucket{.bucket = 2, .basis = good}, Bucket{.bucket = 3}, Bucket{.bucket = 4}}, {{1, good}, {2, bad}, {4, good}},
         tables);
     EXPECT_EQ(result.size(), 2u);
     EXPECT_TRUE(result.contains(1));

@@ -264,5 +264,68 @@ TEST_F(PlacementTableTest, WithPlacementOffStrokesCountByWhetherTheirBucketDraws
     InkPlacementResolver::install({});
 }
 
+TEST_F(PlacementTableTest, CapturedBasesAreStoredAndCountedOnlyWhenTheyChange) {
+    ReadingModeIndex::Accessors accessors;
+    accessors.inkIdentity = [](const void*, const ReadingBlock& row) -> std::optional<BlockInkIdentity> {
+        return richIdentity(row.sourceBlockID);
+    };
+    ReadingModeIndex::install(accessors);
+    std::vector<ReadingInkBasisCapture::Input> inputs;
+    ReadingInkBasisCapture::install([&](const ReadingInkBasisCapture::Input& input) {
+        inputs.push_back(input);
+        ReadingInkBasisCapture::Output output;
+        output.bases[5] = basis("adopted", at(900));
+        return output;
+    });
+
+    auto document = makeDocument("F", std::nullopt, "D", Variant::reading);
+    InkSidecar stored = sidecarWith({{5, one}, {6, one}, {8, one}, {7, one}});
+    stored.blockIdentities["6"] = richIdentity("blk");
+    stored.blockIdentities["8"] = richIdentity("blk");  // shares bucket 6's screen row
+    stored.tombstones["7"] = at(150);
+    stored.pages["x"] = {at(100), one.encode()};
+    store->replaceSidecar(stored, std::nullopt);
+
+    ReadingModeIndex::Prepared index = prepared();
+    auto addRow = [&](std::int64_t key, std::string id) {
+        ReadingBlock row;
+        row.id = id;
+        row.sourceBlockID = id;
+        index.blocksByInkBucket[key] = id;
+        index.readingBlocks[id] = row;
+    };
+    addRow(5, "row5");
+    addRow(readingInkBucketNumber("blk"), "rowBlk");
+    addRow(6, "row6");  // never used: bucket 6 is looked up under its identity's number
+    clock->set(at(1000) + std::chrono::milliseconds(700));
+
+    std::int64_t counted = -1;
+    document->captureReadingBases(index, std::vector<StaleStructureStore::Table>{}, [&](auto n) { counted = n; });
+    drain();
+    EXPECT_EQ(counted, 1);
+    ASSERT_EQ(inputs.size(), 1u);
+    const auto& input = inputs[0];
+    EXPECT_EQ(input.buckets.size(), 3u) << "tombstoned and unnumbered keys are left out";
+    EXPECT_EQ(input.estimator, 20);
+    EXPECT_EQ(input.now, at(1000)) << "whole seconds";
+    std::set<std::int64_t> screenKeys;
+    for (const auto& [key, block] : input.screen) screenKeys.insert(key);
+    EXPECT_EQ(screenKeys, (std::set<std::int64_t>{5, readingInkBucketNumber("blk")}));
+    EXPECT_TRUE(store->load("F", std::nullopt).readingBases.contains("5"));
+    EXPECT_TRUE(document->readingBasis(5));
+
+    document->captureReadingBases(index, std::vector<StaleStructureStore::Table>{}, [&](auto n) { counted = n; });
+    drain();
+    EXPECT_EQ(counted, 0) << "the same basis again";
+
+    store->replaceSidecar(sidecarWith({}), std::nullopt);
+    inputs.clear();
+    document->captureReadingBases(index, std::vector<StaleStructureStore::Table>{}, [&](auto n) { counted = n; });
+    drain();
+    EXPECT_EQ(counted, 0);
+    EXPECT_TRUE(inputs.empty()) << "no live bucket: no capture";
+    ReadingInkBasisCapture::install({});
+}
+
 }  // namespace
 }  // namespace quillar::test
