@@ -288,6 +288,42 @@ void PageInkDocument::captureReadingBases(ReadingModeIndex::Prepared index, std:
                 });
 }
 
+void PageInkDocument::settleReadingInk(std::vector<ReadingBlock> blocks, ReadingModeIndex::Prepared index,
+                                       std::optional<std::vector<StaleStructureStore::Table>> staleTables,
+                                       std::function<void(ReadingInkSettlement)> done) {
+    auto answer = [done = std::move(done)](ReadingInkSettlement settlement) {
+        if (done) done(std::move(settlement));
+    };
+    if (variant_ != Variant::reading || blocks.empty()) return answer({});
+    const std::string fileId = fileId_;
+    checkPlacementSignature(index.documentSignature);
+    auto rows = std::make_shared<const std::vector<ReadingBlock>>(std::move(blocks));
+    carryLegacyReadingInk(
+        *rows, index,
+        [this, self = QPointer<PageInkDocument>(this), fileId, rows, index, staleTables = std::move(staleTables),
+         answer](LegacyCarry carry) mutable {
+            ReadingInkSettlement settlement;
+            settlement.migratedPages = carry.migratedPages;
+            settlement.orphanPages = carry.orphanPages;
+            if (!self || fileId_ != fileId) return answer(settlement);
+            if (!applyPlacementPreference()) {
+                ReadingInkSettlement native = settleNatively(index);
+                native.migratedPages = settlement.migratedPages;
+                native.orphanPages = settlement.orphanPages;
+                return answer(native);
+            }
+            captureReadingBases(index, std::move(staleTables),
+                                [this, self, fileId, rows, index, settlement, answer](std::int64_t captured) mutable {
+                                    settlement.capturedBases = captured;
+                                    if (!self || fileId_ != fileId) return answer(settlement);
+                                    settledPlacementTable(*rows, index, [settlement, answer](auto table) mutable {
+                                        if (table) settlement.takeCounts(*table);
+                                        answer(settlement);
+                                    });
+                                });
+        });
+}
+
 void PageInkDocument::carryLegacyReadingInk(const std::vector<ReadingBlock>& blocks,
                                             const ReadingModeIndex::Prepared& index,
                                             std::function<void(LegacyCarry)> done) {

@@ -571,6 +571,13 @@ public:
                              std::optional<std::vector<StaleStructureStore::Table>> staleTables,
                              std::function<void(std::int64_t)> done);
     static constexpr std::int64_t captureEstimator = 20;
+    // Brings the reading variant's ink to terms with the current layout: checks the placement signature, carries
+    // older reading ink over, then either captures bases and asks for the placement table (placement on) or counts
+    // the strokes natively (placement off). `done` gets the counts; the empty settlement for another variant or no
+    // rows, and what was gathered so far when the document is rebound meanwhile.
+    void settleReadingInk(std::vector<ReadingBlock> blocks, ReadingModeIndex::Prepared index,
+                          std::optional<std::vector<StaleStructureStore::Table>> staleTables,
+                          std::function<void(ReadingInkSettlement)> done);
     void carryLegacyReadingInk(const std::vector<ReadingBlock>& blocks, const ReadingModeIndex::Prepared& index,
                                std::function<void(LegacyCarry)> done);
 

@@ -327,5 +327,33 @@ TEST_F(PlacementTableTest, CapturedBasesAreStoredAndCountedOnlyWhenTheyChange) {
     ReadingInkBasisCapture::install({});
 }
 
+TEST_F(PlacementTableTest, SettlementsOfAnotherVariantOrWithoutRowsAreEmptyAndAPlacementOffSettlementCountsNatively) {
+    auto pdf = makeDocument("F", std::nullopt, "D", Variant::pdf);
+    std::optional<ReadingInkSettlement> settled;
+    pdf->settleReadingInk(rows(3), prepared(), std::nullopt, [&](auto s) { settled = s; });
+    drain();
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(settled->summary(),
+              "reading ink settled: placement=on buckets=0 drawn=0 [-] unplaced=0 [-] bases captured=0 carried=0 "
+              "orphans=0");
+    EXPECT_EQ(store->loadCalls, 0);
+
+    auto document = makeDocument("F", std::nullopt, "D", Variant::reading);
+    settled.reset();
+    document->settleReadingInk({}, prepared(), std::nullopt, [&](auto s) { settled = s; });
+    EXPECT_EQ(settled, ReadingInkSettlement{});
+
+    platform::Defaults::standard().setBool(Preferences::Keys::readingInkPlacement, false);
+    document->caches()->withLock([&](PageInkCaches::Locked& s) { s.drawingCache[42] = two; });  // a row-less bucket
+    settled.reset();
+    document->settleReadingInk(rows(3), prepared(), std::nullopt, [&](auto s) { settled = s; });
+    drain();
+    platform::Defaults::standard().remove(Preferences::Keys::readingInkPlacement);
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(settled->summary(),
+              "reading ink settled: placement=off buckets=1 drawn=0 [-] unplaced=2 [-] bases captured=0 carried=0 "
+              "orphans=0");
+}
+
 }  // namespace
 }  // namespace quillar::test
