@@ -111,6 +111,12 @@ void PageInkDocument::reread(const std::shared_ptr<LoadRun>& run) {
         });
 }
 
+// The pages the re-check found changed on disk are installed as synced pages before the load ends.
+std::function<void(std::vector<PageInkDocument::Page>)> PageInkDocument::installAfterRecheck(
+    const std::shared_ptr<LoadRun>& run) {
+    return [this, run](std::vector<Page> pages) { installSyncedPages(std::move(pages), true, [run] { endLoad(run); }); };
+}
+
 void PageInkDocument::applyLoad(const std::shared_ptr<LoadRun>& run, bool settled) {
     if (fileId_ != run->fileId) return endLoad(run);
     caches_->rebuild(*run->current, std::move(run->drawings), run->epochs);
@@ -121,7 +127,7 @@ void PageInkDocument::applyLoad(const std::shared_ptr<LoadRun>& run, bool settle
         setLastPersistError(std::nullopt);
         schedulePlacementRefresh();
         if (settled) return endLoad(run);
-        recheckUnsettledLoad(*run->current, run->fileId, [run](std::vector<Page>) { endLoad(run); });
+        recheckUnsettledLoad(*run->current, run->fileId, installAfterRecheck(run));
     });
 }
 
@@ -140,7 +146,7 @@ void PageInkDocument::applyFailedMerge(const std::shared_ptr<LoadRun>& run, cons
         clearHistoryStacks();
         advanceRevision();
         setLastPersistError(error);
-        recheckUnsettledLoad(*run->firstRead, run->fileId, [run](std::vector<Page>) { endLoad(run); });
+        recheckUnsettledLoad(*run->firstRead, run->fileId, installAfterRecheck(run));
     });
 }
 

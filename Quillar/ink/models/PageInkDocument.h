@@ -66,6 +66,7 @@
 #include "Quillar/ink/document/InkEdit.h"
 #include "Quillar/ink/document/LineKey.h"
 #include "Quillar/ink/document/PageInkCaches.h"
+#include "Quillar/ink/document/ReadingInkSettlement.h"
 #include "Quillar/ink/document/ShippedBlock.h"
 #include "Quillar/ink/document/StrokeFingerprint.h"
 #include "Quillar/ink/models/InkHistoryLog.h"
@@ -496,6 +497,92 @@ public:
     // The inked pages of a document that may be gone (none then). Any thread.
     static std::vector<std::pair<Page, std::string>> inkedPagesTaskBody(const std::weak_ptr<PageInkCaches>& caches);
 
+    // ==== pulling backed-up pages (PageInkDocument+Pull.cpp) ====
+
+    // With ink backup on: cancels the running pull and starts one that merges the backed-up pages newer than this
+    // paper's local ones into its package, then installs them on pages nobody drew on since it began. With ink
+    // backup off it only cancels. A paper without a document id is pulled under its local one.
+    void startCloudPull();
+    // Decodes the pulled pages off the main thread and installs those whose write epoch still equals its entry in
+    // `epochs` (each installed page's epoch advances); installed pages leave undo and redo and reach every canvas.
+    // `announce` advances the presence and history revisions. `done` gets the installed pages, in order (none once
+    // the document shows another paper).
+    void installPulledPages(std::vector<RemoteInkPage> pulled, std::map<Page, std::uint64_t> epochs, bool announce,
+                            std::function<void(std::vector<Page>)> done = {});
+
+    // ==== end of pulling backed-up pages ====
+
+    // ==== installing synced ink (PageInkDocument+Installs.cpp) ====
+    // Ink sync has already written these pages into the store; the document takes them up without disturbing what
+    // the user draws: the epochs are noted when the call is made, and a page written on since keeps its drawing.
+    // Every operation drops its remaining work once the document shows another paper.
+
+    // Re-reads the pages from the store and installs them through the install gate; with `announce` the
+    // revisions advance and the history log is refreshed. An empty list does nothing.
+    void installSyncedPages(std::vector<Page> pages, bool announce, Completion done = {});
+    // Reading variant: takes the adopted buckets' attributes from the store into the caches through the install
+    // gate; the history revision advances when something changed.
+    void installSyncedBuckets(std::vector<Page> buckets, Completion done = {});
+    // After pages were installed quietly: refreshes the history log, then advances the presence and history
+    // revisions once each.
+    void announceSyncedPages(Completion done = {});
+    // Reading variant with placement on and a placement document of this paper: re-captures the written bases
+    // not yet checked against the document's texts and stores them; `done` gets how many became checked (0 when
+    // nothing was done; a failed store write sets lastPersistError).
+    void recaptureWrittenBases(std::function<void(std::int64_t)> done);
+
+    // ==== end of installing synced ink ====
+
+    // ==== reading-ink settlement (PageInkDocument+Settlement.cpp) ====
+
+    // The placement table of the current layout: the stored placement document is reused while it was built for
+    // these rows and this paper; otherwise one is built off the main thread (row bases gathered on the main thread,
+    // the rest of the rows re-posted to the main queue's tail every 256 rows) and kept unless the index was
+    // prepared again or the document rebound meanwhile. `done` gets the table, or null: no signature, a layout or
+    // paper that changed, no placement document, or no table from the refresh.
+    void settledPlacementTable(std::vector<ReadingBlock> blocks, ReadingModeIndex::Prepared index,
+                               TableCompletion done);
+    static constexpr std::size_t rowsPerYield = 256;
+    // Reading variant: a placement made for other rows than `signature` names is dropped, with the native buckets
+    // noted so far and the placement document. Nothing known, or no signature: nothing changes.
+    void checkPlacementSignature(const std::optional<ReadingModeIndex::DocumentSignature>& signature);
+    // What the carry-over of older reading ink did: the legacy pages handed over and those without a row.
+    struct LegacyCarry {
+        std::int64_t migratedPages = 0;
+        std::int64_t orphanPages = 0;
+        bool operator==(const LegacyCarry&) const = default;
+    };
+    // Reading variant: carries the pages of the older reading variant (read through a store of their own, never
+    // written) into this paper's reading package, each to the current bucket of the row whose content key names its
+    // legacy bucket (the first such row in reading order), then reloads when pages were carried and the paper is
+    // still shown. A failed read counts as no pages; a failed carry-over sets lastPersistError and counts none.
+    // Takes the placement preference (on when unset) into drawsNativeByNumber; the placement revision advances
+    // when that flag changes. Answers whether placement is on.
+    bool applyPlacementPreference();
+    // Placement off: drops the placement (native buckets kept) and counts, for every bucket with a drawing, its
+    // strokes as drawn when the bucket may be drawn in its own row, else as unplaced; a bucket whose row the
+    // index no longer has is unplaced.
+    ReadingInkSettlement settleNatively(const ReadingModeIndex::Prepared& index);
+    // Captures the bases of the paper's live buckets against the current layout and stores them; `done` gets how
+    // many buckets' stored bases were added or changed (0 on every early end). Refreshes shippedBlocks and
+    // placementOldLines on the way. Without `staleTables` the paper's kept tables are read, and replayed once more
+    // when some bucket lacks a written basis and no table is older than estimator 12.
+    void captureReadingBases(ReadingModeIndex::Prepared index,
+                             std::optional<std::vector<StaleStructureStore::Table>> staleTables,
+                             std::function<void(std::int64_t)> done);
+    static constexpr std::int64_t captureEstimator = 20;
+    // Brings the reading variant's ink to terms with the current layout: checks the placement signature, carries
+    // older reading ink over, then either captures bases and asks for the placement table (placement on) or counts
+    // the strokes natively (placement off). `done` gets the counts; the empty settlement for another variant or no
+    // rows, and what was gathered so far when the document is rebound meanwhile.
+    void settleReadingInk(std::vector<ReadingBlock> blocks, ReadingModeIndex::Prepared index,
+                          std::optional<std::vector<StaleStructureStore::Table>> staleTables,
+                          std::function<void(ReadingInkSettlement)> done);
+    void carryLegacyReadingInk(const std::vector<ReadingBlock>& blocks, const ReadingModeIndex::Prepared& index,
+                               std::function<void(LegacyCarry)> done);
+
+    // ==== end of reading-ink settlement ====
+
     // ---- state (main thread)
 
     const std::shared_ptr<PageInkCaches>& caches() const { return caches_; }
@@ -579,6 +666,7 @@ private:
     void applyFailedFirstRead(const std::shared_ptr<LoadRun>& run, const std::string& error);
     void applyFailedMerge(const std::shared_ptr<LoadRun>& run, const std::string& error);
     static void endLoad(const std::shared_ptr<LoadRun>& run);
+    std::function<void(std::vector<Page>)> installAfterRecheck(const std::shared_ptr<LoadRun>& run);
 
     // ==== page edits: private steps (PageInkDocument+Commit.cpp) ====
     struct PersistRun;

@@ -25,6 +25,22 @@ InkPlacementResolver::Functions& slot() {
 void InkPlacementResolver::install(Functions functions) { slot() = std::move(functions); }
 const InkPlacementResolver::Functions& InkPlacementResolver::installed() { return slot(); }
 
+namespace {
+InkPlacementResolver::MakeDocument& makeDocumentSlot() {
+    static InkPlacementResolver::MakeDocument make;  // installed by the placement engine, or by a test
+    return make;
+}
+}  // namespace
+
+void InkPlacementResolver::installMakeDocument(MakeDocument make) { makeDocumentSlot() = std::move(make); }
+
+std::optional<InkPlacementResolver::Document> InkPlacementResolver::makeDocument(
+    const std::vector<ReadingBlock>& rows, const std::shared_ptr<const void>& ast,
+    const std::map<std::string, LineJoinBasis>& rowBases) {
+    if (!makeDocumentSlot()) return std::nullopt;
+    return makeDocumentSlot()(rows, ast, rowBases);
+}
+
 std::map<InkPlacementResolver::Key, InkPlacementResolver::Placement> InkPlacementResolver::resolve(
     const Document& document, const std::vector<Bucket>& buckets, const Lookup& lookup) {
     if (!slot().resolve) return {};

@@ -7,12 +7,15 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Quillar/pdf/LineJoinBasis.h"
+#include "Quillar/reading/layout/ReadingBlock.h"
 #include "Platform/ink/Stroke.h"
 #include "Quillar/foundation/records/RawValueEnum.h"
 #include "Quillar/ink/reading/ReadingInkBasis.h"
@@ -132,6 +135,17 @@ struct InkPlacementResolver {
     };
     static void install(Functions functions);
     static const Functions& installed();
+
+    // Builds the placement document of a reading layout from its rows, its structure (opaque here) and the rows'
+    // line-join bases by row id. Until the placement engine installs it there is none, so no placement table is
+    // made: ink stays where it was written rather than going to a made-up place.
+    using MakeDocument = std::function<std::optional<Document>(
+        const std::vector<ReadingBlock>& rows, const std::shared_ptr<const void>& ast,
+        const std::map<std::string, LineJoinBasis>& rowBases)>;
+    static void installMakeDocument(MakeDocument make);
+    static std::optional<Document> makeDocument(const std::vector<ReadingBlock>& rows,
+                                                const std::shared_ptr<const void>& ast,
+                                                const std::map<std::string, LineJoinBasis>& rowBases);
 
     static std::map<Key, Placement> resolve(const Document& document, const std::vector<Bucket>& buckets,
                                             const Lookup& lookup);

@@ -30,9 +30,19 @@ struct ReadingInkBasisCapture {
         bool operator==(const ScreenBlock&) const = default;
     };
 
+    // A bucket given to the capture, with the basis it already has.
+    struct Bucket {
+        std::int64_t bucket = 0;
+        std::optional<BlockInkIdentity> identity;
+        std::optional<ReadingInkBasis> basis;
+        bool wasReanchored = false;
+
+        bool operator==(const Bucket&) const = default;
+    };
+
     struct Input {
-        std::vector<std::int64_t> buckets;
-        std::vector<ScreenBlock> screenBlocks;
+        std::vector<Bucket> buckets;
+        std::map<std::int64_t, ScreenBlock> screen;  // screen key → the row a bucket sits on
         std::vector<std::string> documentTexts;
         std::optional<std::int64_t> estimator;
         std::vector<StaleStructureStore::Table> staleTables;

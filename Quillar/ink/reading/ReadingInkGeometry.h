@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "Quillar/foundation/records/FNV1a.h"
+#include "Quillar/reading/layout/ReadingBlock.h"
 
 namespace quillar {
 
@@ -21,5 +22,14 @@ constexpr std::int64_t readingInkBucketNumber(std::string_view utf8) {
 inline std::array<std::int64_t, 2> readingRowBuckets(const std::string& rowId) {
     return {readingInkBucketNumber(rowId), readingInkBucketNumber(rowId + "\x1f" "2")};
 }
+
+// The short key of a row kind: "h<level>", "p", "eq", "fig", "tbl", "ref" or "tr".
+std::string readingRowKindKey(ReadingBlockKind kind, std::int64_t headingLevel = 0);
+
+// What a row shows, independent of layout: "<source page>|<kind key>|<character count>|<first 120 characters>" of
+// its caption, else its text, with every run of white space made one space and none at the ends. Hashed with
+// readingInkBucketNumber it finds the row with the same content in another layout of the paper, so it must never
+// change.
+std::string rowContentKey(const ReadingBlock& row);
 
 }  // namespace quillar

@@ -58,10 +58,13 @@ InkSidecar InkStore::load(const std::string& fileId, const std::optional<fs::pat
 InkSidecar& InkStore::loadLocked(const std::string& fileId, const std::optional<fs::path>& pdfURL) {
     if (auto found = memory_.find(fileId); found != memory_.end()) return found->second;
     const fs::path package = packageURLLocked(fileId, pdfURL);
-    legacyJSONURL(package);
+    // The older reading variant is only ever read, for its migration: nothing of it is moved, absorbed or written.
+    const bool readOnly = variant_ == Variant::readingLegacy2;
+    if (!readOnly) legacyJSONURL(package);
     InkSidecar sidecar = hasManifest(*files_, package) ? readPackageLocked(package, fileId)
                                                        : InkSidecar(fileId, std::nullopt, now());
-    if (auto merged = absorbLegacyFolder(fileId, sidecar, package)) sidecar = std::move(*merged);
+    if (!readOnly)
+        if (auto merged = absorbLegacyFolder(fileId, sidecar, package)) sidecar = std::move(*merged);
     return memory_.insert_or_assign(fileId, std::move(sidecar)).first->second;
 }
 

@@ -32,6 +32,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -236,6 +237,38 @@ public:
     // Takes a backed-up page when it is strictly newer than the page's latest local activity; same failure
     // handling as applyRemotePages.
     PageApply mergeRestoredPages(const RestoredPage& page);
+
+    // ---- legacy reading-ink migration (InkStore+Migration.cpp), on the reading store
+
+    // One page of the older reading variant still to be carried over.
+    struct LegacyReadingPage {
+        std::int64_t legacyBucket = 0;
+        std::string drawingData;  // the page's drawing bytes as the older package holds them
+        TimePoint updatedAt;      // the page time in the older sidecar
+
+        bool operator==(const LegacyReadingPage&) const = default;
+    };
+    // Where a legacy bucket goes: its bucket in the current reading variant and the block its ink belongs to.
+    struct LegacyTarget {
+        std::int64_t bucket = 0;
+        std::optional<BlockInkIdentity> identity;
+    };
+    // Asked several times for the same legacy bucket during one migration: it must answer the same each time.
+    // No answer keeps the legacy bucket's number, without a block identity.
+    using LegacyPlan = std::function<std::optional<LegacyTarget>(std::int64_t legacyBucket)>;
+
+    // The pages of `legacyStore` (a readingLegacy2 store, only read) not yet migrated at their current time,
+    // ascending by legacy bucket: tombstoned pages and keys that are no number are left out. The legacy sidecar is
+    // loaded before this store is held, so the two stores are never held together. Throws either load's failure.
+    std::vector<LegacyReadingPage> legacyReadingPages(const std::string& fileId,
+                                                      const std::optional<std::filesystem::path>& pdfURL,
+                                                      InkStore& legacyStore);
+    // Appends the legacy pages' strokes to their target buckets, records each in migratedLegacyPages with a
+    // "migratedGeneration" history entry, and writes the package; answers the paper's sidecar afterwards. A page
+    // already recorded at its time (another settlement got there first) is not appended again; a page whose bytes
+    // do not decode is skipped and logged. A failed write puts back what it can and keeps the rest owed.
+    InkSidecar migrateLegacyReadingPages(const std::vector<LegacyReadingPage>& pages, const std::string& fileId,
+                                         const std::optional<std::filesystem::path>& pdfURL, const LegacyPlan& plan);
 
     // ---- page files (InkStore+PageFiles.cpp)
 

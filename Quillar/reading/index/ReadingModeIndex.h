@@ -5,12 +5,15 @@
 // region, quad page, line-join basis, kind name or ink identity.
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Quillar/foundation/concurrency/Clock.h"
 #include "Quillar/ink/placement/BlockInkIdentity.h"
+#include "Quillar/pdf/LineJoinBasis.h"
 #include "Quillar/reading/layout/ReadingBlock.h"
 
 namespace quillar {
@@ -34,7 +37,22 @@ struct ReadingModeIndex {
         // The line-join text of the row's line-join basis.
         std::function<std::optional<std::string>(const void* index, const ReadingBlock&)> lineJoinText;
         std::function<std::optional<std::string>(const void* index, const ReadingBlock&)> sourceBlockKindName;
+        // The row's line-join basis itself, for the placement document.
+        std::function<std::optional<LineJoinBasis>(const void* index, const ReadingBlock&)> lineJoinBasis;
     };
+    // What a reading-ink settlement reads of a prepared layout's index.
+    struct Prepared {
+        const void* index = nullptr;  // the layout's index object, for the accessors
+        std::optional<DocumentSignature> documentSignature;
+        // Moves each time the index is prepared again; read live while a placement document is built.
+        std::function<std::uint64_t()> prepareGeneration;
+        std::shared_ptr<const void> ast;  // the structure the rows come from, opaque here
+        std::vector<std::string> documentTexts;
+        std::map<std::int64_t, std::string> blocksByInkBucket;           // bucket number → reading block id
+        std::map<std::string, ReadingBlock> readingBlocks;                // reading block id → row
+        std::map<std::string, std::vector<double>> legacyCardRegions;     // source block id → region of before
+    };
+
     static void install(Accessors accessors);
     static const Accessors& installed();
 };

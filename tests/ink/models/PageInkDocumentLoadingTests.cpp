@@ -49,7 +49,7 @@ TEST_F(PageInkDocumentTest, AStoreThatChangesOnEveryReadGivesFourReadsAndOneRech
     const auto revision = document->revision();
     document->reload();
     drain();
-    EXPECT_EQ(store->loadCalls, 5) << "four reads, then the re-check";
+    EXPECT_EQ(store->loadCalls, 6) << "four reads, the re-check, then the install of the page it found changed";
     EXPECT_EQ(store->mergeCalls, 0) << "no PDF, no merge";
     EXPECT_EQ(document->drawing(1), one) << "the fourth read is applied";
     EXPECT_EQ(document->revision(), revision + 1);
