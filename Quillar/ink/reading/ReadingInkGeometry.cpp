@@ -5,15 +5,16 @@
 
 namespace quillar {
 
-std::string readingRowKindKey(ReadingBlockKind kind, std::int64_t headingLevel) {
-    switch (kind) {
-    case ReadingBlockKind::heading: return "h" + std::to_string(headingLevel);
-    case ReadingBlockKind::paragraph: return "p";
-    case ReadingBlockKind::displayEquation: return "eq";
-    case ReadingBlockKind::figure: return "fig";
-    case ReadingBlockKind::table: return "tbl";
-    case ReadingBlockKind::reference: return "ref";
-    case ReadingBlockKind::translation: return "tr";
+std::string readingRowKindKey(ReadingBlockKind kind) {
+    using Case = ReadingBlockKind::Case;
+    switch (kind.caseValue()) {
+    case Case::heading: return "h" + std::to_string(kind.level());
+    case Case::paragraph: return "p";
+    case Case::displayEquation: return "eq";
+    case Case::figure: return "fig";
+    case Case::table: return "tbl";
+    case Case::reference: return "ref";
+    case Case::translation: return "tr";
     }
     return "p";
 }
@@ -35,7 +36,7 @@ std::string rowContentKey(const ReadingBlock& row) {
     }
     std::string prefix;
     for (std::size_t i = 0; i < normalized.size() && i < 120; ++i) prefix += normalized[i];
-    return std::to_string(row.sourcePage) + "|" + readingRowKindKey(row.kind, row.headingLevel) + "|" +
+    return std::to_string(row.sourcePage) + "|" + readingRowKindKey(row.kind) + "|" +
            std::to_string(normalized.size()) + "|" + prefix;
 }
 

@@ -24,7 +24,7 @@ inline std::array<std::int64_t, 2> readingRowBuckets(const std::string& rowId) {
 }
 
 // The short key of a row kind: "h<level>", "p", "eq", "fig", "tbl", "ref" or "tr".
-std::string readingRowKindKey(ReadingBlockKind kind, std::int64_t headingLevel = 0);
+std::string readingRowKindKey(ReadingBlockKind kind);
 
 // What a row shows, independent of layout: "<source page>|<kind key>|<character count>|<first 120 characters>" of
 // its caption, else its text, with every run of white space made one space and none at the ends. Hashed with

@@ -6,13 +6,12 @@ namespace quillar {
 namespace {
 
 ReadingBlock row(ReadingBlockKind kind, std::optional<std::string> text, std::optional<std::string> caption = {},
-                 std::int64_t page = 4, std::int64_t level = 0) {
+                 std::int64_t page = 4) {
     ReadingBlock r;
     r.kind = kind;
     r.text = std::move(text);
     r.captionText = std::move(caption);
     r.sourcePage = page;
-    r.headingLevel = level;
     return r;
 }
 
@@ -25,8 +24,8 @@ TEST(ReadingInkGeometry, RowContentKeys) {
         {row(ReadingBlockKind::paragraph, "  Ink\tin \n the   margin "), "4|p|17|Ink in the margin"},
         {row(ReadingBlockKind::figure, "figure body", "Figure  1."), "4|fig|9|Figure 1."},
         {row(ReadingBlockKind::table, std::nullopt), "4|tbl|0|"},
-        {row(ReadingBlockKind::heading, "Intro", {}, 0, 10), "0|h10|5|Intro"},
-        {row(ReadingBlockKind::heading, "Intro", {}, 2, 0), "2|h0|5|Intro"},
+        {row(ReadingBlockKind::heading(10), "Intro", {}, 0), "0|h10|5|Intro"},
+        {row(ReadingBlockKind::heading(0), "Intro", {}, 2), "2|h0|5|Intro"},
         {row(ReadingBlockKind::displayEquation, "e\u0301=mc"), "4|eq|4|e\u0301=mc"},  // a grapheme is one character
         {row(ReadingBlockKind::reference, long130), "4|ref|130|" + std::string(120, 'x')},
         {row(ReadingBlockKind::translation, "a\u00a0b"), "4|tr|3|a b"},
