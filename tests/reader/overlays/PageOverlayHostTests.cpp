@@ -12,7 +12,7 @@
 #include "Quillar/reader/overlays/views/PageInkCanvasView.h"
 #include "Quillar/reader/overlays/views/PageOverlayHost.h"
 #include "Quillar/reader/pdfpane/views/PDFPageOverlayProvider.h"
-#include "Quillar/reader/softdark/rendering/SoftDarkPageRenderSource.h"
+#include "Quillar/reader/softdark/rendering/SoftDarkPaneRenderSource.h"
 #include "Quillar/reader/softdark/state/SoftDarkPDF.h"
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
 #include "tests/reader/pdfpane/PDFPaneWindow.h"
@@ -233,7 +233,7 @@ void grabInk(double zoom, const QString& name) {
 
     // Dark: the pane's dark chrome over the soft-dark paper (its baked pictures are not part of this).
     SoftDarkPDF::setEnabled(true);
-    w.pane->setRenderSource(std::make_shared<SoftDarkPageRenderSource>(nullptr));
+    w.pane->setRenderSource(std::make_shared<SoftDarkPaneRenderSource>(nullptr));
     w.pane->setDarkPages(true);
     w.pane->setBackgroundColor(QColor(20, 20, 20));
     const bool settled = w.settle();
