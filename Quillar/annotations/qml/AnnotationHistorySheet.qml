@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -29,7 +31,6 @@ Dialog {
         Button {
             objectName: "history.done"
             text: sheet.sheetModel.doneLabel
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             onClicked: sheet.sheetModel.done()
         }
     }
@@ -61,7 +62,7 @@ Dialog {
                 Label {
                     visible: row.entry.kindTitle !== ""
                     text: row.entry.kindTitle
-                    font.pointSize: Qt.application.font.pointSize * 0.85
+                    font.pointSize: row.font.pointSize * 0.85
                     color: palette.placeholderText
                 }
                 Item { Layout.fillWidth: true }
@@ -69,14 +70,14 @@ Dialog {
                     objectName: row.rowName + ".page." + row.index
                     visible: row.entry.pageText !== ""
                     text: row.entry.pageText
-                    font.pointSize: Qt.application.font.pointSize * 0.85
+                    font.pointSize: row.font.pointSize * 0.85
                     color: palette.placeholderText
                 }
             }
             Label {
                 Layout.fillWidth: true
                 text: row.entry.actorLine
-                font.pointSize: Qt.application.font.pointSize * 0.78
+                font.pointSize: row.font.pointSize * 0.78
                 color: palette.placeholderText
                 elide: Text.ElideRight
             }
@@ -84,7 +85,7 @@ Dialog {
                 Layout.fillWidth: true
                 visible: row.entry.summary !== ""
                 text: row.entry.summary
-                font.pointSize: Qt.application.font.pointSize * 0.9
+                font.pointSize: row.font.pointSize * 0.9
                 color: palette.placeholderText
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -95,7 +96,7 @@ Dialog {
                 visible: row.entry.showsRestore
                 Layout.topMargin: 2
                 text: row.entry.restoreLabel
-                font.pointSize: Qt.application.font.pointSize * 0.85
+                font.pointSize: row.font.pointSize * 0.85
                 padding: 4
                 onClicked: row.restoreClicked()
             }
@@ -128,7 +129,7 @@ Dialog {
                 bottomPadding: 4
                 text: sheet.sheetModel.inkSectionTitle
                 font.capitalization: Font.AllUppercase
-                font.pointSize: Qt.application.font.pointSize * 0.8
+                font.pointSize: sheet.font.pointSize * 0.8
                 color: palette.placeholderText
             }
             Repeater {
