@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -35,83 +33,19 @@ Dialog {
         }
     }
 
-    component HistoryRow: ItemDelegate {
-        id: row
-
-        required property var entry
-        required property int index
-        property string rowName
-        signal restoreClicked()
-
-        objectName: rowName + "." + index
-        width: ListView.view ? ListView.view.width : implicitWidth
-        enabled: true
-        hoverEnabled: entry.enabled
-
-        contentItem: ColumnLayout {
-            spacing: 4
-
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 6
-                Label {
-                    text: row.entry.title
-                    font.weight: Font.DemiBold
-                    opacity: row.entry.enabled ? 1 : 0.6
-                }
-                Label {
-                    visible: row.entry.kindTitle !== ""
-                    text: row.entry.kindTitle
-                    font.pointSize: row.font.pointSize * 0.85
-                    color: palette.placeholderText
-                }
-                Item { Layout.fillWidth: true }
-                Label {
-                    objectName: row.rowName + ".page." + row.index
-                    visible: row.entry.pageText !== ""
-                    text: row.entry.pageText
-                    font.pointSize: row.font.pointSize * 0.85
-                    color: palette.placeholderText
-                }
-            }
-            Label {
-                Layout.fillWidth: true
-                text: row.entry.actorLine
-                font.pointSize: row.font.pointSize * 0.78
-                color: palette.placeholderText
-                elide: Text.ElideRight
-            }
-            Label {
-                Layout.fillWidth: true
-                visible: row.entry.summary !== ""
-                text: row.entry.summary
-                font.pointSize: row.font.pointSize * 0.9
-                color: palette.placeholderText
-                wrapMode: Text.Wrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
-            }
-            Button {
-                objectName: row.rowName + ".restore." + row.index
-                visible: row.entry.showsRestore
-                Layout.topMargin: 2
-                text: row.entry.restoreLabel
-                font.pointSize: row.font.pointSize * 0.85
-                padding: 4
-                onClicked: row.restoreClicked()
-            }
-        }
-    }
-
-    ListView {
+    Flickable {
         id: list
 
         anchors.fill: parent
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        contentWidth: width
+        contentHeight: rows.implicitHeight
         ScrollBar.vertical: ScrollBar {}
 
-        header: Column {
+        Column {
+            id: rows
+
             width: list.width
 
             Label {
@@ -132,26 +66,34 @@ Dialog {
                 font.pointSize: sheet.font.pointSize * 0.8
                 color: palette.placeholderText
             }
+            // The rows' taps are connected here, where the sheet's model is in scope.
             Repeater {
                 model: sheet.sheetModel.inkRows
-                delegate: HistoryRow {
+                delegate: AnnotationHistoryRow {
                     required property var modelData
                     entry: modelData
                     rowName: "history.ink"
-                    width: list.width
-                    onClicked: sheet.sheetModel.tapInkRow(index)
-                    onRestoreClicked: sheet.sheetModel.restoreInk(index)
+                }
+                onItemAdded: (index, item) => {
+                    item.clicked.connect(() => sheet.sheetModel.tapInkRow(index));
+                    item.restoreClicked.connect(() => sheet.sheetModel.restoreInk(index));
                 }
             }
-        }
-
-        model: sheet.sheetModel.annotationRows
-        delegate: HistoryRow {
-            required property var modelData
-            entry: modelData
-            rowName: "history.annotation"
-            onClicked: if (entry.enabled) sheet.sheetModel.tapAnnotationRow(index)
-            onRestoreClicked: sheet.sheetModel.restoreAnnotation(index)
+            Repeater {
+                model: sheet.sheetModel.annotationRows
+                delegate: AnnotationHistoryRow {
+                    required property var modelData
+                    entry: modelData
+                    rowName: "history.annotation"
+                }
+                onItemAdded: (index, item) => {
+                    item.clicked.connect(() => {
+                        if (item.entry.enabled)
+                            sheet.sheetModel.tapAnnotationRow(index);
+                    });
+                    item.restoreClicked.connect(() => sheet.sheetModel.restoreAnnotation(index));
+                }
+            }
         }
     }
 }
