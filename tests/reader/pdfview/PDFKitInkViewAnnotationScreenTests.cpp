@@ -9,6 +9,8 @@
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkView.h"
+#include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
+#include "Quillar/reader/softdark/models/SoftDarkTransitionCover.h"
 #include "Quillar/reader/softdark/state/SoftDarkPDF.h"
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
 #include "tests/reader/pdfview/PaneAnnotationsFake.h"
@@ -64,6 +66,10 @@ TEST(PDFKitInkViewAnnotationScreens, MarkupOnLightAndDarkPages) {
         queue->advance(300ms);  // the install's first pass
         settle();
         EXPECT_EQ(pane->markLayer()->snapshot()->marks().size(), 3u);
+        // A dark opening keeps its transition cover over the pane until the clock passes its minimum; take it away
+        // to look at the page and its marks under it.
+        EXPECT_EQ(view.coordinator()->softDarkTransitionCover().isShown(), dark);
+        view.coordinator()->hideTransitionCover(false);
 
         const QImage image = window->grabWindow();
         const auto pixel = [&](Point point) {
