@@ -13,6 +13,7 @@
 #include "Quillar/reader/softdark/models/SoftDarkTransitionCover.h"
 #include "Quillar/reader/softdark/state/SoftDarkPDF.h"
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
+#include "tests/reader/pdfview/SettlePDFKitInkView.h"
 #include "tests/reader/pdfview/PaneAnnotationsFake.h"
 #include "tests/support/Screenshot.h"
 
@@ -51,15 +52,7 @@ TEST(PDFKitInkViewAnnotationScreens, MarkupOnLightAndDarkPages) {
         view.setDarkenPages(dark);
         view.setAnnotationDocument(annotations);
         auto window = hostInWindow(view, 700, 900);
-        const auto settle = [&] {
-            for (int round = 0; round < 100; ++round) {
-                window->grabWindow();
-                queue->runPending();
-                QCoreApplication::processEvents();
-                if (view.pdfView() && view.pdfView()->isRenderingSettled()) break;
-                if (view.pdfView()) view.pdfView()->waitForRenderWork(std::chrono::seconds(20));
-            }
-        };
+        const auto settle = [&] { test::settlePDFKitInkView(*window, view, *queue); };
         settle();
         PDFPaneItem* pane = view.pdfView();
         ASSERT_TRUE(pane);

@@ -19,6 +19,7 @@
 #include "Quillar/reader/softdark/models/SoftDarkTransitionCover.h"
 #include "Quillar/reader/softdark/state/SoftDarkPDF.h"
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
+#include "tests/reader/pdfview/SettlePDFKitInkView.h"
 #include "tests/support/QmlTesting.h"
 #include "tests/support/Screenshot.h"
 
@@ -45,13 +46,7 @@ TEST(PDFKitInkViewScreens, LightAndDarkPanes) {
         view.setDocumentIdentity("paper-1");
         view.setDarkenPages(dark);
         auto window = hostInWindow(view, 900, 600);
-        for (int round = 0; round < 100; ++round) {
-            window->grabWindow();
-            queue->runPending();
-            QCoreApplication::processEvents();
-            if (view.pdfView() && view.pdfView()->isRenderingSettled()) break;
-            if (view.pdfView()) view.pdfView()->waitForRenderWork(std::chrono::seconds(20));
-        }
+        test::settlePDFKitInkView(*window, view, *queue);
         PDFPaneItem* pane = view.pdfView();
         ASSERT_TRUE(pane);
         // The transition cover of the opening (its timeout never comes on this queue) is taken away to look under it.
@@ -132,15 +127,7 @@ TEST(PDFKitInkViewScreens, TwoUpSpreadTurnsWithAPush) {
         view.setScrollDirection(PDFScrollDirection::horizontal);
         view.setHorizontalPagesPerScreen(2);
         auto window = hostInWindow(view, 1000, 700);
-        const auto settle = [&] {
-            for (int round = 0; round < 100; ++round) {
-                window->grabWindow();
-                queue->runPending();
-                QCoreApplication::processEvents();
-                if (view.pdfView() && view.pdfView()->isRenderingSettled()) break;
-                if (view.pdfView()) view.pdfView()->waitForRenderWork(std::chrono::seconds(20));
-            }
-        };
+        const auto settle = [&] { test::settlePDFKitInkView(*window, view, *queue); };
         settle();
         PDFPaneItem* pane = view.pdfView();
         ASSERT_TRUE(pane);
