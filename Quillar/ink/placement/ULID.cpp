@@ -34,6 +34,10 @@ std::optional<TimePoint> ulidDate(std::string_view text) {
     std::uint64_t value = 0;
     for (int i = 0; i < 10; ++i) value = (value << 5) | std::uint64_t(alphabetIndex(text[i]));
     if (value >> 48) return std::nullopt;
+    // 48 bits of milliseconds reach far past the clock's range: such a time reads as the clock's far end.
+    constexpr auto limit =
+        std::chrono::duration_cast<std::chrono::milliseconds>(TimePoint::max().time_since_epoch()).count();
+    if (value > std::uint64_t(limit)) return TimePoint::max();
     return TimePoint(std::chrono::milliseconds(std::int64_t(value)));
 }
 

@@ -86,7 +86,7 @@ TEST(ULID, RecognisesIdsAndReadsTheirTime) {
     EXPECT_EQ(ulidDate("01hzx0000000000000000000ab"), std::nullopt) << "lower case is not in the alphabet";
     EXPECT_FALSE(isULID("0000000000000000000000000"));
     EXPECT_FALSE(isULID("0000000000000000000000000U"));
-    EXPECT_EQ(ulidDate("7ZZZZZZZZZZZZZZZZZZZZZZZZZ"), TimePoint(std::chrono::milliseconds(0xFFFFFFFFFFFFll)));
+    EXPECT_EQ(ulidDate("7ZZZZZZZZZZZZZZZZZZZZZZZZZ"), TimePoint::max()) << "past the clock's range: its far end";
     EXPECT_EQ(ulidDate("80000000000000000000000000"), std::nullopt) << "more than 48 bits of time";
     const TimePoint made = TimePoint(std::chrono::milliseconds(1714566896123));
     EXPECT_EQ(ulidDate(makeULID(made)), made);
