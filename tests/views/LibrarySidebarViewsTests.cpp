@@ -110,7 +110,17 @@ TEST(LibraryAlertHostView, ThePromptTakesReturnAndEscape) {
     auto* ok = view.findInPopup("library.alert", "library.alert.button.ok");
     ASSERT_TRUE(ok);
     EXPECT_FALSE(ok->property("enabled").toBool());  // blank name
-    view.screenshots("library-alert");
+    // Opened light, the title and the name field follow the dialog's palette once the appearance turns dark.
+    view.screenshots("library-alert", [&] {
+        auto colorOf = [](QObject* object, const char* role) {
+            auto* palette = object ? object->property("palette").value<QObject*>() : nullptr;
+            return (palette ? palette->property(role).value<QColor>() : QColor()).name().toStdString();
+        };
+        auto* header = dialog->property("header").value<QQuickItem*>();
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->property("color").value<QColor>().name().toStdString(), colorOf(dialog, "windowText"));
+        EXPECT_EQ(colorOf(view.findInPopup("library.alert", "library.alert.field"), "base"), colorOf(dialog, "base"));
+    });
 
     view.key(Qt::Key_Return);  // nothing while blank
     EXPECT_TRUE(world.screen->showCreateCollection());

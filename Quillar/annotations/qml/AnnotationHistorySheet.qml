@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Quillar.Annotations
+import Quillar.Foundation
 
 // The history of a paper, shown modally by the reader: the ink history of its pages in a section of its own, then
 // the change log of its annotations. A row jumps to its page and closes the sheet; restore buttons leave it open.
@@ -18,12 +19,9 @@ Dialog {
     anchors.centerIn: parent
     padding: 0
 
-    // Qt 6.4 hands a change of the window's palette (the appearance turned dark or light while the sheet exists) to
-    // the dialog itself but not to the items inside it, which would keep the colours they were made with: the title,
-    // the contents and the buttons take the dialog's palette here, so they follow it.
-    Binding { target: sheet.header; property: "palette"; value: sheet.palette }
-    Binding { target: sheet.contentItem; property: "palette"; value: sheet.palette }
-    Binding { target: sheet.footer; property: "palette"; value: sheet.palette }
+    DialogPaletteFollower {
+        dialog: sheet
+    }
 
     footer: DialogButtonBox {
         Button {

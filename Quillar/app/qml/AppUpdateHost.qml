@@ -50,6 +50,9 @@ Item {
         closePolicy: Popup.CloseOnEscape
         title: QuillarText.localized("update.available.title")
         visible: root.presenter?.showsRecommendation ?? false
+        DialogPaletteFollower {
+            dialog: alert
+        }
 
         Label {
             objectName: "appUpdate.alert.message"

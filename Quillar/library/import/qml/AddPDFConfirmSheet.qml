@@ -14,6 +14,10 @@ import Quillar.Settings
 Dialog {
     id: root
 
+    DialogPaletteFollower {
+        dialog: root
+    }
+
     // The sheet shows nothing editable without its model (set by the presenter).
     property AddPDFConfirmSheetModel model: null
     readonly property bool dark: AppAppearanceStore.dark
@@ -214,6 +218,9 @@ Dialog {
         visible: (root.model?.hasError ?? false)
         title: QuillarText.localized("common.error")
         width: 360
+        DialogPaletteFollower {
+            dialog: errorAlert
+        }
         Label {
             width: parent.width
             text: (root.model?.localError ?? "")

@@ -379,6 +379,9 @@ Pane {
         width: Math.min(root.width - 48, 380)
         modal: true
         title: QuillarText.localized("account.sign_out.confirm.title")
+        DialogPaletteFollower {
+            dialog: confirmation
+        }
         // Closed by any other means (Escape, outside the dialog): nothing is signed out.
         onClosed: root.model.cancelSignOut()
 

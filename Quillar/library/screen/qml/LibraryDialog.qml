@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Quillar.Foundation
 import Quillar.Settings
 
 // The library's small dialogs in one layout: a card centred over the dimmed window with the title at the top,
@@ -38,9 +39,16 @@ Dialog {
     palette.active.buttonText: root.dark ? "#f2f2f7" : "#1c1c1e"
     palette.inactive.buttonText: root.dark ? "#f2f2f7" : "#1c1c1e"
     palette.disabled.buttonText: root.dark ? "#636366" : "#aeaeb2"
+    palette.active.placeholderText: "#8e8e93"
+    palette.inactive.placeholderText: "#8e8e93"
+    palette.disabled.placeholderText: root.dark ? "#636366" : "#aeaeb2"
     palette.active.highlight: root.dark ? "#0a84ff" : "#007aff"
     palette.inactive.highlight: root.dark ? "#0a84ff" : "#007aff"
     palette.disabled.highlight: root.dark ? "#0a84ff" : "#007aff"
+
+    DialogPaletteFollower {
+        dialog: root
+    }
 
     // The window behind dims as it does behind the other sheets.
     Overlay.modal: Rectangle {
