@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Quillar/annotations/AnnotationSidecarDateCoding.h"
+#include "Quillar/foundation/records/JSONSolidusEscaping.h"
 #include "Quillar/foundation/records/RecordJSON.h"
 
 namespace quillar {
@@ -98,14 +99,7 @@ std::string AnnotationSidecarCoder::encode(const AnnotationDocumentFile& file) {
 
     // A text cut inside a character (a quote cut at a UTF-16 offset) is written with U+FFFD rather than refused.
     std::string text = sorted(object).dump(-1, ' ', false, JSON::error_handler_t::replace);
-    // "/" occurs only inside strings, where it is written escaped.
-    std::string escaped;
-    escaped.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '/') escaped += '\\';
-        escaped += c;
-    }
-    return escaped;
+    return escapingSolidus(text);
 }
 
 AnnotationDocumentFile AnnotationSidecarCoder::decode(std::string_view bytes) {

@@ -9,6 +9,7 @@
 #include "Quillar/foundation/concurrency/SerialQueue.h"
 #include "Quillar/foundation/account/AccountDataRoot.h"
 #include "Quillar/foundation/records/ISO8601UTCDateCoding.h"
+#include "Quillar/foundation/records/JSONSolidusEscaping.h"
 
 namespace quillar {
 
@@ -73,17 +74,6 @@ JSON encodeList(const std::vector<R>& records, const char* key) {
     JSON array = JSON::array();
     for (std::size_t i = 0; i < records.size(); ++i) array.push_back(sorted(encodeRecordValue(records[i], path.element(i))));
     return array;
-}
-
-// A solidus appears only inside strings in JSON text, so escaping every one keeps the text valid.
-std::string escapingSolidus(const std::string& text) {
-    std::string escaped;
-    escaped.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '/') escaped += '\\';
-        escaped += c;
-    }
-    return escaped;
 }
 
 // ---- decoding

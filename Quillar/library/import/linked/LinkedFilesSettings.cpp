@@ -6,6 +6,7 @@
 #include "Platform/files/AppFolders.h"
 #include "Platform/files/AtomicFile.h"
 #include "Quillar/foundation/account/AccountDataRoot.h"
+#include "Quillar/foundation/records/JSONSolidusEscaping.h"
 
 namespace quillar {
 
@@ -77,17 +78,6 @@ std::optional<std::map<std::string, LinkedFilesSettings::Located>> locatedOf(con
     return located;
 }
 
-// The platform coder writes every "/" in a string as "\/"; a "/" cannot occur outside strings in JSON.
-std::string withEscapedSlashes(const std::string& json) {
-    std::string out;
-    out.reserve(json.size() + 16);
-    for (char c : json) {
-        if (c == '/') out += '\\';
-        out += c;
-    }
-    return out;
-}
-
 }  // namespace
 
 std::filesystem::path LinkedFilesSettings::fileURL(const std::string& accountID) {
@@ -133,7 +123,7 @@ std::string LinkedFilesSettings::encoded() const {
     JSON ruleArray = JSON::array();
     for (const auto& rule : rules) ruleArray.push_back(JSON{{"from", rule.from}, {"to", rule.to}});
     object["rules"] = std::move(ruleArray);
-    return withEscapedSlashes(object.dump());
+    return escapingSolidus(object.dump());
 }
 
 std::optional<LinkedFilesSettings> LinkedFilesSettings::decoded(std::string_view json) {
