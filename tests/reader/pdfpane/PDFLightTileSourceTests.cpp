@@ -49,7 +49,8 @@ TEST(PDFPageFallbackImages, DrawsEachPageWithItsLongerSideAt256Pixels) {
     const auto work = PDFPageFallbackImages::work(4, 0, 0, {612, 792});
     ASSERT_TRUE(work);
     EXPECT_TRUE(PDFPageFallbackImages::isFallbackKey(work->key));
-    ASSERT_TRUE(images.perform(*work, document, {}));
+    PDFLightTileSource source(std::make_shared<PDFTileCache>());
+    ASSERT_TRUE(images.perform(*work, document, {}, source));
     const auto image = images.find(PDFPageFallbackImages::key(4, 0, 0));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->height, 256);

@@ -5,9 +5,12 @@
 
 #include <QCoreApplication>
 #include <cmath>
+#include <optional>
 #include <vector>
 
+#include "Platform/graphics/Bitmap.h"
 #include "Quillar/reader/pdfpane/rendering/PDFPageFallbackImages.h"
+#include "Quillar/reader/pdfpane/rendering/PDFPageRenderSource.h"
 #include "Quillar/reader/pdfpane/rendering/PDFTileGrid.h"
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
 #include "tests/reader/pdfpane/PDFPaneWindow.h"
@@ -201,3 +204,42 @@ TEST(PDFPaneItemRendering, ALongDocumentAsksOnlyForThePicturesItsCacheHolds) {
     EXPECT_FALSE(w.pane->scene().pages.empty());
     EXPECT_LE(w.pane->renderStats().peakCacheCost, w.pane->tileCache()->capacity());
 }
+
+namespace {
+
+// A source that never draws its pages and names a look of its own for their pictures, which turns them red.
+struct RedPictureSource final : PDFPageRenderSource {
+    Plan plan(const PDFPageDrawRequest&) override { return {}; }
+    bool perform(const PDFRenderWork&, const platform::PDFDocument&, std::stop_token) override { return false; }
+    std::uint32_t pictureLook() const override { return 7; }
+    void finishPicture(platform::Bitmap& picture, std::uint32_t look) const override {
+        if (look != 7 || picture.format != platform::Bitmap::Format::bgrx8) return;
+        for (std::size_t i = 0; i + 3 < picture.pixels.size(); i += 4) {
+            picture.pixels[i] = 0;
+            picture.pixels[i + 1] = 0;
+            picture.pixels[i + 2] = 255;
+        }
+    }
+};
+
+}  // namespace
+
+TEST(PDFPaneItemRendering, APagesPictureTakesTheLookOfItsSource) {
+    // A dark source would otherwise show each page light until its dark drawing came.
+    PDFPaneWindow w(PDFPaneTestDocuments::textPages(2));
+    ASSERT_TRUE(w.settle());
+    w.pane->setRenderSource(std::make_shared<RedPictureSource>());
+    std::optional<PDFTileKey> picture;
+    for (int round = 0; round < 100 && !picture; ++round) {
+        w.grab();
+        w.pane->waitForRenderWork(std::chrono::seconds(1));
+        for (const auto& page : w.pane->scene().pages)
+            for (const auto& image : page.images)
+                if (page.index == 0 && PDFPageFallbackImages::isFallbackKey(image.key)) picture = image.key;
+    }
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(PDFPageFallbackImages::lookOf(*picture), 7u);
+    EXPECT_EQ(pixel(w.grab(), w.at({300, 400}, 0)), QColor(Qt::red));
+    w.pane->setRenderSource(nullptr);
+}
+

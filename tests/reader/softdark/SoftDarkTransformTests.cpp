@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "Quillar/reader/softdark/rendering/SoftDarkPaneRenderSource.h"
+#include "Quillar/reader/softdark/state/SoftDarkPDF.h"
+
 using namespace quillar;
 using PixelRect = SoftDarkTransform::PixelRect;
 
@@ -118,3 +121,21 @@ TEST(SoftDarkTransform, TellsBlankBitmapsBySampling) {
     // No pixels: not blank.
     EXPECT_FALSE(SoftDarkTransform::isBlank(SoftDarkBitmapView{}));
 }
+
+TEST(SoftDarkTransform, DarkensThePanesPagePicturesWhileSoftDarkIsOn) {
+    SoftDarkPaneRenderSource source(nullptr);
+    EXPECT_EQ(source.pictureLook(), 0u);
+    SoftDarkPDF::setEnabled(true);
+    EXPECT_EQ(source.pictureLook(), SoftDarkPaneRenderSource::darkPictureLook);
+    SoftDarkPDF::setEnabled(false);
+
+    // A picture drawn for the dark look turns dark even if the switch went off meanwhile; one of the page's own
+    // look stays as drawn.
+    auto dark = solid(2, 2, 255, 255, 255), light = solid(2, 2, 255, 255, 255);
+    source.finishPicture(dark, SoftDarkPaneRenderSource::darkPictureLook);
+    source.finishPicture(light, 0);
+    EXPECT_EQ(pixel(dark, 1, 1)[2], SoftDarkTransform::darkTable()[255]);
+    EXPECT_LT(pixel(dark, 1, 1)[2], 40);
+    EXPECT_EQ(pixel(light, 1, 1)[2], 255);
+}
+

@@ -154,6 +154,7 @@ void PDFPaneItem::buildScene() {
     // (during a zoom the drawn scale lags behind, and tiles are stretched instead).
     const bool oneToOne = std::abs(renderScale / actualScale - 1) < 0.25 / PDFTileGrid::tileSide;
     const auto marks = markLayer_->snapshot();
+    const std::uint32_t pictureLook = renderSource_->pictureLook();
     constexpr std::size_t tileCost = std::size_t(PDFTileGrid::tileSide) * PDFTileGrid::tileSide * 4;
     const std::size_t tileBudget = std::max<std::size_t>(tileCache_->capacity() * 3 / 4 / tileCost, 1);
 
@@ -182,11 +183,12 @@ void PDFPaneItem::buildScene() {
         const PDFPageRenderSource::Plan plan = renderSource_->plan(request);
         // The page's picture, stretched, lies under tiles that do not cover all of it yet (once they do it would
         // only be drawn to be covered).
-        const PDFTileKey pictureKey = PDFPageFallbackImages::key(generation_, index, request.pageRevision);
+        const PDFTileKey pictureKey = PDFPageFallbackImages::key(generation_, index, request.pageRevision, pictureLook);
         if (auto picture = fallbackImages_->find(pictureKey)) {
             if (!plan.drawing.complete)
                 page.images.push_back({pictureKey, std::move(picture), QRectF(QPointF(0, 0), page.size), false});
-        } else if (auto work = PDFPageFallbackImages::work(generation_, index, request.pageRevision, request.displaySize)) {
+        } else if (auto work = PDFPageFallbackImages::work(generation_, index, request.pageRevision, request.displaySize,
+                                                           pictureLook)) {
             urgent.push_back(*work);
         }
 
@@ -273,7 +275,8 @@ void PDFPaneItem::buildScene() {
             const int index = candidates[k];
             if (index < 0 || index >= count) continue;
             const auto revision = document_->pageRevision(static_cast<std::size_t>(index));
-            const auto work = PDFPageFallbackImages::work(generation_, index, revision, layout.displaySize(index));
+            const auto work = PDFPageFallbackImages::work(generation_, index, revision, layout.displaySize(index),
+                                                                  pictureLook);
             if (!work) continue;
             picturesCost += std::size_t(std::ceil(work->displayRect.width() * work->scale)) *
                             std::size_t(std::ceil(work->displayRect.height() * work->scale)) * 4;

@@ -160,7 +160,7 @@ void PDFPaneItem::installPerform() {
                         [source = renderSource_, fallback = fallbackImages_](
                             const PDFRenderWork& work, const platform::PDFDocument& document, std::stop_token stop) {
                             if (PDFPageFallbackImages::isFallbackKey(work.key))
-                                return fallback->perform(work, document, stop);
+                                return fallback->perform(work, document, stop, *source);
                             return source->perform(work, document, stop);
                         });
 }

@@ -1,5 +1,7 @@
 #include "Quillar/reader/softdark/rendering/SoftDarkPaneRenderSource.h"
 
+#include "Platform/graphics/Bitmap.h"
+#include "Quillar/reader/softdark/bake/SoftDarkTransform.h"
 #include "Quillar/reader/softdark/document/SoftDarkPageRenderSource.h"
 #include "Quillar/reader/softdark/state/SoftDarkPDF.h"
 
@@ -36,6 +38,16 @@ bool SoftDarkPaneRenderSource::perform(const PDFRenderWork& work, const platform
         return source && source->perform(work, document, std::move(stop));
     }
     return light_ && light_->perform(work, document, std::move(stop));
+}
+
+std::uint32_t SoftDarkPaneRenderSource::pictureLook() const {
+    return SoftDarkPDF::isEnabledHere() ? darkPictureLook : 0;
+}
+
+void SoftDarkPaneRenderSource::finishPicture(platform::Bitmap& picture, std::uint32_t look) const {
+    if (look != darkPictureLook) return;
+    const SoftDarkMutableBitmapView view = softDarkMutableView(picture);
+    if (view.isUsable()) SoftDarkTransform::apply(view, {});
 }
 
 }  // namespace quillar

@@ -22,6 +22,11 @@ public:
 
     Plan plan(const PDFPageDrawRequest& request) override;
     bool perform(const PDFRenderWork& work, const platform::PDFDocument& document, std::stop_token stop) override;
+    // While soft-dark is on here the pane's page pictures are darkened by the pages' transform, so that a page never
+    // shows light before its dark images come.
+    static constexpr std::uint32_t darkPictureLook = 1;
+    std::uint32_t pictureLook() const override;
+    void finishPicture(platform::Bitmap& picture, std::uint32_t look) const override;
 
 private:
     std::shared_ptr<PDFPageRenderSource> dark() const;
