@@ -62,7 +62,8 @@ public:
 
     // The own notes of the papers in scope, in the index's order, each completed with its document, group, title
     // and server id; never fails. A coroutine of the models layer (Quillar/papers/models): it runs on the main
-    // thread and awaits the index search and the sidecar scan, which run on the worker.
+    // thread and awaits the index search and the sidecar scan, which run on the worker and hold nothing of the
+    // model; the model itself must outlive the task.
     QCoro::Task<std::vector<OwnNote>> loadOwnNotes();
 
     // ---- the steps of loadOwnNotes, for any thread

@@ -280,6 +280,10 @@ TEST(ReadingInkBasisCapture, AllBucketsAtOnce) {
     ASSERT_TRUE(together.contains(10));
     EXPECT_EQ(together.at(10).blockID, "fig1");
     EXPECT_EQ(together.size(), 4u);
+
+    auto early = input({{.bucket = 77}});
+    early.now = at(-1'500);
+    EXPECT_EQ(Capture::capture(early).bases.at(77).capturedAt, at(-2'000)) << "rounded towards the past";
 }
 
 TEST(ReadingInkBasisCapture, CaptionRegionsOfAStaleTable) {
