@@ -129,5 +129,58 @@ TEST(CropForeignInk, InkFillingTheWindowIsLabelledOnceAPixel) {
     EXPECT_TRUE(result.keepOut.empty());
 }
 
+TEST(CropForeignInk, AForeignPieceAroundOwnInkIsMaskedRunByRun) {
+    // A stroke from the page's top edge down the window's left column, with a bar along the window's top row: its
+    // box encloses a glyph of the band that it never comes near.
+    std::vector<std::string> rows(30, std::string(40, '.'));
+    for (int r = 0; r <= 20; ++r) rows[r][9] = '#';
+    for (int c = 9; c <= 28; ++c) rows[9][c] = '#';
+    auto alone = splitOf(rows);
+    ASSERT_EQ(alone.pieces.size(), 1u);
+    EXPECT_EQ(alone.pieces[0].owner, CropForeignInk::Piece::Owner::foreign);
+    EXPECT_EQ(alone.keepOut, std::vector<Rect>{Rect(9, 9, 21, 12)}) << "nothing else in its box: one rectangle";
+
+    for (int r = 12; r <= 18; ++r) rows[r][15] = '#';  // wholly inside the band: kept, never a piece
+    auto around = splitOf(rows);
+    ASSERT_EQ(around.pieces.size(), 1u);
+    std::vector<Rect> runs = {Rect(9, 20, 20, 1)};  // the bar, then the stroke's pixel in each row below it
+    for (int r = 10; r <= 20; ++r) runs.push_back(Rect(9, 29 - r, 1, 1));
+    EXPECT_EQ(around.keepOut, runs);
+}
+
+TEST(CropForeignInk, ACoreBandThinnerThanAPixelIsOnePixelThroughTheMiddle) {
+    // Core y 10…21 at size 22 leaves less than a pixel between the insets: the band becomes map row 14 alone.
+    const Rect thinCore(10, 10, 20, 11);
+    std::vector<std::string> rows(30, std::string(40, '.'));
+    // (The insets themselves would cover rows 15 and 16.)
+    for (int r = 11; r <= 14; ++r) rows[r][15] = '#';  // ends in the band row
+    for (int r = 15; r <= 17; ++r) rows[r][20] = '#';  // starts just below it
+    rows[14][25] = '#';                                 // wholly in the band
+    auto result = CropForeignInk::split(inkMap(rows), 0, 2, thinCore.insetBy(-1, -1), thinCore, thinCore.minX(),
+                                        thinCore.maxX(), 22);
+    ASSERT_EQ(result.pieces.size(), 2u);
+    EXPECT_TRUE(result.pieces[0].touchesCore);
+    EXPECT_EQ(result.pieces[0].pixels, 4);
+    EXPECT_FALSE(result.pieces[1].touchesCore);
+    EXPECT_EQ(result.pieces[1].pixels, 3);
+}
+
+TEST(CropForeignInk, APieceReachingTheEdgeOfTheAnalysedAreaIsForeignUnlessItTouchesTheBand) {
+    // At size 10 the analysed area is the whole 40 × 30 map; each stroke runs along map row 15.
+    struct Case {
+        int from, to;
+        CropForeignInk::Piece::Owner owner;
+    };
+    using O = CropForeignInk::Piece::Owner;
+    for (const Case c : {Case{0, 9, O::foreign}, Case{0, 11, O::own}, Case{30, 39, O::foreign}, Case{28, 39, O::own}}) {
+        std::vector<std::string> rows(30, std::string(40, '.'));
+        for (int x = c.from; x <= c.to; ++x) rows[15][x] = '#';
+        auto result = splitOf(rows);
+        ASSERT_EQ(result.pieces.size(), 1u) << c.from << "…" << c.to;
+        EXPECT_EQ(result.pieces[0].owner, c.owner) << c.from << "…" << c.to;
+        EXPECT_FALSE(result.pieces[0].whollyInRegion);
+    }
+}
+
 }  // namespace
 }  // namespace quillar

@@ -251,7 +251,9 @@ void PageInkDocument::captureReadingBases(ReadingModeIndex::Prepared index, std:
                     if (uncheckedWritten) input.documentTexts = run->index.documentTexts;
                     input.estimator = captureEstimator;
                     input.staleTables = run->tables;
-                    input.now = std::chrono::floor<std::chrono::seconds>(now());
+                    // The capture rounds its own bases down to whole seconds; a written basis it checks keeps
+                    // the fraction.
+                    input.now = now();
                     capture();
                 };
                 std::vector<std::optional<std::string>> sources;

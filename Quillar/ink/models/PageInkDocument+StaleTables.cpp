@@ -164,13 +164,12 @@ std::map<PageInkDocument::Page, ReadingInkBasis> PageInkDocument::markWrittenBas
     std::vector<std::string> texts;
     texts.reserve(bases.size());
     for (const auto& [bucket, basis] : bases) texts.push_back(basis.text.value_or(""));
-    auto ranges = ReadingInkTextWindow::ambiguousRanges(texts, documentTexts);
-    if (!ranges) return {};
+    const auto ranges = ReadingInkTextWindow::ambiguousRanges(texts, documentTexts);
     std::map<Page, ReadingInkBasis> checked;
     std::size_t i = 0;
     for (const auto& [bucket, basis] : bases) {
         ReadingInkBasis copy = basis;
-        copy.ambiguous = (*ranges)[i++];
+        copy.ambiguous = ranges[i++];
         copy.uniqueChecked = true;
         copy.capturedAt = now;
         copy.retained.reset();

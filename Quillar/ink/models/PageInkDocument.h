@@ -455,8 +455,7 @@ public:
     // Written bases with a text, not yet checked, of buckets with a drawing. Cache lock held.
     static std::map<Page, ReadingInkBasis> basesAwaitingUniqueCheck(const Locked& s,
                                                                      const std::map<Page, ReadingInkBasis>& bases);
-    // The bases with their ambiguous stretches, checked at `now`; empty while no text window is installed. Any
-    // thread.
+    // The bases with their ambiguous stretches against the document texts, checked at `now`. Any thread.
     static std::map<Page, ReadingInkBasis> markWrittenBasesChecked(const std::map<Page, ReadingInkBasis>& bases,
                                                                    const std::vector<std::string>& documentTexts,
                                                                    TimePoint now);

@@ -1,8 +1,13 @@
 #pragma once
-// Captures the bases of a paper's reading-ink buckets from the rows on screen and the stale structure tables.
-// Reading-mode ink installs the capture; until then it is unavailable and captures no bases.
+// Captures the bases of a paper's reading-ink buckets: from the block the reading screen shows for a bucket, or from
+// a block of a stale structure table when the bucket's block is known only there; and completes a "written" basis
+// with the uniqueness of its text. One pure computation over its input; which basis a bucket finally keeps is decided
+// by the page ink document and the ink storage.
+//
+// Capture times are whole seconds, except that of a written basis checked now, which keeps its fraction. Uniqueness
+// checks are batched: a first pass only records which texts need checking against which document version (the
+// current texts, or one stale table), so each version is scanned once per window length.
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,17 +48,16 @@ struct ReadingInkBasisCapture {
     struct Input {
         std::vector<Bucket> buckets;
         std::map<std::int64_t, ScreenBlock> screen;  // screen key → the row a bucket sits on
-        std::vector<std::string> documentTexts;
-        std::optional<std::int64_t> estimator;
-        std::vector<StaleStructureStore::Table> staleTables;
+        std::vector<std::string> documentTexts;  // the current document's, for the uniqueness of written text
+        std::optional<std::int64_t> estimator;   // the current structure-estimator version
+        std::vector<StaleStructureStore::Table> staleTables;  // in the legacy store's order
         TimePoint now;
     };
     struct Output {
-        std::map<std::int64_t, ReadingInkBasis> bases;
+        std::map<std::int64_t, ReadingInkBasis> bases;  // a bucket without a basis has no entry
     };
 
-    using Function = std::function<Output(const Input&)>;
-    static void install(Function function);
+    // The bases by bucket number; when two buckets carry one number, the later one's basis stands. Never fails.
     static Output capture(const Input& input);
 };
 

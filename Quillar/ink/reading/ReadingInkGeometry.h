@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "Platform/ink/StrokePoint.h"
 
 #include "Quillar/foundation/records/FNV1a.h"
 #include "Quillar/reading/layout/ReadingBlock.h"
@@ -31,5 +34,21 @@ std::string readingRowKindKey(ReadingBlockKind kind);
 // readingInkBucketNumber it finds the row with the same content in another layout of the paper, so it must never
 // change.
 std::string rowContentKey(const ReadingBlock& row);
+
+namespace ReadingInkGeometry {
+
+// The part of one stroke that lies in one reading row: the reading view cuts a new stroke into one piece per row it
+// crosses, and each piece is stored in that row's bucket. Locations are in thousandths of the row's width and
+// height; every other point attribute is kept as drawn.
+struct Piece {
+    std::string rowID;
+    std::vector<platform::ink::StrokePoint> points;
+
+    bool operator==(const Piece&) const = default;
+};
+
+using quillar::rowContentKey;
+
+}  // namespace ReadingInkGeometry
 
 }  // namespace quillar

@@ -370,11 +370,15 @@ std::optional<StaleStructureStore::Table> StaleStructureStore::readTable(const f
     }
 }
 
-std::map<std::string, std::vector<double>> StaleStructureStore::regionsByCaption(const Table& table) {
+std::map<std::string, std::vector<double>> StaleStructureStore::Table::captionRegions() const {
     std::map<std::string, std::vector<double>> regions;
-    for (const auto& block : table.blocks)
+    for (const auto& block : blocks)
         if (block.region) regions[block.captionBlockId.value_or(block.id)] = *block.region;
     return regions;
+}
+
+std::map<std::string, std::vector<double>> StaleStructureStore::regionsByCaption(const Table& table) {
+    return table.captionRegions();
 }
 
 }  // namespace quillar

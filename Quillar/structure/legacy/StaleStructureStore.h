@@ -88,6 +88,12 @@ public:
         std::string capturedBy;
         std::vector<Block> blocks;
         std::optional<std::string> origin;  // "replay" for a table the structure replay made
+
+        // Each block region in table order under the block's caption id, or its own id without one; a later block
+        // replaces an earlier one under the same key. A caption looks its own id up here for the region of the
+        // figure or table it captions.
+        std::map<std::string, std::vector<double>> captionRegions() const;
+
         bool operator==(const Table&) const = default;
     };
 
@@ -171,7 +177,7 @@ public:
                                                     std::string_view suffix);
     // The table in a file; none when it cannot be read, inflated or decoded.
     static std::optional<Table> readTable(const std::filesystem::path& file);
-    // Each block region keyed by the block's caption id, or its own id without one; later blocks win.
+    // The table's caption regions (Table::captionRegions).
     static std::map<std::string, std::vector<double>> regionsByCaption(const Table& table);
 
     // ---- reduction

@@ -42,7 +42,6 @@ protected:
         ReadingInkPlacementBuilder::install({});
         ReadingCardFrame::install({});
         InkPlacementResolver::install({});
-        ReadingInkTextWindow::install({});
         PageInkDocument::setReplayFunction({});
     }
 
@@ -331,16 +330,10 @@ TEST_F(ReadingInkTest, WrittenBasesFromSidecarsAndTheirUniquenessCheck) {
     ReadingInkBasis written;
     written.source = ReadingInkBasis::Source::written();
     written.retained = ReadingInkBasis::Retained{};
-    EXPECT_TRUE(PageInkDocument::markWrittenBasesChecked({{3, written}}, {"doc"}, at(5)).empty())
-        << "without a text window nothing is marked checked";
-    std::vector<std::string> seen;
-    ReadingInkTextWindow::install([&](const std::vector<std::string>& texts, const std::vector<std::string>&) {
-        seen = texts;
-        return ReadingInkTextWindow::Ranges(texts.size(), {{0, 1}});
-    });
-    auto marked = PageInkDocument::markWrittenBasesChecked({{3, written}}, {"doc"}, at(5));
-    EXPECT_EQ(seen, (std::vector<std::string>{""})) << "a basis without text is checked with the empty text";
+    written.text = "twice";
+    auto marked = PageInkDocument::markWrittenBasesChecked({{3, written}}, {"twice", "a twice"}, at(5));
     ASSERT_TRUE(marked.count(3));
+    EXPECT_EQ(marked[3].ambiguous, (std::vector<std::vector<std::int64_t>>{{0, 5}}));
     EXPECT_TRUE(marked[3].uniqueChecked);
     EXPECT_EQ(marked[3].capturedAt, at(5));
     EXPECT_FALSE(marked[3].retained);

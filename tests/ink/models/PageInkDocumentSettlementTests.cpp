@@ -269,21 +269,22 @@ TEST_F(PlacementTableTest, CapturedBasesAreStoredAndCountedOnlyWhenTheyChange) {
     accessors.inkIdentity = [](const void*, const ReadingBlock& row) -> std::optional<BlockInkIdentity> {
         return richIdentity(row.sourceBlockID);
     };
+    accessors.lineJoinText = [](const void*, const ReadingBlock& row) -> std::optional<std::string> {
+        return "text of " + row.id;
+    };
     ReadingModeIndex::install(accessors);
-    std::vector<ReadingInkBasisCapture::Input> inputs;
-    ReadingInkBasisCapture::install([&](const ReadingInkBasisCapture::Input& input) {
-        inputs.push_back(input);
-        ReadingInkBasisCapture::Output output;
-        output.bases[5] = basis("adopted", at(900));
-        return output;
-    });
 
     auto document = makeDocument("F", std::nullopt, "D", Variant::reading);
-    InkSidecar stored = sidecarWith({{5, one}, {6, one}, {8, one}, {7, one}});
+    InkSidecar stored = sidecarWith({{5, one}, {6, one}, {8, one}, {7, one}, {9, one}});
     stored.blockIdentities["6"] = richIdentity("blk");
     stored.blockIdentities["8"] = richIdentity("blk");  // shares bucket 6's screen row
     stored.tombstones["7"] = at(150);
     stored.pages["x"] = {at(100), one.encode()};
+    ReadingInkBasis written;
+    written.source = ReadingInkBasis::Source::written();
+    written.text = "row 0";
+    written.capturedAt = at(10);
+    stored.readingBases["9"] = written;
     store->replaceSidecar(stored, std::nullopt);
 
     ReadingModeIndex::Prepared index = prepared();
@@ -295,36 +296,37 @@ TEST_F(PlacementTableTest, CapturedBasesAreStoredAndCountedOnlyWhenTheyChange) {
         index.readingBlocks[id] = row;
     };
     addRow(5, "row5");
-    addRow(readingInkBucketNumber("blk"), "rowBlk");
+    addRow(readingInkBucketNumber("blk"), "blk");
     addRow(6, "row6");  // never used: bucket 6 is looked up under its identity's number
     clock->set(at(1000) + std::chrono::milliseconds(700));
 
     std::int64_t counted = -1;
     document->captureReadingBases(index, std::vector<StaleStructureStore::Table>{}, [&](auto n) { counted = n; });
     drain();
-    EXPECT_EQ(counted, 1);
-    ASSERT_EQ(inputs.size(), 1u);
-    const auto& input = inputs[0];
-    EXPECT_EQ(input.buckets.size(), 3u) << "tombstoned and unnumbered keys are left out";
-    EXPECT_EQ(input.estimator, 20);
-    EXPECT_EQ(input.now, at(1000)) << "whole seconds";
-    std::set<std::int64_t> screenKeys;
-    for (const auto& [key, block] : input.screen) screenKeys.insert(key);
-    EXPECT_EQ(screenKeys, (std::set<std::int64_t>{5, readingInkBucketNumber("blk")}));
-    EXPECT_TRUE(store->load("F", std::nullopt).readingBases.contains("5"));
+    EXPECT_EQ(counted, 4);
+    const auto bases = store->load("F", std::nullopt).readingBases;
+    EXPECT_FALSE(bases.contains("7")) << "a tombstoned bucket is not captured";
+    ASSERT_TRUE(bases.contains("5") && bases.contains("6") && bases.contains("8") && bases.contains("9"));
+    EXPECT_EQ(bases.at("5").source.raw(), "adopted");
+    EXPECT_EQ(bases.at("5").text, "text of row5");
+    EXPECT_EQ(bases.at("5").identity, richIdentity("row5"));
+    EXPECT_EQ(bases.at("5").estimator, 20);
+    EXPECT_EQ(bases.at("5").capturedAt, at(1000)) << "whole seconds";
+    EXPECT_EQ(bases.at("6").source.raw(), "same-id");
+    EXPECT_EQ(bases.at("6").text, "text of blk");
+    EXPECT_TRUE(bases.at("9").uniqueChecked) << "the written text is checked against the document texts";
+    EXPECT_EQ(bases.at("9").ambiguous, (std::vector<std::vector<std::int64_t>>{}));
+    EXPECT_GE(bases.at("9").capturedAt, at(1000));
     EXPECT_TRUE(document->readingBasis(5));
 
     document->captureReadingBases(index, std::vector<StaleStructureStore::Table>{}, [&](auto n) { counted = n; });
     drain();
-    EXPECT_EQ(counted, 0) << "the same basis again";
+    EXPECT_EQ(counted, 0) << "the same bases again";
 
     store->replaceSidecar(sidecarWith({}), std::nullopt);
-    inputs.clear();
     document->captureReadingBases(index, std::vector<StaleStructureStore::Table>{}, [&](auto n) { counted = n; });
     drain();
-    EXPECT_EQ(counted, 0);
-    EXPECT_TRUE(inputs.empty()) << "no live bucket: no capture";
-    ReadingInkBasisCapture::install({});
+    EXPECT_EQ(counted, 0) << "no live bucket: no capture";
 }
 
 TEST_F(PlacementTableTest, SettlementsOfAnotherVariantOrWithoutRowsAreEmptyAndAPlacementOffSettlementCountsNatively) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Quillar/ink/reading/ReadingInkColumn.h"
 #include "Quillar/ink/reading/ReadingInkGeometry.h"
 
 namespace quillar {
@@ -32,6 +33,29 @@ TEST(ReadingInkGeometry, RowContentKeys) {
     };
     for (const auto& c : cases) EXPECT_EQ(rowContentKey(c.row), c.key) << c.key;
     EXPECT_EQ(readingInkBucketNumber(""), 0x4bf29ce484222325);
+}
+
+TEST(ReadingInkGeometry, BucketNumbersClearTheTopBitOnly) {
+    int withTopBit = 0;
+    for (char c = 'a'; c <= 'z'; ++c) {
+        const std::string key(3, c);
+        const std::uint64_t plain = fnv1a64(key);
+        EXPECT_EQ(std::uint64_t(readingInkBucketNumber(key)), plain & ~(std::uint64_t(1) << 63)) << key;
+        withTopBit += plain >> 63;
+    }
+    EXPECT_GT(withTopBit, 0) << "some keys exercise the cleared bit";
+    EXPECT_EQ(readingRowBuckets("b1:x")[1], readingInkBucketNumber("b1:x\x1f" "2"));
+}
+
+TEST(ReadingInkGeometry, ColumnsAreEqualInWidthScaleAndEveryPageBox) {
+    const ReadingInkColumn column{600, 1.25, {{1, Rect{0, 0, 612, 792}}, {2, Rect{0, 0, 612, 792}}}};
+    ReadingInkColumn wider = column, scaled = column, boxed = column, fewer = column;
+    wider.width = 601;
+    scaled.scale = 1.5;
+    boxed.pageBoxes[2] = Rect{0, 0, 595, 842};
+    fewer.pageBoxes.erase(2);
+    EXPECT_EQ(column, ReadingInkColumn(column));
+    for (const auto& other : {wider, scaled, boxed, fewer}) EXPECT_NE(column, other);
 }
 
 }  // namespace
