@@ -91,6 +91,7 @@ Item {
                 height: 16
                 color: root.primary
                 anchors.verticalCenter: parent.verticalCenter
+                Accessible.ignored: true
             }
 
             Label {
@@ -104,6 +105,7 @@ Item {
                 font.pixelSize: 13  // footnote
                 font.weight: Font.Medium
                 color: root.primary
+                Accessible.ignored: true  // the badge speaks as one element
             }
         }
 
