@@ -102,7 +102,7 @@ TEST(ReadingInkRenderStroke, StrokesThatCannotBeDrawnAreLeftOutAndTheOthersKept)
     }
 }
 
-TEST(ReadingInkRenderStroke, TextAnchorsPastTheEndDrawAtTheLastCharacterUpToElevenMore) {
+TEST(ReadingInkRenderStroke, TextAnchorsFindTheirCharacterThroughTheLineJoinTextUpToElevenPastItsEnd) {
     // Anchor at offset 21 of a 10-unit text: the last character (x 90, line top 5) plus the origin (2, 3).
     const auto drawn = buildText(stroke({anchor(21), {0, 0}, {100, 50}}));
     ASSERT_EQ(drawn.size(), 1u);
@@ -110,6 +110,15 @@ TEST(ReadingInkRenderStroke, TextAnchorsPastTheEndDrawAtTheLastCharacterUpToElev
     EXPECT_TRUE(buildText(stroke({anchor(22), {0, 0}, {100, 50}})).empty());
     // A negative band anchors at the first character.
     expectPoints(buildText(stroke({anchor(-3), {0, 0}, {10, 0}})).at(0).points, {{2, 8}, {4, 8}});
+
+    // Anchors count in the line-join text: with a space the display text inserted ("ab cd" for "abcd"), character
+    // 2 of the line-join text is "c", shown at display offset 3.
+    ReadingTextRowSpace joined = textRow();
+    joined.basis = LineJoinBasis::fromLines(u"ab cd", {{0, 5, {2}, std::nullopt, {}}});
+    ASSERT_TRUE(joined.basis);
+    ASSERT_EQ(joined.basis->lineJoin(), u"abcd");
+    expectPoints(buildText(stroke({anchor(2), {0, 0}, {10, 0}}), ReadingInkSpace::textFixed, joined).at(0).points,
+                 {{32, 8}, {34, 8}});
 }
 
 TEST(ReadingInkRenderStroke, DisplacementCodes) {
