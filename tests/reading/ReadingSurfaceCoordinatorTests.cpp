@@ -177,6 +177,7 @@ TEST(ReadingSurfaceInk, DrawingOnTheCanvasWinsOverScrollingAndHandsTheStrokeOver
         ASSERT_EQ(handed.size(), 1u);
         EXPECT_GE(handed[0].path().size(), 2u);
         EXPECT_EQ(surface.canvas()->strokeCount(), 0);
+        EXPECT_FALSE(surface.canvas()->canUndo());
         EXPECT_EQ(pens, (std::vector<bool>{true, false}));
 
         // With ink off the same drag scrolls the column.

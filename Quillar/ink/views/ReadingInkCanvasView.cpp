@@ -6,7 +6,12 @@ class ReadingInkCanvasView::CanvasAccess final : public ReadingModeInkOverlay::C
 public:
     explicit CanvasAccess(ReadingInkCanvasView& view) : view_(view) {}
     std::vector<platform::ink::Stroke> strokes() const override { return view_.drawing().strokes(); }
-    void clearDrawing() override { view_.setDrawing(platform::ink::Drawing()); }
+    // The canvas keeps no undo either: undoing on it would bring a stroke back that was handed over already (reading
+    // ink is undone in the page ink document).
+    void clearDrawing() override {
+        view_.setDrawing(platform::ink::Drawing());
+        view_.clearUndo();
+    }
 
 private:
     ReadingInkCanvasView& view_;
