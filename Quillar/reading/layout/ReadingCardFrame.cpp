@@ -9,6 +9,15 @@ ReadingCardFrame::Functions& slot() {
 }
 }  // namespace
 
+bool ReadingCardFrame::CardMap::isIdentity() const {
+    if (const auto* equation = std::get_if<EquationMap>(&map)) return equation->stored == equation->shown;
+    const auto& figure = std::get<FigureMap>(map);
+    if (!(figure.stored == figure.shown)) return false;
+    if (!figure.zones) return true;
+    return figure.zones->storedPictureBottom == figure.zones->shownPictureBottom &&
+           figure.zones->storedCaptionTop == figure.zones->shownCaptionTop;
+}
+
 void ReadingCardFrame::install(Functions functions) { slot() = std::move(functions); }
 
 std::optional<ReadingCardFrame::Frame> ReadingCardFrame::layout(const ReadingInkBasis& basis, double width,

@@ -5,6 +5,7 @@
 // and answer none.
 #include <functional>
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include "Platform/geometry/Rect.h"
@@ -37,6 +38,47 @@ struct ReadingCardFrame {
         bool operator==(const FigureRow&) const = default;
     };
 
+    // An equation card's row: the region of the page it crops and how the card shows it.
+    struct EquationRow {
+        Rect region;  // page coordinates (y up)
+        double rowWidth = 0;
+        double textScale = 1;
+        double cropScale = 1;
+        double rowHeight = 0;
+        double boxHeight = 0;
+        Rect picture;  // the cropped picture in the row (y down)
+
+        bool operator==(const EquationRow&) const = default;
+    };
+    struct EquationMap {
+        EquationRow stored;  // the card the ink was written on
+        EquationRow shown;   // the card as shown now
+
+        bool operator==(const EquationMap&) const = default;
+    };
+
+    // Where a figure card's picture ends and its caption begins, in the stored and the shown card, for ink written
+    // below the picture.
+    struct FigureZones {
+        double storedPictureBottom = 0;
+        double storedCaptionTop = 0;
+        double shownPictureBottom = 0;
+        double shownCaptionTop = 0;
+
+        bool operator==(const FigureZones&) const = default;
+    };
+    struct FigureMap {
+        FigureRow stored;
+        FigureRow shown;
+        std::optional<FigureZones> zones;
+
+        bool operator==(const FigureMap&) const = default;
+    };
+
+    // How card ink written on one card layout is moved onto the card shown now (defined below: its members need
+    // the rows complete).
+    struct CardMap;
+
     struct Functions {
         std::function<std::optional<Frame>(const ReadingInkBasis&, double width, double scale)> layout;
         std::function<std::optional<FigureRow>(const Frame&, const std::optional<Rect>& pageBox, double width)>
@@ -46,6 +88,15 @@ struct ReadingCardFrame {
 
     static std::optional<Frame> layout(const ReadingInkBasis& basis, double width, double scale);
     static std::optional<FigureRow> figureRow(const Frame& frame, const std::optional<Rect>& pageBox, double width);
+};
+
+struct ReadingCardFrame::CardMap {
+    std::variant<EquationMap, FigureMap> map;
+
+    // The stored and the shown card (and a figure's zones) are the same: points need no mapping.
+    bool isIdentity() const;
+
+    bool operator==(const CardMap&) const = default;
 };
 
 }  // namespace quillar
