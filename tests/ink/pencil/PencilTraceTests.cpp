@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QTabletEvent>
 #include <QPointingDevice>
 #include <QQuickWindow>
 #include <fstream>
@@ -330,6 +331,19 @@ TEST(PencilTraceRecognizer, NotesPressesOnItsCanvasOnceInstalled) {
     press({50, 50});
     f.trace.noteDrawingState(GestureState::cancelled, PencilTraceSurface::reading);
     EXPECT_EQ(f.last(), "cancel reading pointer after 0.00s");
+
+    // A pen press, which the canvas takes from its window before any item sees it, is noted all the same.
+    QPointingDevice pen("pen", 77, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+                        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+    const QPointF at(40, 40);
+    QTabletEvent down(QEvent::TabletPress, &pen, at, at, 0.5, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::LeftButton,
+                      Qt::LeftButton);
+    QCoreApplication::sendEvent(window.get(), &down);
+    QTabletEvent up(QEvent::TabletRelease, &pen, at, at, 0, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::LeftButton,
+                    Qt::NoButton);
+    QCoreApplication::sendEvent(window.get(), &up);
+    f.trace.noteDrawingState(GestureState::cancelled, PencilTraceSurface::reading);
+    EXPECT_EQ(f.last(), "cancel reading pencil after 0.00s");
 }
 
 }  // namespace

@@ -8,6 +8,9 @@ import Quillar.Settings
 // tools, in a capsule. Every control calls one function of the model and nothing else; the palette's owner applies
 // the choice and takes the palette away. It tells the model when it comes on screen (the model dismisses it after
 // 4 seconds) and when it goes.
+// The palette's own ids are read inside its delegates; qmllint 6.4 does not follow ids across a component boundary
+// (Qt 6.5's ComponentBehavior: Bound would), so that check is off for this file.
+// qmllint disable unqualified
 Item {
     id: root
 
