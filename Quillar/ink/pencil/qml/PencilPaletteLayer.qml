@@ -8,11 +8,11 @@ import Quillar.Ink
 // The layer's own ids are read inside its delegate; qmllint 6.4 does not follow ids across a component boundary.
 // qmllint disable unqualified
 Item {
-    id: layer
+    id: paletteLayer
 
     // The palette's model, none while no palette is asked for.
     property PencilToolPaletteModel paletteModel: null
-    // The palette's centre in this layer.
+    // The palette's centre in this paletteLayer.
     property point centre: Qt.point(width / 2, height - 96)
     // Off, a palette shows at once at full size (screenshots).
     property bool animated: true
@@ -22,11 +22,11 @@ Item {
     // The palettes hang from a point at the centre, so that a palette that is going away (deleted a moment later)
     // reads nothing of the layer any more.
     Item {
-        x: layer.centre.x
-        y: layer.centre.y
+        x: paletteLayer.centre.x
+        y: paletteLayer.centre.y
 
         Repeater {
-            model: layer.paletteModel ? [layer.paletteModel] : []
+            model: paletteLayer.paletteModel ? [paletteLayer.paletteModel] : []
             delegate: PencilToolPalette {
                 id: palette
                 required property PencilToolPaletteModel modelData
@@ -39,7 +39,7 @@ Item {
                 scale: 0.92
                 opacity: 0
                 Component.onCompleted: {
-                    if (layer.animated) {
+                    if (paletteLayer.animated) {
                         appear.start();
                     } else {
                         palette.scale = 1;
