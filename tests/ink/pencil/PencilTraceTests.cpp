@@ -344,6 +344,21 @@ TEST(PencilTraceRecognizer, NotesPressesOnItsCanvasOnceInstalled) {
     QCoreApplication::sendEvent(window.get(), &up);
     f.trace.noteDrawingState(GestureState::cancelled, PencilTraceSurface::reading);
     EXPECT_EQ(f.last(), "cancel reading pencil after 0.00s");
+
+    // A trace that goes leaves its observer inert, and the next trace attaches its own.
+    auto* other = new InkCanvasItem(&root);
+    other->setPosition({150, 150});
+    other->setSize({100, 100});
+    PencilTraceRecognizer* left = nullptr;
+    {
+        PencilTrace gone(f.store.get(), f.uptime, false);
+        left = PencilTraceRecognizer::install(other, PencilTraceSurface::pdf, gone);
+    }
+    press({200, 200});
+    const QPointer<PencilTraceRecognizer> leftWatch(left);
+    EXPECT_NE(PencilTraceRecognizer::install(other, PencilTraceSurface::pdf, f.trace), nullptr);
+    EXPECT_TRUE(leftWatch.isNull());
+    EXPECT_EQ(other->findChildren<PencilTraceRecognizer*>().size(), 1);
 }
 
 }  // namespace

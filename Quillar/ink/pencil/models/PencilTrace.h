@@ -84,6 +84,8 @@ public:
     std::string settingsSummary() const;
     const Stats& stats() const { return stats_; }
     bool observesMainLoop() const;
+    // Expires with the trace, so that observers it attached to canvases stop calling it once it is gone.
+    std::weak_ptr<const bool> lifetime() const { return alive_; }
 
     static std::string milliseconds(double seconds);
     static std::string actionName(int rawValue);
@@ -112,6 +114,7 @@ private:
     std::string lastToolLine_;
     std::string lastSettingsLine_;
     std::unique_ptr<PencilStallObserver> stallObserver_;
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace quillar

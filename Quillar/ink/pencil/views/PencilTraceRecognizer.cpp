@@ -53,13 +53,15 @@ private:
 PencilTraceRecognizer* PencilTraceRecognizer::install(QQuickItem* canvas, PencilTraceSurface surface,
                                                       PencilTrace& trace) {
     if (!canvas) return nullptr;
-    if (auto* existing = canvas->findChild<PencilTraceRecognizer*>(QString(), Qt::FindDirectChildrenOnly))
-        return existing;
+    if (auto* existing = canvas->findChild<PencilTraceRecognizer*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!existing->traceAlive_.expired()) return existing;
+        delete existing;  // left by a trace that is gone
+    }
     return new PencilTraceRecognizer(canvas, surface, trace);
 }
 
 PencilTraceRecognizer::PencilTraceRecognizer(QQuickItem* canvas, PencilTraceSurface surface, PencilTrace& trace)
-    : QObject(canvas), canvas_(canvas), surface_(surface), trace_(trace) {
+    : QObject(canvas), canvas_(canvas), surface_(surface), trace_(trace), traceAlive_(trace.lifetime()) {
     setObjectName(QStringLiteral("pencilTraceRecognizer"));
     if (PressRelay* relay = PressRelay::shared()) {
         relay->add(this);
@@ -67,7 +69,9 @@ PencilTraceRecognizer::PencilTraceRecognizer(QQuickItem* canvas, PencilTraceSurf
     }
     if (auto* ink = qobject_cast<InkCanvasItem*>(canvas))
         connect(ink, &InkCanvasItem::drawingGestureChanged, this,
-                [this](GestureState state) { trace_.noteDrawingState(state, surface_); });
+                [this](GestureState state) {
+                    if (!traceAlive_.expired()) trace_.noteDrawingState(state, surface_);
+                });
 }
 
 std::optional<TouchKind> PencilTraceRecognizer::touchKind(const QPointingDevice* device) {
@@ -91,7 +95,9 @@ std::optional<TouchKind> PencilTraceRecognizer::touchKind(const QPointingDevice*
 
 void PencilTraceRecognizer::windowPress(QObject* window, QEvent* event) {
     auto* pointer = static_cast<QPointerEvent*>(event);
-    if (!canvas_ || canvas_->window() != window || !canvas_->isVisible() || pointer->pointCount() == 0) return;
+    if (traceAlive_.expired() || !canvas_ || canvas_->window() != window || !canvas_->isVisible() ||
+        pointer->pointCount() == 0)
+        return;
     const QPointF scenePoint = pointer->points().front().scenePosition();
     if (!canvas_->contains(canvas_->mapFromScene(scenePoint))) return;
     // Event timestamps are milliseconds of the windowing system's monotonic clock, which is the uptime clock here;

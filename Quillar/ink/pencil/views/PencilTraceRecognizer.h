@@ -7,6 +7,7 @@
 // does, so a filter on the item would miss every pen.
 #include <QObject>
 #include <QPointer>
+#include <memory>
 #include <optional>
 
 #include "Quillar/foundation/interface/ReorderGrabRecognizer.h"
@@ -41,6 +42,7 @@ private:
     QPointer<QQuickItem> canvas_;
     PencilTraceSurface surface_;
     PencilTrace& trace_;
+    std::weak_ptr<const bool> traceAlive_;
 };
 
 }  // namespace quillar
