@@ -2,6 +2,8 @@
 // pencil-tool-palette-dark.png), and the hover ring over an ink canvas.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -207,6 +209,17 @@ TEST(PencilHoverPreview, HidesWhilePenIsDownAndWithoutAStyle) {
     EXPECT_EQ(h.ring().look().centre, h.canvas->itemPoint({20, 30}));
     emit h.canvas->hoverEnded();
     EXPECT_FALSE(h.preview.isRingVisible());
+
+    // A stroke drawn on the canvas puts the pen down until it ends.
+    const auto mouse = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, at, at, Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(h.window.get(), &event);
+    };
+    mouse(QEvent::MouseButtonPress, {40, 40}, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {60, 60}, Qt::LeftButton);
+    EXPECT_TRUE(h.preview.isPenDown());
+    mouse(QEvent::MouseButtonRelease, {60, 60}, Qt::NoButton);
+    EXPECT_FALSE(h.preview.isPenDown());
 
     h.preview.detach();
     EXPECT_EQ(h.preview.ring(), nullptr);
