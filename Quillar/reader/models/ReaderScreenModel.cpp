@@ -4,7 +4,6 @@
 
 #include "Quillar/foundation/preferences/Preferences.h"
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/ink/pencil/models/PencilTrace.h"
 #include "Quillar/ink/pencil/views/ReaderPencilInteractionHost.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"
 
