@@ -52,6 +52,7 @@ TEST(ReaderPencilPaletteLayer, ShowsTheRequestedPaletteWhereTheReaderPlacesIt) {
         EXPECT_FALSE(screen.pencilPalette());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(view.item("pencil.palette"), nullptr);
+        EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join("\n").toStdString();
         queue->runPending();
     }
     MainQueue::setShared(nullptr);

@@ -25,7 +25,10 @@ Item {
     Accessible.role: Accessible.ToolBar
 
     Component.onCompleted: root.paletteModel.appeared()
-    Component.onDestruction: root.paletteModel.disappeared()
+    Component.onDestruction: {
+        if (root.paletteModel)
+            root.paletteModel.disappeared();
+    }
 
     // The shadow: black at 0.18, blurred by 12, 4 below.
     Rectangle {
