@@ -32,6 +32,7 @@
 #include "Quillar/foundation/interface/models/QtMainQueue.h"
 #include "Quillar/foundation/interface/models/SymbolIcons.h"
 #include "Quillar/foundation/transfers/QuillarBackgroundTransferSession.h"
+#include "Quillar/ink/pencil/models/PencilTrace.h"
 #include "Quillar/library/index/LibraryIndexMaintenance.h"
 #include "Quillar/library/index/LibraryIndexMaintenanceScheduler.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneTestWindow.h"
@@ -185,6 +186,8 @@ int main(int argc, char* argv[]) {
     quillar::QuillarApp::runStartup(services);
     quillar::AppLanguageStore::shared();
     quillar::SymbolIcons::useFallbackTheme(quillar::AppAppearanceStore::shared().isDark());
+    // Every ink surface reports to the pencil trace from now on.
+    quillar::PencilTraceHook::install(std::make_shared<quillar::PencilTrace>());
 
     auto& session = quillar::ZozuduSession::shared();
     session.restoreSession();

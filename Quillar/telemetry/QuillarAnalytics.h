@@ -120,6 +120,9 @@ public:
     // "Feature.used" with "feature" and, when given, "via" and "surface".
     static void trackFeatureUsed(const std::string& feature, const std::optional<std::string>& via = std::nullopt,
                                  const std::optional<std::string>& surface = std::nullopt);
+    // "Pencil.gesture" with "action" = "eraser" (1), "previous" (2) or "palette" (3); code 0 (or any other) sends
+    // nothing.
+    static void trackPencilGesture(int code);
     // "Perf.coldStart" with "duration" = the duration bucket; at most once per process, later calls are dropped.
     static void trackColdStart(std::int64_t milliseconds);
     static void resetColdStartForTesting();

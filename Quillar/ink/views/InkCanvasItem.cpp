@@ -211,6 +211,7 @@ bool InkCanvasItem::feed(PDFPointerPhase phase, PDFPointerDevice device, QPointF
 }
 
 void InkCanvasItem::recognizerChanged(PDFGestureRecognizer& r) {
+    emit drawingGestureChanged(r.state());
     switch (r.state()) {
         case GestureState::began: controller_.begin(sample_); break;
         case GestureState::changed: controller_.move(sample_); break;

@@ -113,6 +113,8 @@ signals:
     void hoverEnded();
     // A stylus came near the tablet or went away.
     void proximityChanged(bool inProximity);
+    // The drawing gesture changed state (before the canvas acts on it), for observers such as the hover ring.
+    void drawingGestureChanged(quillar::GestureState state);
 
 protected:
     QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;

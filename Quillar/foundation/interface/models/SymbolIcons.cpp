@@ -86,6 +86,13 @@ const std::vector<SymbolIcons::Row>& SymbolIcons::rows() {
         {"text.quote", "format-text-blockquote"},
         // The stranded-annotations banner of the library list.
         {"exclamationmark.arrow.triangle.2.circlepath", "state-sync"},
+        // The pencil tool palette.
+        {"pencil.tip", "draw-freehand"},
+        {"highlighter", "draw-highlight"},
+        {"eraser", "draw-eraser"},
+        {"hand.draw", "hand"},
+        {"scribble", "draw-path"},
+        {"scribble.variable", "draw-calligraphic"},
     };
     return table;
 }
