@@ -43,9 +43,12 @@ void Coordinator::prioritiseCanvasDrawing(PageInkCanvasView& canvas) {
     if (canvas.hasScrollPriority()) return;
     PDFPaneItem* view = pdfView.data();
     if (!view) return;  // tried again at the next pass
-    // The canvas draws through the view's arena, where the view's scrolling can wait for it.
+    // The canvas draws through the view's arena, where the view's scrolling can wait for it; its recogniser there
+    // is a new one, which keeps the switch of the old.
+    const bool enabled = canvas.drawingGestureRecognizer().isEnabled();
     canvas.useGestureArena(&view->gestureArena(), view);
     InkDrawingRecognizer& drawing = canvas.drawingGestureRecognizer();
+    drawing.setEnabled(enabled);
     view->scrollRecognizer().requireToFail(drawing);
     if (spreadPan) spreadPan->requireToFail(drawing);
     canvas.setHasScrollPriority(true);
