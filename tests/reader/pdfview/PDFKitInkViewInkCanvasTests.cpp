@@ -168,6 +168,10 @@ TEST_F(PageInkCanvasesTest, inkOnAPageGivesEveryShownPageAHostWithAShownCanvasTh
     EXPECT_FALSE(canvas(1)->allowsHitTesting());
     EXPECT_FALSE(canvas(1)->drawingGestureRecognizer().isEnabled());
     EXPECT_FALSE(canvas(1)->canUndo());
+    // The page item under a host takes no input while ink input is off; the pane's own text selection goes on.
+    ASSERT_TRUE(host(1)->parentItem());
+    EXPECT_FALSE(host(1)->parentItem()->isEnabled());
+    EXPECT_TRUE(w.pane->textSelectionRecognizer().isEnabled());
     // The pane asks again as a page comes back: the same host.
     PageOverlayHost* first = host(0);
     w.pane->reloadOverlays();
