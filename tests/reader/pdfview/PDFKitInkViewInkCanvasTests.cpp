@@ -16,6 +16,7 @@
 #include "Quillar/ink/pencil/PencilTraceHook.h"
 #include "Quillar/reader/overlays/views/PageInkCanvasView.h"
 #include "Quillar/reader/overlays/views/PageOverlayHost.h"
+#include "Quillar/reader/overlays/views/PageTranslationLayers.h"
 #include "Quillar/reader/pdfpane/gestures/PDFPanRecognizer.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
@@ -478,4 +479,57 @@ TEST_F(PageInkCommitsTest, anotherInkDocumentMovesTheSink) {
     EXPECT_EQ(canvas(0)->strokeCount(), 1);
     c->inkDocument = std::make_shared<PageInkDocumentPaneSource>(document.get());
     c->bindInkSink();
+}
+
+// ---- translation layers
+
+namespace {
+
+struct OneGeneration final : PDFPaneTranslationOverlay {
+    std::uint64_t generation() const override { return 1; }
+};
+
+// Translated items on the listed pages; layers record their inputs.
+class FakeTranslationLayers final : public PageTranslationLayers {
+public:
+    std::set<int> pagesWithItems;
+    int cropsMade = 0;
+    bool hasItems(const PDFPaneTranslationOverlay&, int page) const override { return pagesWithItems.count(page); }
+    QQuickItem* makeLayer() override { return new QQuickItem; }
+    void update(QQuickItem& layer, const PDFPaneTranslationOverlay&, int, const LayerInputs& inputs) override {
+        layer.setProperty("itemCount", 3);
+        layer.setProperty("renderScale", inputs.renderScale);
+    }
+    std::shared_ptr<Crops> makeCrops(const QByteArray&, std::function<void()>) override {
+        ++cropsMade;
+        return std::make_shared<Crops>();
+    }
+    void relayout(QQuickItem&) override {}
+};
+
+}  // namespace
+
+TEST_F(PageInkCanvasesTest, translatedPagesNearTheVisibleOnesGetALayerOfAtMostFourMillionPixels) {
+    auto layers = std::make_shared<FakeTranslationLayers>();
+    layers->pagesWithItems = {0, 2};
+    PageTranslationLayers::install(layers);
+    c->translationOverlay = std::make_shared<OneGeneration>();
+    c->installPageOverlaysIfNeeded();
+    settle();
+    ASSERT_TRUE(host(0));
+    EXPECT_EQ(canvas(0), nullptr) << "translation alone makes no canvas";
+    w.pane->setScaleFactor(5);
+    settle();
+    c->refreshTranslationLayers();
+    ASSERT_TRUE(host(0)->translationLayerIfLoaded());
+    // 5 pixels per point would make a Letter page 12 million pixels: √(4 000 000 / (612 × 792)) instead.
+    EXPECT_EQ(host(0)->translationLayerSummary(), QStringLiteral("/tr3@2.9"));
+    EXPECT_EQ(layers->cropsMade, 1);
+    EXPECT_EQ(c->lastTranslationPaintPages, (std::set<int>{0, 1}));
+
+    c->translationOverlay.reset();
+    c->refreshTranslationLayersIfPagesChanged();
+    EXPECT_EQ(host(0)->translationLayerIfLoaded(), nullptr);
+    EXPECT_FALSE(c->lastTranslationPaintPages);
+    PageTranslationLayers::install(nullptr);
 }
