@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QQuickWindow>
 #include <chrono>
 
@@ -129,6 +130,60 @@ TEST(PDFKitInkViewInkScreens, inkOnThePageLightAndDarkAtZoomOneAndFive) {
         }
         queue->runPending();
     }
+    SoftDarkPDF::resetForTesting();
+    Clock::setShared(nullptr);
+    MainQueue::setShared(nullptr);
+}
+
+// The same paper through the view in ink mode: the reader's inputs reach the canvases, and a mouse stroke over the
+// page becomes page ink of the paper's ink document.
+TEST(PDFKitInkViewInkScreens, inInkModeAMouseStrokeOverThePageBecomesPageInk) {
+    IsolatedAppFolders folders;
+    auto clock = std::make_shared<ManualClock>();
+    auto queue = std::make_shared<ManualMainQueue>(clock);
+    MainQueue::setShared(queue);
+    Clock::setShared(clock);
+    SoftDarkPDF::resetForTesting();
+    const std::string paper = PDFPaneTestDocuments::textPages(2);
+    PageInkDocument ink("F", std::nullopt, "D", InkStore::Variant::pdf,
+                        PageInkDocument::Services{.store = std::make_shared<InkStore>(InkStore::Variant::pdf),
+                                                  .executor = [](std::function<void()>) {},
+                                                  .clock = clock});
+    {
+        PDFKitInkView view;
+        view.setData(QByteArray(paper.data(), qsizetype(paper.size())));
+        view.setDocumentIdentity("ink-paper");
+        view.setInkDocument(std::make_shared<PageInkDocumentPaneSource>(&ink));
+        auto window = hostInWindow(view, 700, 900);
+        settle(*window, view, *queue);
+        EXPECT_EQ(view.pdfView()->overlayProvider(), nullptr) << "no ink, no ink mode: no overlays";
+
+        view.setInkEnabled(true);
+        view.setAcceptsInkInput(true);
+        view.setPenColor(QuillarPenColor::blue);
+        settle(*window, view, *queue);
+        PDFPaneItem* pane = view.pdfView();
+        auto& c = *view.coordinator();
+        ASSERT_TRUE(c.canvasByPageIndex.count(0));
+        EXPECT_TRUE(c.canvasByPageIndex.at(0)->allowsHitTesting());
+
+        const auto send = [&](QEvent::Type type, double x) {
+            const QPointF at = pane->mapToScene(*pane->convertFromPage(Point{x, pageHeight - 300}, 0));
+            QMouseEvent event(type, at, window->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window.get(), &event);
+        };
+        const QPointF offset = pane->contentOffset();
+        send(QEvent::MouseButtonPress, 100);
+        for (double x = 110; x <= 300; x += 10) send(QEvent::MouseMove, x);
+        EXPECT_EQ(pane->contentOffset(), offset) << "the drag draws; it does not scroll";
+        send(QEvent::MouseButtonRelease, 300);
+        settle(*window, view, *queue);
+        ASSERT_EQ(ink.drawing(0).strokes().size(), 1u);
+        EXPECT_EQ(ink.drawing(0).strokes()[0].ink().type, InkType::pen);
+        EXPECT_FALSE(saveScreenshot(*window, "pdf-kit-ink-view-ink-stroke").empty());
+    }
+    queue->runPending();
     SoftDarkPDF::resetForTesting();
     Clock::setShared(nullptr);
     MainQueue::setShared(nullptr);

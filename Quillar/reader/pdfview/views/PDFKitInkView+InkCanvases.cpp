@@ -2,7 +2,6 @@
 // pane shows the page again, carrying the page's translation layer and ink canvas. Here too: which pages show ink and
 // take input, the canvases' drawings put in as the coordinator's own, the scale and window each canvas renders at,
 // and the install and teardown of the provider. Main thread only; deferred steps hold the coordinator weakly.
-#include <QtGlobal>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -15,7 +14,6 @@
 #include "Quillar/reader/overlays/views/PageOverlayHost.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
-#include "Quillar/reader/pdfview/views/PageInkDocumentPaneSource.h"
 
 namespace quillar {
 
