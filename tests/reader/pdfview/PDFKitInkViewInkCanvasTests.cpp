@@ -128,7 +128,8 @@ protected:
         time.queue->runPending();
     }
     std::size_t cachedPages() const {
-        return std::size_t(document->caches()->withLock([](const PageInkCaches::Locked& s) { return s.pageCountCache; }));
+        return std::size_t(
+            document->caches()->withLock([](const PageInkCaches::Locked& s) { return s.pageCountCache; }));
     }
 
     IsolatedAppFolders folders;

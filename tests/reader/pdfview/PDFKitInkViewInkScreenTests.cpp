@@ -37,7 +37,7 @@ Stroke line(InkType type, Color color, double width, double y, double fromX, dou
     for (double x = fromX; x <= toX; x += 5) {
         StrokePoint p;
         p.location = {x, y};
-        p.size = {width, width};
+        p.size = {float(width), float(width)};
         points.push_back(p);
     }
     return Stroke({type, color}, StrokePath(std::move(points), 1714560000));
@@ -113,8 +113,8 @@ TEST(PDFKitInkViewInkScreens, inkOnThePageLightAndDarkAtZoomOneAndFive) {
                 EXPECT_GT(marker.red(), marker.blue() + (dark ? 20 : 60)) << marker.name().toStdString();
             };
             expectInk();
-            EXPECT_FALSE(saveScreenshot(*window, dark ? "pdf-kit-ink-view-ink-dark-zoom1" : "pdf-kit-ink-view-ink-zoom1")
-                             .empty());
+            const QString name1 = dark ? "pdf-kit-ink-view-ink-dark-zoom1" : "pdf-kit-ink-view-ink-zoom1";
+            EXPECT_FALSE(saveScreenshot(*window, name1).empty());
 
             pane->setScaleFactor(5);
             pane->goTo(Rect(120, pageHeight - 160, 60, 60), 0);
@@ -125,8 +125,8 @@ TEST(PDFKitInkViewInkScreens, inkOnThePageLightAndDarkAtZoomOneAndFive) {
             EXPECT_TRUE(host.inkRendering().window->contains(Point{150, 125}));
             const QColor pen = pixel({150, 125});
             EXPECT_GT(pen.blue(), pen.red() + 80) << pen.name().toStdString();
-            EXPECT_FALSE(saveScreenshot(*window, dark ? "pdf-kit-ink-view-ink-dark-zoom5" : "pdf-kit-ink-view-ink-zoom5")
-                             .empty());
+            const QString name5 = dark ? "pdf-kit-ink-view-ink-dark-zoom5" : "pdf-kit-ink-view-ink-zoom5";
+            EXPECT_FALSE(saveScreenshot(*window, name5).empty());
         }
         queue->runPending();
     }

@@ -17,10 +17,11 @@ void Coordinator::bindInkSink() {
     inkSinkDocument = document;
     if (!document) return;
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    document->addCanvasSink(CanvasSink{.owner = weak, .apply = [weak](std::int64_t page, const platform::ink::Drawing& d) {
-                                           if (const auto c = weak.lock(); c && page >= INT32_MIN && page <= INT32_MAX)
-                                               c->applySinkDrawing(int(page), d);
-                                       }});
+    auto apply = [weak](std::int64_t page, const platform::ink::Drawing& drawing) {
+        if (const auto c = weak.lock(); c && page >= INT32_MIN && page <= INT32_MAX)
+            c->applySinkDrawing(int(page), drawing);
+    };
+    document->addCanvasSink(CanvasSink{.owner = weak, .apply = std::move(apply)});
 }
 
 void Coordinator::applySinkDrawing(int pageIndex, const platform::ink::Drawing& drawing) {

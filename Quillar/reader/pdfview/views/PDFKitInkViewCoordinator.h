@@ -347,7 +347,7 @@ public:
     virtual void rewindowZoomedInkRenderings();
 
     // ---- features not built yet (empty bodies in PDFKitInkViewCoordinator+Stubs.cpp)
-    // Translation layers of the pages, redrawn when the pages near the visible ones changed.
+    // Built in PDFKitInkView+InkCanvases.cpp: translation layers redrawn when the pages near the visible ones move.
     virtual void refreshTranslationLayersIfNearVisibleChanged();
     // Taps, gestures and their switches.
     virtual void installPageTap();
