@@ -262,12 +262,15 @@ TEST_F(PageInkCanvasesTest, turningTheLassoOffReassignsEveryIdleCanvasButOneMidS
     showAllPages();
     c->applyInkInputState();
     ASSERT_TRUE(canvas(0) && canvas(1));
-    canvas(1)->setDrawing({});  // as a lasso move would have left it
+    // Both canvases out of step with the document, as lasso moves would have left them.
+    canvas(0)->setDrawing({});
+    canvas(1)->setDrawing({});
+    time.queue->runPending();
     press(0, {50, 50});
     moveTo(0, {60, 60});
-    const Drawing drawn = canvas(0)->drawing();
     c->refreshIdleCanvasDrawings();
     EXPECT_EQ(canvas(1)->drawing(), document->drawing(1));
+    EXPECT_EQ(canvas(0)->strokeCount(), 0) << "a canvas mid-stroke is left alone";
     EXPECT_TRUE(canvas(0)->isStroking());
     release(0, {70, 70});
 }
