@@ -260,18 +260,18 @@ TEST_F(PDFKitInkViewPageTaps, ArbitrationWithTheRecognisersOfLaterFeatures) {
     const QPointF sticky(200, 200), empty(300, 500);
     coordinator->sticky = [&](QPointF p) { return p == sticky; };
 
-    // Sticky placement: a tap on empty page places one; on a sticky note neither a second one nor a page tap.
+    // Sticky placement: a tap on empty page places one; on a sticky note it opens that note, and neither places a
+    // second one nor reports a page tap.
     coordinator->stickyPlacementEnabled = true;
     click(empty);
     EXPECT_EQ(placed, 1);
     click(sticky);
     EXPECT_EQ(placed, 1);
+    EXPECT_EQ(edits, 1);
     EXPECT_TRUE(taps.empty());
     coordinator->stickyPlacementEnabled = false;
 
-    // A sticky note opens on a tap; with the ink tool on it neither opens nor drags.
-    click(sticky);
-    EXPECT_EQ(edits, 1);
+    // With the ink tool on a sticky note neither opens nor drags.
     coordinator->inkEnabled = true;
     click(sticky);
     press(sticky);

@@ -38,6 +38,15 @@ public:
         return !inner_ || inner_->shouldReceive(r, e);
     }
     bool shouldRecognizeSimultaneously(PDFGestureRecognizer& r, PDFGestureRecognizer& other) override {
+        // The coordinator's own taps and presses are not called off by the view's tap ending first (those it must
+        // yield to, it waits for).
+        if (const auto c = coordinator_.lock()) {
+            const PDFGestureRecognizer* own[] = {c->stickyPlaceTap,     c->stickyEditTap,           c->stickyDragPan,
+                                                 c->rectHighlightPress, c->rectHighlightDismissTap, c->rectHighlightEditPan,
+                                                 c->inkStrokeLongPress, c->pageTap};
+            for (const PDFGestureRecognizer* o : own)
+                if (o == &other) return true;
+        }
         return inner_ && inner_->shouldRecognizeSimultaneously(r, other);
     }
     bool shouldRequireFailure(PDFGestureRecognizer& r, PDFGestureRecognizer& other) override {
