@@ -13,6 +13,8 @@
 #include "Quillar/foundation/interface/models/QuillarText.h"
 #include "Quillar/reader/pdfview/views/AnnotationSwatchImages.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
+#include "Quillar/reader/softdark/document/SoftDarkPDFDocument.h"
+#include "Quillar/reader/softdark/state/SoftDarkPDF.h"
 #include "Quillar/reader/softdark/views/SoftDarkAwarePDFView.h"
 #include "Quillar/settings/models/AppAppearanceStore.h"
 #include "tests/foundation/preferences/PreferenceSandbox.h"
@@ -43,6 +45,8 @@ TEST(PDFKitInkViewAnnotationMenuScreen, AHighlightsMenuWithItsColours) {
     auto* view = qobject_cast<SoftDarkAwarePDFView*>(hosted.item(QStringLiteral("pdfPane")));
     ASSERT_TRUE(view);
 
+    // The reader's soft-dark document, which carries the paper's marks.
+    view->setSoftDarkDocument(SoftDarkPDFDocument::fromBytes(PDFPaneTestDocuments::textPages(2)));
     auto annotations = std::make_shared<PaneAnnotationsFake>();
     TextAnnotation highlight;
     highlight.id = "h1";
@@ -61,6 +65,7 @@ TEST(PDFKitInkViewAnnotationMenuScreen, AHighlightsMenuWithItsColours) {
     coordinator->installPageTap();
     coordinator->installPageGestures();
 
+    coordinator->renderAnnotations(*view);  // the highlight on the page, under its menu
     const auto point = view->convertFromPage(Point(200, 660), 0);
     ASSERT_TRUE(point);
     ASSERT_TRUE(coordinator->showAnnotationMenu("h1", *point));
@@ -105,6 +110,7 @@ TEST(PDFKitInkViewAnnotationMenuScreen, AHighlightsMenuWithItsColours) {
     EXPECT_EQ(deleted, (std::vector<std::string>{"h1"}));
     EXPECT_FALSE(coordinator->menuTargetAnnotationID);
     coordinator.reset();
+    SoftDarkPDF::resetForTesting();
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ Item {
             } else if (row.kind === "header") {
                 const submenu = submenuComponent.createObject(into.contentItem, {
                     title: row.title,
-                    palette: menu.palette,
+                    owner: root,
                     objectName: "pdfPaneMenu." + (row.identifier !== "" ? row.identifier : row.title)
                 });
                 into.addMenu(submenu);
@@ -98,7 +98,27 @@ Item {
     }
     Component {
         id: submenuComponent
-        Menu {}
+        Menu {
+            id: submenu
+            // This presenter, whose colours the submenu takes.
+            property var owner: null
+            palette.window: submenu.owner && submenu.owner.dark ? "#2c2c2e" : "#ffffff"
+            palette.base: submenu.owner && submenu.owner.dark ? "#2c2c2e" : "#ffffff"
+            palette.text: submenu.owner ? submenu.owner.primary : "#1c1c1e"
+            palette.windowText: submenu.owner ? submenu.owner.primary : "#1c1c1e"
+            palette.buttonText: submenu.owner ? submenu.owner.primary : "#1c1c1e"
+            palette.highlight: submenu.owner && submenu.owner.dark ? "#0a84ff" : "#007aff"
+            palette.highlightedText: "#ffffff"
+        }
+    }
+    // The item that opens a submenu, in the menu's colours.
+    Component {
+        id: submenuItemComponent
+        MenuItem {
+            id: opener
+            palette.windowText: opener.menu ? opener.menu.palette.windowText : "#1c1c1e"
+            palette.highlightedText: "#ffffff"
+        }
     }
 
     Menu {
@@ -111,6 +131,7 @@ Item {
         palette.buttonText: root.primary
         palette.highlight: root.dark ? "#0a84ff" : "#007aff"
         palette.highlightedText: "#ffffff"
+        delegate: submenuItemComponent
         // Closed by a click elsewhere or Escape: the pane forgets the menu too.
         onClosed: if (root.pane && root.pane.selectionMenuOpen) root.pane.closeSelectionMenu()
     }
