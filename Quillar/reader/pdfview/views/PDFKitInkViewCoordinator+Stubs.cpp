@@ -6,11 +6,6 @@ namespace quillar {
 
 using Coordinator = PDFKitInkView::Coordinator;
 
-// Taps, gestures and their switches.
-void Coordinator::installPageTap() {}
-void Coordinator::installPageGestures() {}
-void Coordinator::applyGestureSwitches() {}
-
 // Citation underlines and hover cards.
 void Coordinator::refreshCitationOverlay() {}
 void Coordinator::dropCitationStructure(const std::string& /*identity*/) {}
