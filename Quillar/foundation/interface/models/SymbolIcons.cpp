@@ -95,7 +95,6 @@ const std::vector<SymbolIcons::Row>& SymbolIcons::rows() {
         {"arrow.counterclockwise", "edit-undo"},
         {"quote.opening", "format-text-blockquote"},
         {"translate", "languages"},
-        {"scribble.variable", "draw-freehand"},
         // The stranded-annotations banner of the library list.
         {"exclamationmark.arrow.triangle.2.circlepath", "state-sync"},
         // The pencil tool palette.
