@@ -30,8 +30,11 @@ Item {
             if (row.kind === "separator") {
                 into.addItem(separatorComponent.createObject(into.contentItem));
             } else if (row.kind === "header") {
-                const submenu = submenuComponent.createObject(into.contentItem,
-                                                              { title: row.title, palette: menu.palette });
+                const submenu = submenuComponent.createObject(into.contentItem, {
+                    title: row.title,
+                    owner: root,
+                    objectName: "pdfPaneMenu." + (row.identifier !== "" ? row.identifier : row.title)
+                });
                 into.addMenu(submenu);
                 menus.push(submenu);
             } else {
@@ -57,12 +60,36 @@ Item {
             objectName: "pdfPaneMenu." + (item.row.identifier !== "" ? item.row.identifier : item.row.title)
             text: item.row.title
             enabled: item.row.enabled
+            opacity: item.enabled ? 1 : 0.45
             checkable: item.row.on
             checked: item.row.on
-            icon.name: item.row.symbol !== "" ? SymbolIcons.name(item.row.symbol) : ""
-            icon.color: item.row.destructive ? item.owner.destructive : item.owner.primary
+            readonly property bool hasImage: item.row.image !== undefined && item.row.image !== ""
+            // The pane runs a command's keys while its menu is open; the first is shown.
+            readonly property string shortcutText: item.row.shortcuts && item.row.shortcuts.length > 0
+                                                   ? item.row.shortcuts[0] : ""
+            // An image (a colour swatch) keeps its own colours; a symbol takes the text's colour.
+            icon.source: item.hasImage ? item.row.image : ""
+            icon.name: !item.hasImage && item.row.symbol !== "" ? SymbolIcons.name(item.row.symbol) : ""
+            icon.width: item.hasImage ? 18 : 16
+            icon.height: item.hasImage ? 18 : 16
+            icon.color: item.hasImage ? "transparent"
+                                      : item.row.destructive ? item.owner.destructive : item.owner.primary
+            rightPadding: item.shortcutText !== "" ? shortcutLabel.implicitWidth + 24 : 8
             palette.windowText: item.row.destructive ? item.owner.destructive : item.owner.primary
             onTriggered: item.owner.pane.triggerSelectionMenuRow(item.row.path)
+
+            Text {
+                id: shortcutLabel
+                objectName: "pdfPaneMenu.shortcut"
+                visible: item.shortcutText !== ""
+                text: item.shortcutText
+                anchors.right: parent.right
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                color: item.owner.primary
+                opacity: 0.55
+                font.pixelSize: 12
+            }
         }
     }
     Component {
@@ -71,7 +98,27 @@ Item {
     }
     Component {
         id: submenuComponent
-        Menu {}
+        Menu {
+            id: submenu
+            // This presenter, whose colours the submenu takes.
+            property var owner: null
+            palette.window: submenu.owner && submenu.owner.dark ? "#2c2c2e" : "#ffffff"
+            palette.base: submenu.owner && submenu.owner.dark ? "#2c2c2e" : "#ffffff"
+            palette.text: submenu.owner ? submenu.owner.primary : "#1c1c1e"
+            palette.windowText: submenu.owner ? submenu.owner.primary : "#1c1c1e"
+            palette.buttonText: submenu.owner ? submenu.owner.primary : "#1c1c1e"
+            palette.highlight: submenu.owner && submenu.owner.dark ? "#0a84ff" : "#007aff"
+            palette.highlightedText: "#ffffff"
+        }
+    }
+    // The item that opens a submenu, in the menu's colours.
+    Component {
+        id: submenuItemComponent
+        MenuItem {
+            id: opener
+            palette.windowText: opener.menu ? opener.menu.palette.windowText : "#1c1c1e"
+            palette.highlightedText: "#ffffff"
+        }
     }
 
     Menu {
@@ -84,6 +131,7 @@ Item {
         palette.buttonText: root.primary
         palette.highlight: root.dark ? "#0a84ff" : "#007aff"
         palette.highlightedText: "#ffffff"
+        delegate: submenuItemComponent
         // Closed by a click elsewhere or Escape: the pane forgets the menu too.
         onClosed: if (root.pane && root.pane.selectionMenuOpen) root.pane.closeSelectionMenu()
     }

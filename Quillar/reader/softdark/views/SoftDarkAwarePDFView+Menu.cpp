@@ -1,8 +1,13 @@
 // The selection's menu: its composition around the standard Edit group, and its presentation over the pane.
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QQmlComponent>
+#include <QQuickWindow>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QStringList>
 #include <QVariantMap>
+#include <utility>
 
 #include "Quillar/foundation/interface/models/QuillarText.h"
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
@@ -16,6 +21,12 @@ namespace {
 QVariantList pathList(const std::vector<int>& path) {
     QVariantList list;
     for (int index : path) list.append(index);
+    return list;
+}
+
+QStringList shortcutList(const std::vector<std::string>& shortcuts) {
+    QStringList list;
+    for (const std::string& shortcut : shortcuts) list.append(QString::fromStdString(shortcut));
     return list;
 }
 
@@ -58,6 +69,8 @@ void appendRows(const std::vector<PDFPaneMenuEntry>& entries, std::vector<int>& 
                 {QStringLiteral("identifier"), QString::fromStdString(entry.identifier)},
                 {QStringLiteral("depth"), depth},
                 {QStringLiteral("path"), pathList(path)},
+                {QStringLiteral("image"), QString::fromStdString(entry.imageSource)},
+                {QStringLiteral("shortcuts"), shortcutList(entry.shortcuts)},
             });
         }
         path.pop_back();
@@ -148,10 +161,23 @@ QVariantList SoftDarkAwarePDFView::selectionMenuRows() const {
 
 bool SoftDarkAwarePDFView::showSelectionMenu(QPointF point) {
     if (!currentSelection()) return false;
-    PDFPaneMenu menu = buildMenu();
+    return showMenu(buildMenu(), point, {});
+}
+
+bool SoftDarkAwarePDFView::showMenu(PDFPaneMenu menu, QPointF point, std::string identifier,
+                                    std::function<void()> onDismiss) {
     if (!hasCommand(menu.entries())) return false;
+    // The menu on show gives way, and hears of it.
+    if (std::function<void()> dismissed = std::exchange(onMenuDismiss_, {})) dismissed();
     openMenu_ = std::move(menu);
     menuPoint_ = point;
+    openMenuIdentifier_ = std::move(identifier);
+    onMenuDismiss_ = std::move(onDismiss);
+    if (window() && keyWatched_ != window()) {
+        if (keyWatched_) keyWatched_->removeEventFilter(this);
+        window()->installEventFilter(this);
+        keyWatched_ = window();
+    }
     ensureMenuPresenter();
     emit selectionMenuChanged();
     return true;
@@ -172,7 +198,39 @@ void SoftDarkAwarePDFView::triggerSelectionMenuRow(const QVariantList& path) {
 void SoftDarkAwarePDFView::closeSelectionMenu() {
     if (!openMenu_) return;
     openMenu_.reset();
+    openMenuIdentifier_.clear();
+    if (keyWatched_) keyWatched_->removeEventFilter(this);
+    keyWatched_.clear();
+    const std::function<void()> dismissed = std::exchange(onMenuDismiss_, {});
     emit selectionMenuChanged();
+    if (dismissed) dismissed();
+}
+
+bool SoftDarkAwarePDFView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != keyWatched_ || event->type() != QEvent::KeyPress || !openMenu_)
+        return PDFPaneItem::eventFilter(watched, event);
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    // The first enabled command, depth first, one of whose keys is the one pressed.
+    std::vector<int> path;
+    std::function<bool(const std::vector<PDFPaneMenuEntry>&)> find = [&](const std::vector<PDFPaneMenuEntry>& entries) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            path.push_back(static_cast<int>(i));
+            const PDFPaneMenuEntry& entry = entries[i];
+            if (entry.isMenu() ? find(entry.children) : entry.enabled && entry.action) {
+                if (entry.isMenu()) return true;
+                for (const std::string& keys : entry.shortcuts)
+                    if (QKeySequence::fromString(QString::fromStdString(keys), QKeySequence::PortableText) == pressed)
+                        return true;
+            }
+            path.pop_back();
+        }
+        return false;
+    };
+    if (!find(openMenu_->entries())) return PDFPaneItem::eventFilter(watched, event);
+    QVariantList rowPath;
+    for (int index : path) rowPath.append(index);
+    triggerSelectionMenuRow(rowPath);
+    return true;
 }
 
 void SoftDarkAwarePDFView::ensureMenuPresenter() {

@@ -149,11 +149,18 @@ public:
     // Runs the command at a row's path (with a sender) and closes the menu.
     Q_INVOKABLE void triggerSelectionMenuRow(const QVariantList& path);
     Q_INVOKABLE void closeSelectionMenu();
+    // Opens another menu of the pane (an annotation's, the ink strokes') the same way, under its identifier;
+    // `onDismiss` runs once as it closes (chosen, dismissed or replaced). False for a menu without commands.
+    bool showMenu(PDFPaneMenu menu, QPointF point, std::string identifier, std::function<void()> onDismiss = {});
+    // The identifier of the open menu; empty for the selection's menu or none.
+    const std::string& openMenuIdentifier() const { return openMenuIdentifier_; }
 
 signals:
     void selectionMenuChanged();
 
 protected:
+    // While a menu is open, the window's key presses that match a command's keys run it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void secondaryClickAt(Point viewPoint) override;
 
@@ -172,6 +179,9 @@ private:
     double lastFitScale_ = 0;
     std::optional<PDFPaneMenu> openMenu_;
     QPointF menuPoint_;
+    std::string openMenuIdentifier_;
+    std::function<void()> onMenuDismiss_;
+    QPointer<QObject> keyWatched_;  // the window whose keys the open menu takes
     QPointer<QQuickItem> menuPresenter_;
 };
 
