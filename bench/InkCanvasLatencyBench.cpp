@@ -3,8 +3,8 @@
 // to the window until the scene graph has taken the new geometry of the stroke in progress (a frame is asked for
 // after each event). Each case prints
 //   strokes_on_page=<n> events=<n> p50_ms=<x> p95_ms=<x> max_ms=<x> commit_ms=<x> goal_ms=8 met|missed
-// where commit_ms is the median time to commit one finished stroke into the page's drawing, and the goal is met when
-// p95 stays within 8 ms.
+// where commit_ms is the median time to commit one finished stroke into the page ink document, and the goal is met
+// when p95 stays within 8 ms.
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointingDevice>
@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "Platform/ink/Drawing.h"
+#include "Quillar/ink/models/PageInkDocument.h"
+#include "Quillar/ink/storage/StrokeKeys.h"
 #include "Quillar/ink/views/InkCanvasItem.h"
 
 using namespace quillar;
@@ -86,6 +88,10 @@ void runCase(int strokesOnPage) {
     canvas->setParentItem(window.contentItem());
     canvas->setSize({612, 792});
     canvas->setDrawing(pageOfStrokes(strokesOnPage));
+    PageInkDocument document("bench", std::nullopt, "bench", InkStore::Variant::pdf,
+                             PageInkDocument::Services{.store = std::make_shared<InkStore>(InkStore::Variant::pdf),
+                                                       .executor = [](std::function<void()>) {}});
+    document.changePage(0, canvas->drawing());
     window.show();
     window.grabWindow();  // the page's strokes are made once, before the pen comes down
 
@@ -107,15 +113,14 @@ void runCase(int strokesOnPage) {
             if (type != QEvent::TabletRelease && canvas->lastLiveSync() >= start)
                 latencies.push_back(ms(canvas->lastLiveSync() - start));
         }
-        // One stroke's commit into the page's drawing, as the canvas makes it at the end of a stroke.
-        const Drawing& drawing = canvas->drawing();
-        const Stroke last = drawing.strokes().back();
+        // One stroke's commit, as the PDF view makes it at the end of a stroke: the canvas's drawing with its strokes'
+        // transforms applied, into the ink document's caches under its lock (the recording follows on the main
+        // queue; its save goes nowhere here).
         const auto start = Steady::now();
-        std::vector<Stroke> strokes = drawing.strokes();
-        strokes.push_back(last);
-        const Drawing committed(std::move(strokes));
+        document.changePage(0, bakeStrokeTransforms(canvas->drawing()));
         commits.push_back(ms(Steady::now() - start));
-        if (committed.strokes().size() != drawing.strokes().size() + 1) std::abort();
+        if (document.drawing(0).strokes().size() != canvas->drawing().strokes().size()) std::abort();
+        QCoreApplication::processEvents();
     }
     const double p95 = percentile(latencies, 0.95);
     std::printf("strokes_on_page=%d events=%d p50_ms=%.3f p95_ms=%.3f max_ms=%.3f commit_ms=%.3f goal_ms=%g %s\n",

@@ -203,7 +203,10 @@ public:
 
     QQuickWindow* window = nullptr;
     bool software = false;
-    QSGNode* strokes = new QSGNode;
+    // A transform node (the identity), not a plain node: the software scene graph places a node added later under
+    // the state it recorded for the parent, and it records none for a plain node, so strokes added after the first
+    // frame would be drawn without the canvas's transform.
+    QSGNode* strokes = new QSGTransformNode;
     std::vector<Entry> entries;
     QSGNode* live = nullptr;
     QSGNode* loop = nullptr;

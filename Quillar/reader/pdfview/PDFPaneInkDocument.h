@@ -5,6 +5,8 @@
 
 namespace quillar {
 
+class PageInkDocument;
+
 class PDFPaneInkDocument {
 public:
     virtual ~PDFPaneInkDocument() = default;
@@ -14,6 +16,8 @@ public:
     virtual std::uint64_t historyRevision() const = 0;
     // The pages with a drawing, read under the document's cache lock.
     virtual std::int64_t cachedPageCount() const = 0;
+    // The document whose drawings the pane's canvases show and edit; none for a source that only counts.
+    virtual PageInkDocument* pageInkDocument() const { return nullptr; }
 };
 
 }  // namespace quillar

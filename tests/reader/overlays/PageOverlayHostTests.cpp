@@ -242,7 +242,9 @@ void grabInk(double zoom, const QString& name) {
     SoftDarkPDF::setEnabled(false);
     w.pane->setRenderSource(nullptr);
     EXPECT_TRUE(settled);
-    EXPECT_LT(pixel(dark, host.mapToScene(QPointF(500, 600))).lightness(), 80) << "dark paper";
+    const QColor paper = pixel(dark, host.mapToScene(QPointF(66, 180)));  // the left margin, on show at 1 and 5
+    ASSERT_TRUE(paper.isValid());
+    EXPECT_LT(paper.lightness(), 80) << "dark paper";
     EXPECT_GT(pixel(dark, onPen).blue(), 180) << "ink keeps its colour on a dark page";
     w.pane->setOverlayProvider(nullptr);
 }

@@ -22,6 +22,9 @@ public:
     // Set once the view's scrolling has been made to wait for this canvas's drawing.
     bool hasScrollPriority() const { return hasScrollPriority_; }
     void setHasScrollPriority(bool has) { hasScrollPriority_ = has; }
+    // The index of the page the canvas draws on (-1 until its owner sets it).
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
 
     // Always left to right; setting another direction has no effect.
     Qt::LayoutDirection layoutDirection() const { return Qt::LeftToRight; }
@@ -38,6 +41,7 @@ protected:
 private:
     bool allowsHitTesting_ = false;
     bool hasScrollPriority_ = false;
+    int tag_ = -1;
 };
 
 }  // namespace quillar

@@ -3,7 +3,8 @@
 #include <QVariant>
 
 #include "Quillar/reader/overlays/views/PageInkCanvasView.h"
-#include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
+#include "Quillar/reader/softdark/state/SoftDarkPDF.h"
+#include "Quillar/reader/softdark/views/SoftDarkAwarePDFView.h"
 
 namespace quillar {
 
@@ -73,11 +74,18 @@ void PageOverlayHost::setPageInteractionEnabled(bool enabled) {
     emit pageInteractionEnabledChanged();
 }
 
-// The page's own input is the pane's: the host sits in a container of the pane's overlay layer.
+// The container the pane placed the host in (the page's own item) takes input only while the page does, so nothing
+// over the page reaches the canvas while ink input is off. The pane's own answers to pointers (selection, links)
+// are not the host's to switch: they go on under a page that shows ink without taking it.
 void PageOverlayHost::applyPageInteraction() {
+    if (QQuickItem* container = parentItem()) container->setEnabled(pageInteractionEnabled_);
+}
+
+// The page under the host gets the paper colour of the soft-dark state, as every page of the pane has it.
+void PageOverlayHost::applySoftDarkPageBackground() {
     for (QQuickItem* item = parentItem(); item; item = item->parentItem()) {
-        if (auto* pane = qobject_cast<PDFPaneItem*>(item)) {
-            pane->setPageInteractionEnabled(pageInteractionEnabled_);
+        if (auto* pane = qobject_cast<SoftDarkAwarePDFView*>(item)) {
+            SoftDarkPDF::applySoftDarkAppearance(*pane);
             return;
         }
     }
@@ -147,7 +155,10 @@ void PageOverlayHost::itemChange(ItemChange change, const ItemChangeData& value)
     QQuickItem::itemChange(change, value);
     if (change == ItemSceneChange && hoverPreview_ && hoverPreview_->property("ringVisible").toBool())
         hoverPreview_->setProperty("ringVisible", false);  // a ring left from another window would stay lit
-    if (change == ItemParentHasChanged && value.item) applyPageInteraction();
+    if (change == ItemParentHasChanged && value.item) {
+        applyPageInteraction();
+        applySoftDarkPageBackground();
+    }
 }
 
 void PageOverlayHost::updatePolish() { layoutSubviews(); }

@@ -47,7 +47,7 @@ public:
     QQuickItem* hoverPreview() const { return hoverPreview_; }
     void setHoverPreview(QQuickItem* preview);
 
-    // Applied to the page's own input (the PDF pane this host shows in).
+    // Whether the page's item (the container the pane shows the host in) takes input.
     bool pageInteractionEnabled() const { return pageInteractionEnabled_; }
     void setPageInteractionEnabled(bool enabled);
 
@@ -70,6 +70,7 @@ protected:
 
 private:
     void applyPageInteraction();
+    void applySoftDarkPageBackground();
 
     QPointer<PageInkCanvasView> canvas_;
     InkRendering inkRendering_;

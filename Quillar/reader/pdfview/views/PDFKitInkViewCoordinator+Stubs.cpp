@@ -6,26 +6,6 @@ namespace quillar {
 
 using Coordinator = PDFKitInkView::Coordinator;
 
-// Page overlays, ink canvases and translation layers.
-void Coordinator::forgetPageOverlays() {}
-void Coordinator::installPageOverlaysIfNeeded() {}
-void Coordinator::scheduleOverlayInstall() {}
-void Coordinator::refreshTranslationLayers() {}
-void Coordinator::uninstallPageOverlays() {}
-void Coordinator::refreshIdleCanvasDrawings() {}
-void Coordinator::dropTranslationCrops() {}
-QQuickItem* Coordinator::overlayForPage(int /*pageIndex*/) { return nullptr; }
-void Coordinator::willEndDisplaying(QQuickItem* /*host*/, int /*pageIndex*/) {}
-
-// Page ink following the ink document, and the canvases' input state.
-void Coordinator::bindInkSink() {}
-void Coordinator::applyCachedInkDrawings() {}
-void Coordinator::applyInkInputState() {}
-
-void Coordinator::scheduleInkRenderingRefresh() {}
-void Coordinator::rewindowZoomedInkRenderings() {}
-void Coordinator::refreshTranslationLayersIfNearVisibleChanged() {}
-
 // Citation underlines and hover cards.
 void Coordinator::refreshCitationOverlay() {}
 void Coordinator::dropCitationStructure(const std::string& /*identity*/) {}

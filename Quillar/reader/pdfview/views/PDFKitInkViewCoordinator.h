@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/ink/Drawing.h"
 #include "Platform/ink/Tool.h"
 #include "Platform/pdf/PDFSelection.h"
 #include "Platform/pdf/PDFTextMatch.h"
@@ -35,6 +36,8 @@
 #include "Quillar/foundation/preferences/QuillarPenKind.h"
 #include "Quillar/foundation/preferences/QuillarPenWidth.h"
 #include "Quillar/notes/NoteSource.h"
+#include "Quillar/reader/overlays/InkRendering.h"
+#include "Quillar/reader/overlays/views/PageTranslationLayers.h"
 #include "Quillar/reader/pdfpane/views/PDFPageOverlayProvider.h"
 #include "Quillar/reader/pdfview/PDFPageLayout.h"
 #include "Quillar/reader/pdfview/ReaderPageTap.h"
@@ -51,6 +54,9 @@ class PDFGestureRecognizer;
 class PDFPaneMenu;
 class PDFTapRecognizer;
 class SoftDarkAwarePDFView;
+class PageInkCanvasView;
+class PageInkDocument;
+class PageOverlayHost;
 class PDFZoomSnapshotOverlay;
 class PDFPageTurnHost;
 class PDFPageTurns;
@@ -266,8 +272,70 @@ public:
     // "p<index>=bake|proxy|none" of the visible dark pages.
     virtual std::vector<std::string> softDarkPageStates() const;
 
-    // ---- features not built yet (empty bodies in PDFKitInkViewCoordinator+Stubs.cpp)
-    // Page overlays, ink canvases and translation layers.
+    // ---- page overlays and ink canvases (PDFKitInkView+InkCanvases.cpp), the canvases' input state
+    //      (PDFKitInkView+InkInput.cpp), ink commits (PDFKitInkView+InkCommit.cpp) and the ink document's pushes
+    //      (PDFKitInkView+InkSink.cpp)
+    // Whether the pages take ink input, show ink, and need a canvas (input on, or ink on some page).
+    struct InkState {
+        bool inputOn = false;
+        bool shown = false;
+        bool needsCanvas = false;
+    };
+    // Every page's host, made once and kept (a child object of the view) until the overlays are torn down.
+    std::map<int, QPointer<PageOverlayHost>> overlayHostByPageIndex;
+    // The canvases made so far, by page index; each lives in its page's host.
+    std::map<int, QPointer<PageInkCanvasView>> canvasByPageIndex;
+    // While set, drawing changes the canvases report are the coordinator's own assignments. Every assignment raises
+    // the generation; the flag goes down on a later main-queue turn only for the latest one.
+    bool isApplyingProgrammatically = false;
+    std::uint64_t programmaticDrawingGeneration = 0;
+    bool isOverlayInstallPending = false;
+    bool didForceOverlayLayout = false;  // the input-state pass asked for the overlays once for this document
+    // The pages whose translation layers were painted last; none while no translation is shown.
+    std::optional<std::set<int>> lastTranslationPaintPages;
+    std::shared_ptr<PageTranslationLayers::Crops> translationCropsIfLoaded;
+    // The ink document this coordinator is a canvas sink of.
+    QPointer<PageInkDocument> inkSinkDocument;
+
+    InkState inkState() const;
+    // The page ink document behind inkDocument, none when the pane only reads counts.
+    PageInkDocument* pageInkDocument() const;
+    // Up to 3× a page's canvas renders the whole page at the zoom; beyond, the visible part with a 30 % margin,
+    // kept while the visible part stays 8 % inside it; 3× over the whole page when nothing of it shows.
+    InkRendering inkRendering(PageOverlayHost& host) const;
+    void installPageOverlays();
+    PageInkCanvasView& installInkCanvas(PageOverlayHost& host, int pageIndex, bool inputOn, bool inkShown);
+    // The ink document's drawing of the canvas's page, put on it as the coordinator's own (its undo emptied).
+    void assignPageDrawing(PageInkCanvasView& canvas);
+    void scheduleProgrammaticDrawingEnd();
+    // Tool, drawing policy, input and visibility of a canvas as the state says.
+    void configureCanvas(PageInkCanvasView& canvas, const InkState& state);
+    void scheduleInkRenderRefresh(Duration delay);
+    void refreshInkRenderings();
+    void refreshZoomedInkWindows();
+    void dropStaleInkWindows();
+    // The visible pages with one more on each side, inside the document.
+    std::set<int> nearVisiblePageIndices() const;
+    void refreshTranslationLayersIfPagesChanged();
+    // The host's translation layer with the page's items, made or removed as the page has items or none.
+    void refreshTranslationLayer(PageOverlayHost& host, int pageIndex, double pageHeight);
+    std::shared_ptr<PageTranslationLayers::Crops> translationCrops();
+    // The pencil trace's input observer and the pencil hover ring of a new canvas.
+    virtual void attachPencilTraceRecognizer(PageInkCanvasView& canvas);
+    virtual void attachPencilHoverRing(PageOverlayHost& host, PageInkCanvasView& canvas);
+    // The view's scrolling (and the spread pan) wait for the canvas's drawing; once per canvas.
+    void prioritiseCanvasDrawing(PageInkCanvasView& canvas);
+    // A canvas reported a new drawing: the user's edits become page ink (or go to the armed highlight pen).
+    void handleCanvasDrawingChange(PageInkCanvasView& canvas);
+    void traceAddedStroke(PageInkCanvasView& canvas, std::size_t previousCount);
+    // The page's new drawing into the ink document's caches now, its recording on the main queue after.
+    void commitPageDrawing(int pageIndex, const platform::ink::Drawing& drawing, std::optional<const void*> origin);
+    static void recordInkStrokeUsage(const std::string& fileId);
+    // Strokes drawn while the highlight pen is armed: text capture takes them.
+    virtual void handleHighlightPenStrokes(PageInkCanvasView& canvas);
+    void applySinkDrawing(int pageIndex, const platform::ink::Drawing& drawing);
+    void reloadCanvasDrawings();
+
     virtual void forgetPageOverlays();
     virtual void installPageOverlaysIfNeeded();
     virtual void scheduleOverlayInstall();
@@ -277,14 +345,16 @@ public:
     virtual void dropTranslationCrops();
     QQuickItem* overlayForPage(int pageIndex) override;
     void willEndDisplaying(QQuickItem* host, int pageIndex) override;
-    // Page ink following the ink document, and the canvases' input state.
     virtual void bindInkSink();
+    // The ink document's revisions moved: every canvas shows its page's cached drawing again.
     virtual void applyCachedInkDrawings();
     virtual void applyInkInputState();
     // Ink renderings of zoomed pages: stale ones dropped and a refresh in 0.25 s after a zoom; re-windowed on scroll.
     virtual void scheduleInkRenderingRefresh();
     virtual void rewindowZoomedInkRenderings();
-    // Translation layers of the pages, redrawn when the pages near the visible ones changed.
+
+    // ---- features not built yet (empty bodies in PDFKitInkViewCoordinator+Stubs.cpp)
+    // Built in PDFKitInkView+InkCanvases.cpp: translation layers redrawn when the pages near the visible ones move.
     virtual void refreshTranslationLayersIfNearVisibleChanged();
     // Taps, gestures and their switches (PDFKitInkView+PageTaps.cpp).
     virtual void installPageTap();

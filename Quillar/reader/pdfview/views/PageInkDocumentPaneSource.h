@@ -15,6 +15,7 @@ public:
     std::uint64_t historyRevision() const override { return document_ ? document_->historyRevision() : 0; }
     std::int64_t cachedPageCount() const override;
     PageInkDocument* document() const { return document_; }
+    PageInkDocument* pageInkDocument() const override { return document_; }
 
 private:
     QPointer<PageInkDocument> document_;
