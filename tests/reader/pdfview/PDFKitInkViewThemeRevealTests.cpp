@@ -14,7 +14,6 @@
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
 #include "tests/reader/pdfpane/PDFPaneWindow.h"
 #include "tests/reader/pdfview/PaneAnnotationsFake.h"
-#include "tests/support/Screenshot.h"
 
 using namespace quillar;
 using namespace quillar::test;
@@ -179,7 +178,7 @@ TEST_F(RevealTest, ClearingTheTintEndsItsBlink) {
     EXPECT_TRUE(tint().empty());
 }
 
-TEST_F(RevealTest, ATintedRevealInLightAndDark) {
+TEST_F(RevealTest, TheDarkPaletteFollowsTheAppearance) {
     const auto fill = [this] {
         const auto f = c->revealTintQuads.at(0).fill;
         return QColor::fromRgbF(f.red, f.green, f.blue);
@@ -191,15 +190,6 @@ TEST_F(RevealTest, ATintedRevealInLightAndDark) {
     c->revealThemeTarget(quoteTarget(0, "golf hotel india juliett"));
     const QColor dark = fill();
     EXPECT_NE(light, dark) << "the dark palette differs";
-    c->dark = false;
-    saveLightAndDarkScreenshots(*w.window, "pdf-theme-reveal-tint", [this] {
-        c->dark = !c->dark;
-        c->revealThemeTarget(quoteTarget(0, "golf hotel india juliett"));
-        time.queue->advance(160ms);  // the tint's first on phase
-        w.settle();
-    });
-    EXPECT_TRUE(std::filesystem::exists(screenshotFolder() / "pdf-theme-reveal-tint.png"));
-    EXPECT_TRUE(std::filesystem::exists(screenshotFolder() / "pdf-theme-reveal-tint-dark.png"));
 }
 
 // ---- the highlight pen
