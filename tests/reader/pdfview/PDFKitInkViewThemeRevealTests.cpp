@@ -121,6 +121,26 @@ TEST_F(RevealTest, ADeletedAnnotationIsFoundByItsQuoteAndAWellVisiblePassageIsNo
     EXPECT_FALSE(c->isRectWellVisible(0, *w.pane, line));
 }
 
+TEST_F(RevealTest, AnAnnotationOffScreenIsTurnedToAndTintedByItsRemoteKey) {
+    TextAnnotation mark;
+    mark.id = "local";
+    mark.serverAnnotationKey = "KEY9";
+    mark.positions = {AnnotationPosition::fromRect(Rect(72, 637, 200, 17), 3)};  // third page, second line
+    paper->annotations = {mark};
+    NoteSource::Target target;
+    target.page = 0;  // the theme's page is stale: the annotation's own page wins
+    target.remoteAnnotationId = "KEY9";
+    c->revealThemeTarget(target);
+    EXPECT_EQ(c->turns, (std::vector<int>{2}));
+    ASSERT_EQ(c->revealTintQuads.size(), 1u);
+    EXPECT_EQ(c->revealTintQuads[0].pageIndex, 2);
+
+    // Found neither way: just the page turn.
+    c->turns.clear();
+    c->revealThemeTarget(quoteTarget(1, "nowhere to be found"));
+    EXPECT_EQ(c->turns, (std::vector<int>{1}));
+}
+
 TEST_F(RevealTest, TheMarginIsATenthOfTheViewUpToSixtyPoints) {
     for (const auto& [height, margin] : {std::pair{100.0, 10.0}, std::pair{1000.0, 60.0}}) {
         w.pane->setHeight(height);

@@ -29,6 +29,9 @@ std::string labelledPages() {
     for (int i = 0; i < 6; ++i)
         writer.addPage({.content = "BT /F1 14 Tf 72 660 Td (word word) Tj ET BT /F1 14 Tf 72 600 Td (   ) Tj ET",
                         .resources = "/Font << /F1 " + TestPDFWriter::ref(font) + " >>"});
+    // A seventh page: one line of 241 letters.
+    writer.addPage({.content = "BT /F1 2 Tf 72 660 Td (" + std::string(241, 'a') + ") Tj ET",
+                    .resources = "/Font << /F1 " + TestPDFWriter::ref(font) + " >>"});
     return writer.bytes();
 }
 
@@ -220,4 +223,18 @@ TEST_F(SelectionHooksTest, SelectionTranslationAndDictionaryTermsFollowTheReader
     view.setCurrentSelection(three);
     EXPECT_FALSE(view.canTranslateSelection());
     EXPECT_FALSE(view.canAddSelectionToTranslationDictionary());
+}
+
+TEST_F(SelectionHooksTest, DictionaryTermsStopAt240Units) {
+    keys.setReaderState(KeyCommandCenter::ReaderState{.offersTranslationDictionary = true});
+    const auto page = view.document()->page(6);
+    view.setCurrentSelection(page.selection(platform::PDFTextRange{0, 240}));
+    ASSERT_EQ(view.currentSelection()->string().size(), 240u);
+    EXPECT_EQ(c->selectionDictionaryTerm(), std::string(240, 'a'));
+    view.setCurrentSelection(page.selection(platform::PDFTextRange{0, 241}));
+    ASSERT_EQ(view.currentSelection()->string().size(), 241u);
+    EXPECT_FALSE(c->selectionDictionaryTerm());
+    keys.setReaderState(std::nullopt);
+    view.setCurrentSelection(page.selection(platform::PDFTextRange{0, 5}));
+    EXPECT_FALSE(c->selectionDictionaryTerm());
 }
