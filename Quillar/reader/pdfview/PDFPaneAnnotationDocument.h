@@ -29,6 +29,8 @@ public:
     // Edits from the pane's annotation menu; `done` runs once the edit is made. A document without them changes
     // nothing and never calls `done`.
     virtual void setColor(const std::string& /*id*/, TextAnnotationRGBColor /*color*/, std::function<void()> /*done*/) {}
+    // Inserts a new annotation with undo and history; false (and `done` never called) when the document takes none.
+    virtual bool insertAnnotation(const TextAnnotation& /*annotation*/, std::function<void()> /*done*/) { return false; }
     // The rotation of a free-text box, in degrees.
     virtual void setFreeTextRotation(const std::string& /*id*/, double /*degrees*/, std::function<void()> /*done*/) {}
 };

@@ -25,6 +25,12 @@ void KeyCommandCenter::setOwesLibrarySearchFocus(bool owes) {
     emit owesLibrarySearchFocusChanged();
 }
 
+void KeyCommandCenter::setReaderState(std::optional<ReaderState> state) {
+    if (readerState_ == state) return;
+    readerState_ = state;
+    emit readerStateChanged();
+}
+
 bool KeyCommandCenter::dispatch(KeyAction action) {
     if (libraryIsCovered_ || !libraryHandler_) return false;
     // A copy: the handler may replace itself while it runs.
@@ -73,6 +79,7 @@ void KeyCommandCenter::resetForTesting() {
     libraryHandler_ = {};
     setLibraryIsCovered(false);
     setOwesLibrarySearchFocus(false);
+    setReaderState(std::nullopt);
 }
 
 }  // namespace quillar

@@ -9,9 +9,11 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <optional>
 
 #include "Quillar/foundation/interface/models/QmlSingleton.h"
 #include "Quillar/settings/KeyAction.h"
+#include "Quillar/settings/ReaderPointerRequest.h"
 
 class QQmlEngine;
 class QJSEngine;
@@ -39,6 +41,16 @@ class KeyCommandCenter : public QObject {
 public:
     using Handler = std::function<void(KeyAction)>;
 
+    // What the open reader offers, as its commands need to know; none while no reader is shown.
+    struct ReaderState {
+        bool isReadingMode = false;
+        bool findOpen = false;
+        bool isCovered = false;
+        bool offersTranslationDictionary = false;
+        bool offersSelectionTranslation = false;
+        bool operator==(const ReaderState&) const = default;
+    };
+
     static KeyCommandCenter& shared() { return sharedInstance<KeyCommandCenter>(); }
     static KeyCommandCenter* create(QQmlEngine*, QJSEngine*) { return qmlSharedInstance<KeyCommandCenter>(); }
     // Over its own bindings (tests); the shared centre uses the shared bindings.
@@ -63,12 +75,20 @@ public:
     QVariantList quitShortcuts() const;
     QVariantList closeWindowShortcuts() const;
 
+    const std::optional<ReaderState>& readerState() const { return readerState_; }
+    // Publishes (and notifies) only a different state.
+    void setReaderState(std::optional<ReaderState> state);
+    // Hands a request to the reader at once, through `pointerRequests`.
+    void sendPointerRequest(const ReaderPointerRequest& request) { emit pointerRequests(request); }
+
     void resetForTesting();
 
 signals:
     void libraryIsCoveredChanged();
     void owesLibrarySearchFocusChanged();
     void shortcutsChanged();
+    void readerStateChanged();
+    void pointerRequests(const quillar::ReaderPointerRequest& request);
 
 private:
     friend KeyCommandCenter& sharedInstance<KeyCommandCenter>();
@@ -81,6 +101,7 @@ private:
     Handler libraryHandler_;
     bool libraryIsCovered_ = false;
     bool owesLibrarySearchFocus_ = false;
+    std::optional<ReaderState> readerState_;
 };
 
 }  // namespace quillar

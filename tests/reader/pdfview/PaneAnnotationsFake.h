@@ -1,6 +1,8 @@
 #pragma once
 // A paper's annotations as a pane reads them, held in memory.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "Quillar/reader/pdfview/PDFPaneAnnotationDocument.h"
 
@@ -12,10 +14,15 @@ struct PaneAnnotationsFake final : PDFPaneAnnotationDocument {
     std::uint64_t currentRevision = 1;
     std::vector<TextAnnotation> annotations;
     std::set<std::string> superseded;
+    std::optional<std::string> itemKey;  // a library item's key
+    int inserts = 0;
+    // Inserts that finish only when the test runs `deferred`, as a document that stores first would.
+    bool deferInserts = false;
+    std::vector<std::function<void()>> deferred;
 
     std::uint64_t revision() const override { return currentRevision; }
     std::string fileId() const override { return "file-1"; }
-    std::optional<std::string> zozuduItemKey() const override { return std::nullopt; }
+    std::optional<std::string> zozuduItemKey() const override { return itemKey; }
     std::vector<TextAnnotation> liveAnnotations() const override {
         std::vector<TextAnnotation> live;
         for (const auto& annotation : annotations)
@@ -29,6 +36,17 @@ struct PaneAnnotationsFake final : PDFPaneAnnotationDocument {
             if (annotation.id == id) annotation.color = color;
         ++currentRevision;
         if (done) done();
+    }
+    bool insertAnnotation(const TextAnnotation& annotation, std::function<void()> done) override {
+        ++inserts;
+        auto finish = [this, annotation, done] {
+            annotations.push_back(annotation);
+            ++currentRevision;
+            if (done) done();
+        };
+        if (deferInserts) deferred.push_back(finish);
+        else finish();
+        return true;
     }
     void setFreeTextRotation(const std::string& id, double degrees, std::function<void()> done) override {
         for (auto& annotation : annotations)

@@ -26,6 +26,11 @@ public:
     void setColor(const std::string& id, TextAnnotationRGBColor color, std::function<void()> done) override {
         if (document_) document_->setColor(id, std::nullopt, color.r, color.g, color.b, std::move(done));
     }
+    bool insertAnnotation(const TextAnnotation& annotation, std::function<void()> done) override {
+        if (!document_) return false;
+        document_->insertAnnotation(annotation, true, true, std::move(done));
+        return true;
+    }
     void setFreeTextRotation(const std::string& id, double degrees, std::function<void()> done) override {
         if (document_)
             document_->setRotation(id, std::set<AnnotationKind>{AnnotationKind::freeText}, degrees, std::move(done));

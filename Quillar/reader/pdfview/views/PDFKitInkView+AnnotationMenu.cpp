@@ -163,7 +163,6 @@ bool Coordinator::rectEditHandleAt(QPointF) const { return false; }
 bool Coordinator::isPointInRectActionBar(QPointF) const { return false; }
 bool Coordinator::isRectHighlightAnnotation(const std::string&) const { return false; }
 void Coordinator::refreshRectEditOverlay() {}
-void Coordinator::sendAnnotationToTheme(const std::string&) {}
 void Coordinator::deleteInkStrokes(const std::vector<int>&, int) {}
 void Coordinator::clearInkPage(int) {}
 

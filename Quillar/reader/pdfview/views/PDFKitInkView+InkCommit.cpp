@@ -67,8 +67,4 @@ void Coordinator::recordInkStrokeUsage(const std::string& fileId) {
     ReadingBehavior::shared().recordInkStroke(fileId);  // only while the paper has a session
 }
 
-// Text capture with the highlight pen takes the canvas's new strokes once it is built; until then they are dropped
-// from page ink.
-void Coordinator::handleHighlightPenStrokes(PageInkCanvasView& /*canvas*/) {}
-
 }  // namespace quillar

@@ -11,13 +11,6 @@ void Coordinator::refreshCitationOverlay() {}
 void Coordinator::dropCitationStructure(const std::string& /*identity*/) {}
 void Coordinator::attachCitationHover(const std::shared_ptr<PDFPaneCitationHover>& /*hover*/) {}
 
-// Text capture, research themes and the translation menu.
-void Coordinator::captureSelectionAsAnnotation() {}
-void Coordinator::sendSelectionToTheme(ThemeSendSurface /*surface*/) {}
-void Coordinator::reportSelectionPresence(bool /*present*/) {}
-void Coordinator::revealThemeTarget(const NoteSource::Target& /*target*/) {}
-void Coordinator::installTranslationMenuHandlers() {}
-
 // Find.
 void Coordinator::showInkSearchHit(const std::string& /*query*/, int /*pageIndex*/) {}
 void Coordinator::showOCRSearchHit(const std::vector<AnnotationPosition>& /*rects*/) {}

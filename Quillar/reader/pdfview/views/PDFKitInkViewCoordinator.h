@@ -22,6 +22,7 @@
 
 #include "Platform/ink/Drawing.h"
 #include "Platform/ink/Tool.h"
+#include "Platform/pdf/PDFDocument.h"
 #include "Platform/pdf/PDFSelection.h"
 #include "Platform/pdf/PDFTextMatch.h"
 #include "Quillar/annotations/AnnotationHideOptions.h"
@@ -46,9 +47,14 @@
 #include "Quillar/reader/pdfview/views/PDFKitInkView.h"
 #include "Quillar/reader/softdark/layout/PDFPageTurnDirection.h"
 #include "Quillar/reader/softdark/layout/PendingPageTurn.h"
+#include "Quillar/ocr/PDFOCRTextLayerCache.h"
+#include "Quillar/reader/pdfpane/marks/PDFMark.h"
+#include "Quillar/themes/ThemeCaptureOutcome.h"
+#include "Quillar/translation/TranslationSelectionSource.h"
 
 namespace quillar {
 
+class KeyCommandCenter;
 class PDFGestureDelegate;
 class PDFGestureRecognizer;
 class PDFPaneMenu;
@@ -489,6 +495,64 @@ public:
     virtual void removeFreeTextOverlays();
     virtual void clearRectHighlightSelection();
 
+    // ---- text capture, the highlight pen, theme send and reveal, translation hooks (PDFKitInkView+TextCapture.cpp,
+    //      +HighlightPen.cpp, +ThemeSend.cpp, +ThemeReveal.cpp, +TranslationHooks.cpp)
+    // The positions (page space, hundredths, 1-based pages) and the cleaned quote of a selection.
+    struct SelectionCapture {
+        std::vector<AnnotationPosition> positions;
+        std::string quote;
+    };
+    std::optional<SelectionCapture> selectionCapture(const platform::PDFSelection& selection,
+                                                     const PDFPaneItem& view) const;
+    // Decides against the marks already there (repeat: remove or recolour) and reports through `report`.
+    void applyTextCapture(AnnotationKind kind, std::vector<AnnotationPosition> positions, TextAnnotationRGBColor color,
+                          std::string quote, std::function<void(TextCaptureOutcome)> report);
+    // Inserts one highlight or underline; `done` hears whether the document took it.
+    void createMarkupAnnotation(AnnotationKind kind, std::vector<AnnotationPosition> positions,
+                                TextAnnotationRGBColor color, std::string quote, std::function<void(bool)> done);
+    void finishTextCapture(TextCaptureOutcome outcome);
+    bool textCaptureRunning = false;
+    int queuedTextCaptures = 0;
+    // The recognised text of scanned pages (none: the shared cache).
+    std::shared_ptr<PDFOCRTextLayerCache> ocrCache;
+
+    static std::map<int, std::string> pageLabelsForPages(const std::vector<int>& pages,
+                                                         const platform::PDFDocument& document);
+
+    static constexpr const char* revealTintMarkName = "quillar.themeReveal";
+    std::vector<PDFMark> revealTintQuads;  // the tint of the reveal on show, in line order
+    std::uint64_t revealTintGeneration = 0;
+    void revealThemeTarget(const NoteSource::Target& target, int attempt);
+    bool isRectWellVisible(int page, const PDFPaneItem& view, const Rect& rect) const;
+    void tintRevealSelection(const platform::PDFSelection& selection);
+    void clearRevealTint();
+    void blinkRevealTint(std::uint64_t generation, int count);
+    void showRevealTint(bool shown);
+    // Whether the app shows its dark appearance (the tint then takes the dark palette).
+    virtual bool interfaceStyleIsDark() const;
+
+    struct TranslationUnit {
+        std::string unitID;
+        int page = 0;
+        bool operator==(const TranslationUnit&) const = default;
+    };
+    static constexpr const char* translationFromHereMenuIdentifier = "com.quillar.zozudu.translation.from_here";
+    static constexpr const char* translationRetranslateMenuIdentifier = "com.quillar.zozudu.translation.retranslate";
+    static constexpr const char* translationDictionaryMenuIdentifier = "com.quillar.zozudu.translation.dictionary";
+    static constexpr const char* translationSelectionMenuIdentifier = "com.quillar.zozudu.translation.selection";
+    KeyCommandCenter* keyCommands = nullptr;  // none: the shared centre
+    KeyCommandCenter& keyCommandCenter() const;
+    std::optional<TranslationUnit> translationUnit(int page, bool fromHere, Point point) const;
+    std::optional<TranslationUnit> translateFromHereUnit(int page, Point point) const;
+    std::optional<TranslationUnit> retranslatableUnit(int page, Point point) const;
+    std::optional<TranslationUnit> selectionTranslationUnit(bool fromHere) const;
+    void translateFromHere(const TranslationUnit& unit);
+    void retranslate(const TranslationUnit& unit);
+    bool canTranslateSelection() const;
+    std::optional<TranslationSelectionSource> selectionTranslationSource() const;
+    std::optional<std::string> selectionDictionaryTerm() const;
+    void installTranslationMenuSteps(SoftDarkAwarePDFView& view);
+
 private:
     std::function<void()> guarded(Block block);
 
@@ -503,3 +567,6 @@ private:
 };
 
 }  // namespace quillar
+
+// What onSendToTheme carries.
+Q_DECLARE_METATYPE(quillar::ThemeCaptureOutcome)
