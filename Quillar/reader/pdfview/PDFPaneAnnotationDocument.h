@@ -3,12 +3,14 @@
 // belong to, the live annotations and the names of the file's own marks they supersede (the last two answer nothing
 // unless a document provides them).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Quillar/annotations/TextAnnotation.h"
+#include "Quillar/annotations/TextAnnotationRGBColor.h"
 
 namespace quillar {
 
@@ -23,6 +25,12 @@ public:
     virtual std::vector<TextAnnotation> liveAnnotations() const { return {}; }
     // Names of the marks embedded in the paper's file that the annotations supersede.
     virtual std::set<std::string> supersededEmbeddedMarks() const { return {}; }
+
+    // Edits from the pane's annotation menu; `done` runs once the edit is made. A document without them changes
+    // nothing and never calls `done`.
+    virtual void setColor(const std::string& /*id*/, TextAnnotationRGBColor /*color*/, std::function<void()> /*done*/) {}
+    // The rotation of a free-text box, in degrees.
+    virtual void setFreeTextRotation(const std::string& /*id*/, double /*degrees*/, std::function<void()> /*done*/) {}
 };
 
 }  // namespace quillar

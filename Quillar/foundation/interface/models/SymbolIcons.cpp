@@ -84,6 +84,18 @@ const std::vector<SymbolIcons::Row>& SymbolIcons::rows() {
         {"star", "rating-unrated"},
         // The citation entries of a library row's menu ("key" is above).
         {"text.quote", "format-text-blockquote"},
+        // The annotation edit menu and the ink stroke menu of the PDF view.
+        {"paintpalette", "color-management"},
+        {"text.bubble", "edit-comment"},
+        {"text.bubble.fill", "edit-comment"},
+        {"pencil", "document-edit"},
+        {"crop.rotate", "object-rotate-right"},
+        {"rotate.right", "object-rotate-right"},
+        {"rotate.left", "object-rotate-left"},
+        {"arrow.counterclockwise", "edit-undo"},
+        {"quote.opening", "format-text-blockquote"},
+        {"translate", "languages"},
+        {"scribble.variable", "draw-freehand"},
         // The stranded-annotations banner of the library list.
         {"exclamationmark.arrow.triangle.2.circlepath", "state-sync"},
     };

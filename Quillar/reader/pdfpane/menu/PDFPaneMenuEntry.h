@@ -10,6 +10,8 @@ namespace quillar {
 struct PDFPaneMenuEntry {
     std::string titleKey;    // catalogue key; empty for an untitled group
     std::string symbol;      // symbol name (SymbolIcons maps it), may be empty
+    std::string imageSource;  // an image shown in its own colours instead of a symbol (an image URL), may be empty
+    std::vector<std::string> shortcuts;  // key sequences ("Ctrl+C") that run the command while the menu is open
     bool on = false;         // shows a check mark
     bool destructive = false;
     bool enabled = true;

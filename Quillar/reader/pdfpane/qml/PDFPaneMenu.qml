@@ -16,8 +16,13 @@ Item {
     readonly property color primary: root.dark ? "#f2f2f7" : "#1c1c1e"
     readonly property color destructive: root.dark ? "#ff453a" : "#d70015"
 
+    // The key sequences of the open menu's commands, live while it is open.
+    property var shortcuts: []
+
     function rebuild() {
         while (menu.count > 0) menu.takeItem(0).destroy();
+        for (const shortcut of root.shortcuts) shortcut.destroy();
+        root.shortcuts = [];
         if (!root.pane || !root.pane.selectionMenuOpen) {
             menu.close();
             return;
@@ -36,6 +41,8 @@ Item {
                 menus.push(submenu);
             } else {
                 into.addItem(itemComponent.createObject(into.contentItem, { row: row, owner: root }));
+                if (row.shortcuts && row.shortcuts.length > 0 && row.enabled)
+                    root.shortcuts.push(shortcutComponent.createObject(root, { sequences: row.shortcuts, path: row.path }));
             }
         }
         const at = root.pane.selectionMenuPoint;
@@ -59,10 +66,41 @@ Item {
             enabled: item.row.enabled
             checkable: item.row.on
             checked: item.row.on
-            icon.name: item.row.symbol !== "" ? SymbolIcons.name(item.row.symbol) : ""
-            icon.color: item.row.destructive ? item.owner.destructive : item.owner.primary
+            readonly property bool hasImage: item.row.image !== undefined && item.row.image !== ""
+            readonly property string shortcutText: item.row.shortcuts && item.row.shortcuts.length > 0
+                                                   ? item.row.shortcuts[0] : ""
+            // An image (a colour swatch) keeps its own colours; a symbol takes the text's colour.
+            icon.source: item.hasImage ? item.row.image : ""
+            icon.name: !item.hasImage && item.row.symbol !== "" ? SymbolIcons.name(item.row.symbol) : ""
+            icon.width: item.hasImage ? 18 : 16
+            icon.height: item.hasImage ? 18 : 16
+            icon.color: item.hasImage ? "transparent"
+                                      : item.row.destructive ? item.owner.destructive : item.owner.primary
+            rightPadding: item.shortcutText !== "" ? shortcutLabel.implicitWidth + 24 : 8
             palette.windowText: item.row.destructive ? item.owner.destructive : item.owner.primary
             onTriggered: item.owner.pane.triggerSelectionMenuRow(item.row.path)
+
+            Text {
+                id: shortcutLabel
+                objectName: "pdfPaneMenu.shortcut"
+                visible: item.shortcutText !== ""
+                text: item.shortcutText
+                anchors.right: parent.right
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                color: item.owner.primary
+                opacity: 0.55
+                font.pixelSize: 12
+            }
+        }
+    }
+    Component {
+        id: shortcutComponent
+        Shortcut {
+            property var path: []
+            context: Qt.WindowShortcut
+            enabled: menu.opened
+            onActivated: if (root.pane) root.pane.triggerSelectionMenuRow(path)
         }
     }
     Component {

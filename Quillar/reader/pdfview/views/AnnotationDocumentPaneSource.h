@@ -23,6 +23,13 @@ public:
     std::set<std::string> supersededEmbeddedMarks() const override {
         return document_ ? document_->supersededEmbeddedMarks() : std::set<std::string>{};
     }
+    void setColor(const std::string& id, TextAnnotationRGBColor color, std::function<void()> done) override {
+        if (document_) document_->setColor(id, std::nullopt, color.r, color.g, color.b, std::move(done));
+    }
+    void setFreeTextRotation(const std::string& id, double degrees, std::function<void()> done) override {
+        if (document_)
+            document_->setRotation(id, std::set<AnnotationKind>{AnnotationKind::freeText}, degrees, std::move(done));
+    }
     AnnotationDocument* document() const { return document_; }
 
 private:

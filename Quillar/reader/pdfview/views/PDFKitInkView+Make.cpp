@@ -102,6 +102,7 @@ PDFPaneItem* PDFKitInkView::makeUIView(Coordinator& c) {
         return SoftDarkAwarePDFView::PaperIdentity{coordinator->annotationDocument->fileId(),
                                                    coordinator->annotationDocument->zozuduItemKey()};
     };
+    c.installCopyHooks(*view);
     c.translationHooks = inputs_.translationHooks;
     c.installTranslationMenuHandlers();
     c.debugPaneLabel = text(inputs_.debugPaneLabel);

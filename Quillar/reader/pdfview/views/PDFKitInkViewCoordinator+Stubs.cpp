@@ -26,11 +26,6 @@ void Coordinator::scheduleInkRenderingRefresh() {}
 void Coordinator::rewindowZoomedInkRenderings() {}
 void Coordinator::refreshTranslationLayersIfNearVisibleChanged() {}
 
-// Taps, gestures and their switches.
-void Coordinator::installPageTap() {}
-void Coordinator::installPageGestures() {}
-void Coordinator::applyGestureSwitches() {}
-
 // Citation underlines and hover cards.
 void Coordinator::refreshCitationOverlay() {}
 void Coordinator::dropCitationStructure(const std::string& /*identity*/) {}

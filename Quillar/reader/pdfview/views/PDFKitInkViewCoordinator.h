@@ -7,6 +7,7 @@
 // The operations of features that are not built yet are declared at the end with empty bodies, all in
 // PDFKitInkViewCoordinator+Stubs.cpp, which empties as those features arrive.
 #include <QByteArray>
+#include <QPointF>
 #include <QMetaObject>
 #include <QPointer>
 #include <QVariant>
@@ -20,12 +21,14 @@
 #include <vector>
 
 #include "Platform/ink/Tool.h"
+#include "Platform/pdf/PDFSelection.h"
 #include "Platform/pdf/PDFTextMatch.h"
 #include "Quillar/annotations/AnnotationHideOptions.h"
 #include "Quillar/annotations/AnnotationKind.h"
 #include "Quillar/annotations/AnnotationPosition.h"
 #include "Quillar/annotations/TextAnnotation.h"
 #include "Quillar/annotations/TextAnnotationRGBColor.h"
+#include "Quillar/citations/QuotedPassage.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/foundation/concurrency/SerialQueue.h"
 #include "Quillar/foundation/preferences/QuillarPenColor.h"
@@ -44,6 +47,10 @@
 namespace quillar {
 
 class PDFGestureDelegate;
+class PDFGestureRecognizer;
+class PDFPaneMenu;
+class PDFTapRecognizer;
+class SoftDarkAwarePDFView;
 class PDFZoomSnapshotOverlay;
 class PDFPageTurnHost;
 class PDFPageTurns;
@@ -279,7 +286,7 @@ public:
     virtual void rewindowZoomedInkRenderings();
     // Translation layers of the pages, redrawn when the pages near the visible ones changed.
     virtual void refreshTranslationLayersIfNearVisibleChanged();
-    // Taps, gestures and their switches.
+    // Taps, gestures and their switches (PDFKitInkView+PageTaps.cpp).
     virtual void installPageTap();
     virtual void installPageGestures();
     virtual void applyGestureSwitches();
@@ -293,6 +300,80 @@ public:
     virtual void reconcileExternalDeletes();
     // The throttled check for annotations deleted outside the app.
     virtual void checkExternalDeletionsThrottled();
+
+    // ---- page taps, the annotation edit menu, gesture arbitration and copy with page (PDFKitInkView+PageTaps.cpp,
+    //      +AnnotationMenu.cpp, +GestureDelegate.cpp, +CopyWithPage.cpp)
+    struct InkMenuTarget {
+        int pageIndex = 0;
+        std::vector<int> strokeIndices;
+    };
+    static constexpr const char* annotationMenuIdentifier = "lexomir.annotation";
+    static constexpr const char* inkStrokeMenuIdentifier = "lexomir.ink.stroke";
+    PDFTapRecognizer* pageTap = nullptr;  // in the view's gesture arena, as every recogniser below
+    PDFTapRecognizer* annotationMenuTap = nullptr;
+    // The recognisers of later features, null until they install them; the arbitration answers for all of them.
+    PDFGestureRecognizer* citationMentionTap = nullptr;
+    PDFGestureRecognizer* stickyPlaceTap = nullptr;
+    PDFGestureRecognizer* stickyEditTap = nullptr;
+    PDFGestureRecognizer* stickyDragPan = nullptr;
+    PDFGestureRecognizer* rectHighlightPress = nullptr;
+    PDFGestureRecognizer* rectHighlightDismissTap = nullptr;
+    PDFGestureRecognizer* rectHighlightEditPan = nullptr;
+    PDFGestureRecognizer* inkStrokeLongPress = nullptr;
+    bool pageTapBeganOnSelection = false;
+    bool pageTapStopsScroll = false;
+    std::optional<std::string> menuTargetAnnotationID;
+    std::optional<InkMenuTarget> inkMenuTarget;
+    std::set<const PDFGestureRecognizer*> suppressedNativeTaps;
+    std::optional<std::string> selectedRectHighlightID;
+    // The coordinator's answers to the view's gesture arena, the delegate of every recogniser above.
+    PDFGestureDelegate& gestureDelegate();
+    // Recogniser of the annotation menu and the menu's presenter; the view's own taps then wait for it.
+    virtual void installAnnotationMenu();
+    // The view's own single and multiple taps wait for the annotation menu and citation taps to fail (once each).
+    void deferNativeTaps();
+    // Whether the view's own tap (which follows links and otherwise clears the selection) must leave a tap at the
+    // point alone: one on the selection, or one during which a selection appeared, that is not on a link.
+    bool nativeTapKeepsSelection(QPointF viewPoint) const;
+    void handlePageTap(PDFGestureRecognizer& recognizer);
+    void handleAnnotationMenuTap(PDFGestureRecognizer& recognizer);
+    // Whether the view has a selection and whether the pages move now, as the page tap takes a touch.
+    void recordPageTapFlags();
+    // The text annotation under a view point (nearest page), the smallest on overlaps.
+    std::optional<std::string> annotationHit(QPointF viewPoint) const;
+    // The point lies within 22 points of a line of the selection (of the whole selection over several pages).
+    bool selectionContainsPoint(const platform::PDFSelection& selection, QPointF viewPoint) const;
+    // A link or form field of the page exactly under the point holds it.
+    bool isLinkAnnotation(QPointF viewPoint) const;
+    // Marks the ids deleted here at once (hits and renders leave them out) and asks the pane to delete them.
+    void deleteAnnotations(const std::vector<std::string>& ids);
+    void setAnnotationColor(const std::string& id, TextAnnotationQuillarInkColor color);
+    void rotateAnnotation(const std::string& id, double degrees);
+    void setAnnotationRotation(const std::string& id, double degrees);
+    // The annotation's edit menu (none without a live annotation of that id); the ink strokes' menu of inkMenuTarget.
+    std::optional<PDFPaneMenu> annotationMenu(const std::string& id);
+    std::optional<PDFPaneMenu> inkStrokeMenu();
+    // Opens the menu at a view point over the view; its dismissal clears the menu's target.
+    bool showAnnotationMenu(const std::string& id, QPointF viewPoint);
+    bool showInkStrokeMenu(QPointF viewPoint);
+    void copyAnnotationWithPage(const std::string& id);
+    void copyAnnotationWithCitation(const std::string& id);
+    // The view's copy hooks: the selection with its page reference, as a passage, and the selection menu's entries.
+    void installCopyHooks(SoftDarkAwarePDFView& view);
+    std::optional<std::string> selectionTextWithPage(const PDFPaneItem& view) const;
+    std::optional<QuotedPassage> quotedPassageForSelection(const SoftDarkAwarePDFView& view) const;
+    // What later features find under a point: nothing until they arrive.
+    virtual bool citationMentionAt(QPointF viewPoint) const;
+    virtual bool stickyNoteAt(QPointF viewPoint) const;
+    virtual bool freeTextAt(QPointF viewPoint) const;
+    virtual bool rectHighlightAt(QPointF viewPoint) const;
+    virtual bool rectEditHandleAt(QPointF viewPoint) const;
+    virtual bool isPointInRectActionBar(QPointF viewPoint) const;
+    virtual bool isRectHighlightAnnotation(const std::string& id) const;
+    virtual void refreshRectEditOverlay();
+    virtual void sendAnnotationToTheme(const std::string& id);
+    virtual void deleteInkStrokes(const std::vector<int>& strokeIndices, int pageIndex);
+    virtual void clearInkPage(int pageIndex);
 
     // ---- the render pass and the file's superseded marks (PDFKitInkView+Annotations.cpp,
     //      PDFKitInkView+EmbeddedMarks.cpp)
@@ -346,6 +427,8 @@ private:
     std::shared_ptr<SoftDarkRefineRefresher> refineRefresher_;
     std::shared_ptr<SoftDarkLayoutProbe> layoutProbe_;
     std::shared_ptr<PDFZoomSnapshotOverlay> zoomOverlay_;
+    std::shared_ptr<PDFGestureDelegate> gestureDelegate_;
+    std::shared_ptr<PDFGestureDelegate> nativeTapGuard_;  // wraps the view's own delegate of its link tap
 };
 
 }  // namespace quillar

@@ -2,7 +2,9 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QStringList>
 #include <QVariantMap>
+#include <utility>
 
 #include "Quillar/foundation/interface/models/QuillarText.h"
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
@@ -16,6 +18,12 @@ namespace {
 QVariantList pathList(const std::vector<int>& path) {
     QVariantList list;
     for (int index : path) list.append(index);
+    return list;
+}
+
+QStringList shortcutList(const std::vector<std::string>& shortcuts) {
+    QStringList list;
+    for (const std::string& shortcut : shortcuts) list.append(QString::fromStdString(shortcut));
     return list;
 }
 
@@ -58,6 +66,8 @@ void appendRows(const std::vector<PDFPaneMenuEntry>& entries, std::vector<int>& 
                 {QStringLiteral("identifier"), QString::fromStdString(entry.identifier)},
                 {QStringLiteral("depth"), depth},
                 {QStringLiteral("path"), pathList(path)},
+                {QStringLiteral("image"), QString::fromStdString(entry.imageSource)},
+                {QStringLiteral("shortcuts"), shortcutList(entry.shortcuts)},
             });
         }
         path.pop_back();
@@ -148,10 +158,18 @@ QVariantList SoftDarkAwarePDFView::selectionMenuRows() const {
 
 bool SoftDarkAwarePDFView::showSelectionMenu(QPointF point) {
     if (!currentSelection()) return false;
-    PDFPaneMenu menu = buildMenu();
+    return showMenu(buildMenu(), point, {});
+}
+
+bool SoftDarkAwarePDFView::showMenu(PDFPaneMenu menu, QPointF point, std::string identifier,
+                                    std::function<void()> onDismiss) {
     if (!hasCommand(menu.entries())) return false;
+    // The menu on show gives way, and hears of it.
+    if (std::function<void()> dismissed = std::exchange(onMenuDismiss_, {})) dismissed();
     openMenu_ = std::move(menu);
     menuPoint_ = point;
+    openMenuIdentifier_ = std::move(identifier);
+    onMenuDismiss_ = std::move(onDismiss);
     ensureMenuPresenter();
     emit selectionMenuChanged();
     return true;
@@ -172,7 +190,10 @@ void SoftDarkAwarePDFView::triggerSelectionMenuRow(const QVariantList& path) {
 void SoftDarkAwarePDFView::closeSelectionMenu() {
     if (!openMenu_) return;
     openMenu_.reset();
+    openMenuIdentifier_.clear();
+    const std::function<void()> dismissed = std::exchange(onMenuDismiss_, {});
     emit selectionMenuChanged();
+    if (dismissed) dismissed();
 }
 
 void SoftDarkAwarePDFView::ensureMenuPresenter() {

@@ -149,6 +149,11 @@ public:
     // Runs the command at a row's path (with a sender) and closes the menu.
     Q_INVOKABLE void triggerSelectionMenuRow(const QVariantList& path);
     Q_INVOKABLE void closeSelectionMenu();
+    // Opens another menu of the pane (an annotation's, the ink strokes') the same way, under its identifier;
+    // `onDismiss` runs once as it closes (chosen, dismissed or replaced). False for a menu without commands.
+    bool showMenu(PDFPaneMenu menu, QPointF point, std::string identifier, std::function<void()> onDismiss = {});
+    // The identifier of the open menu; empty for the selection's menu or none.
+    const std::string& openMenuIdentifier() const { return openMenuIdentifier_; }
 
 signals:
     void selectionMenuChanged();
@@ -172,6 +177,8 @@ private:
     double lastFitScale_ = 0;
     std::optional<PDFPaneMenu> openMenu_;
     QPointF menuPoint_;
+    std::string openMenuIdentifier_;
+    std::function<void()> onMenuDismiss_;
     QPointer<QQuickItem> menuPresenter_;
 };
 
