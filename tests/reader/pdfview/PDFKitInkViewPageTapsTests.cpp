@@ -253,23 +253,26 @@ TEST_F(PDFKitInkViewPageTaps, ArbitrationWithTheRecognisersOfLaterFeatures) {
         });
     };
     int placed = 0, edits = 0, drags = 0, presses = 0;
-    add(coordinator->stickyPlaceTap, arena.add<PDFTapRecognizer>(), placed);
-    add(coordinator->stickyEditTap, arena.add<PDFTapRecognizer>(), edits);
-    add(coordinator->stickyDragPan, arena.add<PDFPanRecognizer>(), drags);
-    add(coordinator->rectHighlightPress, arena.add<PDFLongPressRecognizer>(), presses);
+    add(coordinator->stickyPlaceTap, *coordinator->stickyPlaceTap, placed);
+    add(coordinator->stickyEditTap, *coordinator->stickyEditTap, edits);
+    add(coordinator->stickyDragPan, *coordinator->stickyDragPan, drags);
+    add(coordinator->rectHighlightPress, *coordinator->rectHighlightPress, presses);
     const QPointF sticky(200, 200), empty(300, 500);
     coordinator->sticky = [&](QPointF p) { return p == sticky; };
 
-    // Sticky placement: a tap on empty page places one; on a sticky note neither a second one nor a page tap.
+    // Sticky placement: a tap on empty page places one; on a sticky note neither a second one nor a page tap, but
+    // the note opens.
     coordinator->stickyPlacementEnabled = true;
     click(empty);
     EXPECT_EQ(placed, 1);
     click(sticky);
     EXPECT_EQ(placed, 1);
+    EXPECT_EQ(edits, 1);
     EXPECT_TRUE(taps.empty());
     coordinator->stickyPlacementEnabled = false;
 
     // A sticky note opens on a tap; with the ink tool on it neither opens nor drags.
+    edits = 0;
     click(sticky);
     EXPECT_EQ(edits, 1);
     coordinator->inkEnabled = true;
