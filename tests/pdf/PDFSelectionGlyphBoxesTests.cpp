@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/pdf/PDFDocument.h"
 #include "Platform/pdf/PDFSelection.h"
+#include "Quillar/foundation/text/Unicode.h"
+#include "tests/support/TestPDFWriter.h"
 
 namespace quillar {
 namespace {
@@ -98,6 +101,42 @@ TEST(PDFSelectionGlyphBoxes, TextWithoutCJKSpaces) {
     EXPECT_EQ(textWithoutCJKSpaces(PDFSelection()), std::nullopt);
     EXPECT_TRUE(containsCJK(u"x中"));
     EXPECT_FALSE(containsCJK(u"abc"));
+}
+
+}  // namespace
+}  // namespace quillar
+
+namespace quillar {
+namespace {
+
+// A page of CJK text set apart (中 文 on one line, 字 on the next) and a line of Latin words.
+std::string cjkPage() {
+    test::TestPDFWriter writer;
+    const int cjk = writer.compositeFont("Test-CID", "1 [1000 1000 1000]",
+                                         "3 beginbfchar\n<0001> <4E2D>\n<0002> <6587>\n<0003> <5B57>\nendbfchar");
+    const int latin = writer.simpleFont("Helvetica", 0, std::vector<double>(256, 500));
+    writer.addPage({.content = "BT /F1 20 Tf 100 700 Td <0001> Tj 30 0 Td <0002> Tj ET "
+                               "BT /F1 20 Tf 100 660 Td <0003> Tj ET "
+                               "BT /F2 12 Tf 100 600 Td (ab) Tj 20 0 Td (cd) Tj ET",
+                    .resources = "/Font << /F1 " + test::TestPDFWriter::ref(cjk) + " /F2 " +
+                                 test::TestPDFWriter::ref(latin) + " >>"});
+    return writer.bytes();
+}
+
+TEST(PDFSelectionGlyphBoxes, OnAPageOfTheFile) {
+    const auto document = platform::PDFDocument::fromBytes(cjkPage());
+    const auto selection = document.page(0).selectionForAll();
+    ASSERT_TRUE(selection);
+    const std::u16string text = selection->string();
+    // The page layer sets the characters apart, as extraction does for glyphs drawn apart.
+    ASSERT_EQ(utf8(text).substr(0, 7), "中 文") << utf8(text);
+    const auto boxes = PDFSelectionGlyphBoxes::make(*selection, selection->selectionsByLine());
+    ASSERT_TRUE(boxes);
+    ASSERT_TRUE(boxes->selectionBoxes) << utf8(text);
+    EXPECT_EQ(boxes->selectionBoxes->size(), text.size());  // all in the plane: a box per unit
+    ASSERT_TRUE(boxes->pieceBoxes[0]);
+    EXPECT_TRUE((*boxes->pieceBoxes[0])[0]);  // 中 sits on its glyph
+    EXPECT_EQ(utf8(*textWithoutCJKSpaces(*selection)), "中文\n字\nab cd") << utf8(text);
 }
 
 }  // namespace

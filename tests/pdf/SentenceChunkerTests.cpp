@@ -31,6 +31,8 @@ TEST(SentenceChunker, CutsAtSentenceEndsThenSpacesThenAnywhere) {
         {"no limit", u" 123456 8 ", 0, {{0, 10}}},
         {"negative limit", u" 123456 8 ", -3, {{0, 10}}},
         {"sentence end within the limit", u"One. Two. Three.", 12, {{0, 9}, {10, 6}}},
+        {"two sentences, limit 15", u"Hello world. Good day.", 15, {{0, 12}, {13, 9}}},
+        {"three words, limit 8", u"abcd efgh ijkl", 8, {{0, 4}, {5, 4}, {10, 4}}},
         {"decimal point is no sentence end", u"Pi is 3.14 or so.", 9, {{0, 5}, {6, 7}, {14, 3}}},
         {"Japanese full stops", u"今日は晴れ。明日は雨！その後", 8, {{0, 6}, {6, 8}}},
         {"Japanese cut after the exclamation mark", u"明日は雨！その後は晴れ", 7, {{0, 5}, {5, 6}}},

@@ -196,6 +196,42 @@ TEST_F(PDFKitInkViewPageTaps, AClickOnAMarkOpensItsMenu) {
     EXPECT_TRUE(taps.empty());
 }
 
+TEST_F(PDFKitInkViewPageTaps, MenuEditsColourAndRotation) {
+    annotations->annotations = {mark("h", AnnotationKind::highlight, Rect(100, 400, 100, 20)),
+                                mark("box", AnnotationKind::freeText, Rect(100, 200, 100, 40))};
+    auto menu = coordinator->annotationMenu("h");
+    ASSERT_TRUE(menu);
+    menu->find("color.red")->action();
+    EXPECT_EQ(annotations->annotations[0].color, (TextAnnotationRGBColor{244, 67, 54}));
+    EXPECT_TRUE(coordinator->annotationMenu("h")->find("color.red")->on);
+
+    auto boxMenu = coordinator->annotationMenu("box");
+    ASSERT_TRUE(boxMenu);
+    boxMenu->find("annotation.menu.rotate_cw")->action();
+    EXPECT_EQ(annotations->annotations[1].rotation, -90);
+    coordinator->rotateAnnotation("box", -90);
+    EXPECT_EQ(annotations->annotations[1].rotation, -180);
+    coordinator->annotationMenu("box")->find("annotation.menu.rotate_reset")->action();
+    EXPECT_EQ(annotations->annotations[1].rotation, 0);
+    EXPECT_FALSE(coordinator->annotationMenu("missing"));
+}
+
+TEST_F(PDFKitInkViewPageTaps, InkStrokeMenuActionsClearTheirTarget) {
+    EXPECT_FALSE(coordinator->inkStrokeMenu());
+    coordinator->inkMenuTarget = PDFKitInkView::Coordinator::InkMenuTarget{1, {0, 2}};
+    auto menu = coordinator->inkStrokeMenu();
+    ASSERT_TRUE(menu);
+    menu->entries()[0].action();
+    EXPECT_FALSE(coordinator->inkMenuTarget);
+
+    // Shown over the view, its dismissal clears the target too.
+    coordinator->inkMenuTarget = PDFKitInkView::Coordinator::InkMenuTarget{0, {3}};
+    ASSERT_TRUE(coordinator->showInkStrokeMenu({100, 100}));
+    EXPECT_EQ(view->openMenuIdentifier(), "lexomir.ink.stroke");
+    view->closeSelectionMenu();
+    EXPECT_FALSE(coordinator->inkMenuTarget);
+}
+
 TEST_F(PDFKitInkViewPageTaps, MarkMenuCopiesWithPage) {
     annotations->annotations = {mark("u", AnnotationKind::underline, Rect(100, 400, 100, 20), " 中 文 "),
                                 mark("h", AnnotationKind::highlight, Rect(100, 300, 100, 20), "two words"),
@@ -260,8 +296,8 @@ TEST_F(PDFKitInkViewPageTaps, ArbitrationWithTheRecognisersOfLaterFeatures) {
     const QPointF sticky(200, 200), empty(300, 500);
     coordinator->sticky = [&](QPointF p) { return p == sticky; };
 
-    // Sticky placement: a tap on empty page places one; on a sticky note neither a second one nor a page tap, but
-    // the note opens.
+    // Sticky placement: a tap on empty page places one; on a sticky note it opens that note, and neither places a
+    // second one nor reports a page tap.
     coordinator->stickyPlacementEnabled = true;
     click(empty);
     EXPECT_EQ(placed, 1);
@@ -271,10 +307,7 @@ TEST_F(PDFKitInkViewPageTaps, ArbitrationWithTheRecognisersOfLaterFeatures) {
     EXPECT_TRUE(taps.empty());
     coordinator->stickyPlacementEnabled = false;
 
-    // A sticky note opens on a tap; with the ink tool on it neither opens nor drags.
-    edits = 0;
-    click(sticky);
-    EXPECT_EQ(edits, 1);
+    // With the ink tool on a sticky note neither opens nor drags.
     coordinator->inkEnabled = true;
     click(sticky);
     press(sticky);

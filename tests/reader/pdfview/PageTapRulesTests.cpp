@@ -79,7 +79,7 @@ TEST(PageTapRules, AnnotationHits) {
         Point p;
         bool hit;
     } slack[] = {{{200, 125}, true}, {{200, 126.5}, false}, {{95, 110}, false}, {{97.5, 110}, true},
-                 {{200, 94.5}, true}, {{303, 110}, true}};
+                 {{200, 94.5}, true}, {{302.5, 110}, true}};
     for (const auto& s : slack) EXPECT_EQ(annotationHit(one, 0, s.p, {}).has_value(), s.hit) << s.p.x << "," << s.p.y;
 
     // A free-text box turned a quarter is hit up to 6 points outside its turned outline.

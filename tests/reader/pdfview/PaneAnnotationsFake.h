@@ -23,6 +23,19 @@ struct PaneAnnotationsFake final : PDFPaneAnnotationDocument {
         return live;
     }
     std::set<std::string> supersededEmbeddedMarks() const override { return superseded; }
+    // Edits are made at once and raise the revision.
+    void setColor(const std::string& id, TextAnnotationRGBColor color, std::function<void()> done) override {
+        for (auto& annotation : annotations)
+            if (annotation.id == id) annotation.color = color;
+        ++currentRevision;
+        if (done) done();
+    }
+    void setFreeTextRotation(const std::string& id, double degrees, std::function<void()> done) override {
+        for (auto& annotation : annotations)
+            if (annotation.id == id && annotation.kind == AnnotationKind::freeText) annotation.rotation = degrees;
+        ++currentRevision;
+        if (done) done();
+    }
 };
 
 }  // namespace quillar::test

@@ -16,13 +16,8 @@ Item {
     readonly property color primary: root.dark ? "#f2f2f7" : "#1c1c1e"
     readonly property color destructive: root.dark ? "#ff453a" : "#d70015"
 
-    // The key sequences of the open menu's commands, live while it is open.
-    property var shortcuts: []
-
     function rebuild() {
         while (menu.count > 0) menu.takeItem(0).destroy();
-        for (const shortcut of root.shortcuts) shortcut.destroy();
-        root.shortcuts = [];
         if (!root.pane || !root.pane.selectionMenuOpen) {
             menu.close();
             return;
@@ -35,14 +30,15 @@ Item {
             if (row.kind === "separator") {
                 into.addItem(separatorComponent.createObject(into.contentItem));
             } else if (row.kind === "header") {
-                const submenu = submenuComponent.createObject(into.contentItem,
-                                                              { title: row.title, palette: menu.palette });
+                const submenu = submenuComponent.createObject(into.contentItem, {
+                    title: row.title,
+                    owner: root,
+                    objectName: "pdfPaneMenu." + (row.identifier !== "" ? row.identifier : row.title)
+                });
                 into.addMenu(submenu);
                 menus.push(submenu);
             } else {
                 into.addItem(itemComponent.createObject(into.contentItem, { row: row, owner: root }));
-                if (row.shortcuts && row.shortcuts.length > 0 && row.enabled)
-                    root.shortcuts.push(shortcutComponent.createObject(root, { sequences: row.shortcuts, path: row.path }));
             }
         }
         const at = root.pane.selectionMenuPoint;
@@ -64,9 +60,11 @@ Item {
             objectName: "pdfPaneMenu." + (item.row.identifier !== "" ? item.row.identifier : item.row.title)
             text: item.row.title
             enabled: item.row.enabled
+            opacity: item.enabled ? 1 : 0.45
             checkable: item.row.on
             checked: item.row.on
             readonly property bool hasImage: item.row.image !== undefined && item.row.image !== ""
+            // The pane runs a command's keys while its menu is open; the first is shown.
             readonly property string shortcutText: item.row.shortcuts && item.row.shortcuts.length > 0
                                                    ? item.row.shortcuts[0] : ""
             // An image (a colour swatch) keeps its own colours; a symbol takes the text's colour.
@@ -95,21 +93,32 @@ Item {
         }
     }
     Component {
-        id: shortcutComponent
-        Shortcut {
-            property var path: []
-            context: Qt.WindowShortcut
-            enabled: menu.opened
-            onActivated: if (root.pane) root.pane.triggerSelectionMenuRow(path)
-        }
-    }
-    Component {
         id: separatorComponent
         MenuSeparator {}
     }
     Component {
         id: submenuComponent
-        Menu {}
+        Menu {
+            id: submenu
+            // This presenter, whose colours the submenu takes.
+            property var owner: null
+            palette.window: submenu.owner && submenu.owner.dark ? "#2c2c2e" : "#ffffff"
+            palette.base: submenu.owner && submenu.owner.dark ? "#2c2c2e" : "#ffffff"
+            palette.text: submenu.owner ? submenu.owner.primary : "#1c1c1e"
+            palette.windowText: submenu.owner ? submenu.owner.primary : "#1c1c1e"
+            palette.buttonText: submenu.owner ? submenu.owner.primary : "#1c1c1e"
+            palette.highlight: submenu.owner && submenu.owner.dark ? "#0a84ff" : "#007aff"
+            palette.highlightedText: "#ffffff"
+        }
+    }
+    // The item that opens a submenu, in the menu's colours.
+    Component {
+        id: submenuItemComponent
+        MenuItem {
+            id: opener
+            palette.windowText: opener.menu ? opener.menu.palette.windowText : "#1c1c1e"
+            palette.highlightedText: "#ffffff"
+        }
     }
 
     Menu {
@@ -122,6 +131,7 @@ Item {
         palette.buttonText: root.primary
         palette.highlight: root.dark ? "#0a84ff" : "#007aff"
         palette.highlightedText: "#ffffff"
+        delegate: submenuItemComponent
         // Closed by a click elsewhere or Escape: the pane forgets the menu too.
         onClosed: if (root.pane && root.pane.selectionMenuOpen) root.pane.closeSelectionMenu()
     }

@@ -41,7 +41,7 @@ std::optional<PDFPaneMenu> Coordinator::annotationMenu(const std::string& id) {
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     AnnotationMenuOptions options;
     options.desktopLayout = DeviceRole::usesDesktopLayout();
-    options.deleteLast = true;  // a desktop app, as on a Mac
+    options.deleteLast = true;  // a desktop application: delete comes last
     options.canTranslate = bool(onTranslateText);
     options.canSendToTheme = bool(onSendToTheme);
     options.citationAvailable = CitationCopier::shared()->isAvailable();

@@ -13,70 +13,83 @@ using Coordinator = PDFKitInkView::Coordinator;
 
 namespace {
 
+// Holds the coordinator weakly: the recognisers keep it alive, and once the coordinator is gone it answers as for a
+// coordinator without a view (nothing begins, every touch arrives, nothing waits).
 class CoordinatorGestureDelegate final : public PDFGestureDelegate {
 public:
-    explicit CoordinatorGestureDelegate(Coordinator& c) : c_(c) {}
+    explicit CoordinatorGestureDelegate(std::weak_ptr<Coordinator> c) : weak_(std::move(c)) {}
 
     bool shouldBegin(PDFGestureRecognizer& r) override {
-        return PDFGestureArbitration::shouldBegin(role(r), modes(), facts(r, r.location()));
+        const auto c = weak_.lock();
+        if (!c) return false;
+        return PDFGestureArbitration::shouldBegin(role(*c, r), modes(*c), facts(*c, r, r.location()));
     }
 
     bool shouldReceive(PDFGestureRecognizer& r, const PDFPointerEvent& event) override {
-        const PaneGesture gesture = role(r);
+        const auto locked = weak_.lock();
+        if (!locked) return true;
+        Coordinator& coordinator = *locked;
+        const PaneGesture gesture = role(coordinator, r);
         // A mouse's other buttons belong to context menus, never to the coordinator's taps.
         if ((gesture == PaneGesture::pageTap || gesture == PaneGesture::annotationMenuTap) &&
             event.device != PDFPointerDevice::touchScreen && event.device != PDFPointerDevice::stylus &&
             !(event.buttons & PDFPointerButtons::primary))
             return false;
-        if (gesture == PaneGesture::pageTap && c_.pdfView) c_.recordPageTapFlags();
-        return PDFGestureArbitration::shouldReceive(gesture, modes(), facts(r, event.viewPoint));
+        if (gesture == PaneGesture::pageTap && coordinator.pdfView) coordinator.recordPageTapFlags();
+        return PDFGestureArbitration::shouldReceive(gesture, modes(coordinator), facts(coordinator, r, event.viewPoint));
     }
 
     bool shouldRecognizeSimultaneously(PDFGestureRecognizer& r, PDFGestureRecognizer& other) override {
-        return PDFGestureArbitration::shouldRecognizeSimultaneously(role(r), role(other));
+        const auto c = weak_.lock();
+        if (!c) return false;
+        return PDFGestureArbitration::shouldRecognizeSimultaneously(role(*c, r), role(*c, other));
     }
 
     bool shouldRequireFailure(PDFGestureRecognizer& r, PDFGestureRecognizer& other) override {
+        const auto c = weak_.lock();
+        if (!c) return false;
         const auto* tap = dynamic_cast<const PDFTapRecognizer*>(&other);
-        return PDFGestureArbitration::shouldRequireFailure(role(r), tap && tap->numberOfTapsRequired() > 1);
+        return PDFGestureArbitration::shouldRequireFailure(role(*c, r), tap && tap->numberOfTapsRequired() > 1);
     }
 
     bool shouldBeRequiredToFail(PDFGestureRecognizer& r, PDFGestureRecognizer&) override {
-        return PDFGestureArbitration::shouldBeRequiredToFail(role(r), modes(), facts(r, r.location()));
+        const auto c = weak_.lock();
+        if (!c) return false;
+        return PDFGestureArbitration::shouldBeRequiredToFail(role(*c, r), modes(*c), facts(*c, r, r.location()));
     }
 
 private:
-    PaneGesture role(const PDFGestureRecognizer& r) const {
+    static PaneGesture role(const Coordinator& coordinator, const PDFGestureRecognizer& r) {
         const PDFGestureRecognizer* p = &r;
-        if (p == c_.pageTap) return PaneGesture::pageTap;
-        if (p == c_.annotationMenuTap) return PaneGesture::annotationMenuTap;
-        if (p == c_.citationMentionTap) return PaneGesture::citationMentionTap;
-        if (p == c_.spreadPan) return PaneGesture::spreadPan;
-        if (p == c_.stickyPlaceTap) return PaneGesture::stickyPlaceTap;
-        if (p == c_.stickyEditTap) return PaneGesture::stickyEditTap;
-        if (p == c_.stickyDragPan) return PaneGesture::stickyDragPan;
-        if (p == c_.rectHighlightPress) return PaneGesture::rectHighlightPress;
-        if (p == c_.rectHighlightDismissTap) return PaneGesture::rectHighlightDismissTap;
-        if (p == c_.rectHighlightEditPan) return PaneGesture::rectHighlightEditPan;
-        if (p == c_.inkStrokeLongPress) return PaneGesture::inkStrokeLongPress;
+        if (p == coordinator.pageTap) return PaneGesture::pageTap;
+        if (p == coordinator.annotationMenuTap) return PaneGesture::annotationMenuTap;
+        if (p == coordinator.citationMentionTap) return PaneGesture::citationMentionTap;
+        if (p == coordinator.spreadPan) return PaneGesture::spreadPan;
+        if (p == coordinator.stickyPlaceTap) return PaneGesture::stickyPlaceTap;
+        if (p == coordinator.stickyEditTap) return PaneGesture::stickyEditTap;
+        if (p == coordinator.stickyDragPan) return PaneGesture::stickyDragPan;
+        if (p == coordinator.rectHighlightPress) return PaneGesture::rectHighlightPress;
+        if (p == coordinator.rectHighlightDismissTap) return PaneGesture::rectHighlightDismissTap;
+        if (p == coordinator.rectHighlightEditPan) return PaneGesture::rectHighlightEditPan;
+        if (p == coordinator.inkStrokeLongPress) return PaneGesture::inkStrokeLongPress;
         return PaneGesture::other;
     }
 
-    PaneGestureModes modes() const {
+    static PaneGestureModes modes(const Coordinator& coordinator) {
         PaneGestureModes m;
-        m.hasView = bool(c_.pdfView);
-        m.acceptsInkInput = c_.acceptsInkInput;
-        m.inkEnabled = c_.inkEnabled;
-        m.stickyPlacementEnabled = c_.stickyPlacementEnabled;
-        m.rectHighlightEnabled = c_.rectHighlightEnabled;
-        m.imageAnnotationEnabled = c_.imageAnnotationEnabled;
-        m.hasSelectedRectHighlight = c_.selectedRectHighlightID.has_value();
+        m.hasView = bool(coordinator.pdfView);
+        m.acceptsInkInput = coordinator.acceptsInkInput;
+        m.inkEnabled = coordinator.inkEnabled;
+        m.stickyPlacementEnabled = coordinator.stickyPlacementEnabled;
+        m.rectHighlightEnabled = coordinator.rectHighlightEnabled;
+        m.imageAnnotationEnabled = coordinator.imageAnnotationEnabled;
+        m.hasSelectedRectHighlight = coordinator.selectedRectHighlightID.has_value();
         return m;
     }
 
-    PaneGestureFacts facts(PDFGestureRecognizer& r, Point at) const {
+    static PaneGestureFacts facts(Coordinator& coordinator, PDFGestureRecognizer& r, Point at) {
         const QPointF p(at.x, at.y);
-        Coordinator* c = &c_;
+        Coordinator* c = &coordinator;
         PaneGestureFacts f;
         f.onRectActionBar = [c, p] { return c->isPointInRectActionBar(p); };
         f.citationMention = [c, p] { return c->citationMentionAt(p); };
@@ -95,14 +108,16 @@ private:
         return f;
     }
 
-    Coordinator& c_;
+    std::weak_ptr<Coordinator> weak_;
 };
 
 }  // namespace
 
-PDFGestureDelegate& Coordinator::gestureDelegate() {
-    if (!gestureDelegate_) gestureDelegate_ = std::make_shared<CoordinatorGestureDelegate>(*this);
-    return *gestureDelegate_;
+PDFGestureDelegate& Coordinator::gestureDelegate() { return *sharedGestureDelegate(); }
+
+std::shared_ptr<PDFGestureDelegate> Coordinator::sharedGestureDelegate() {
+    if (!gestureDelegate_) gestureDelegate_ = std::make_shared<CoordinatorGestureDelegate>(weak_from_this());
+    return gestureDelegate_;
 }
 
 }  // namespace quillar

@@ -38,6 +38,15 @@ public:
         return !inner_ || inner_->shouldReceive(r, e);
     }
     bool shouldRecognizeSimultaneously(PDFGestureRecognizer& r, PDFGestureRecognizer& other) override {
+        // The coordinator's own taps and presses are not called off by the view's tap ending first (those it must
+        // yield to, it waits for).
+        if (const auto c = coordinator_.lock()) {
+            const PDFGestureRecognizer* own[] = {c->stickyPlaceTap,     c->stickyEditTap,           c->stickyDragPan,
+                                                 c->rectHighlightPress, c->rectHighlightDismissTap, c->rectHighlightEditPan,
+                                                 c->inkStrokeLongPress, c->pageTap};
+            for (const PDFGestureRecognizer* o : own)
+                if (o == &other) return true;
+        }
         return inner_ && inner_->shouldRecognizeSimultaneously(r, other);
     }
     bool shouldRequireFailure(PDFGestureRecognizer& r, PDFGestureRecognizer& other) override {
@@ -52,6 +61,17 @@ private:
     PDFGestureDelegate* inner_;
 };
 
+// Keeps a delegate alive as long as the view whose recogniser asks it (a child of the view, it goes after the view's
+// gesture arena).
+class DelegateKeeper final : public QObject {
+public:
+    DelegateKeeper(std::shared_ptr<PDFGestureDelegate> delegate, QObject* parent)
+        : QObject(parent), delegate_(std::move(delegate)) {}
+
+private:
+    std::shared_ptr<PDFGestureDelegate> delegate_;
+};
+
 }  // namespace
 
 void Coordinator::installPageTap() {
@@ -62,7 +82,7 @@ void Coordinator::installPageTap() {
     tap.setCancelsTouchesInView(false);
     tap.setAllowedTouchTypes({PDFTouchType::direct});
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    tap.onStateChange([weak](PDFGestureRecognizer& r) {
+    tap.onStateChange([weak, delegate = sharedGestureDelegate()](PDFGestureRecognizer& r) {
         if (const auto c = weak.lock()) c->handlePageTap(r);
     });
     pageTap = &tap;
@@ -91,7 +111,7 @@ void Coordinator::installAnnotationMenu() {
     tap.setCancelsTouchesInView(true);
     tap.setAllowedTouchTypes({PDFTouchType::direct, PDFTouchType::pencil});
     const std::weak_ptr<Coordinator> weak = weak_from_this();
-    tap.onStateChange([weak](PDFGestureRecognizer& r) {
+    tap.onStateChange([weak, delegate = sharedGestureDelegate()](PDFGestureRecognizer& r) {
         if (const auto c = weak.lock()) c->handleAnnotationMenuTap(r);
     });
     annotationMenuTap = &tap;
@@ -106,9 +126,10 @@ void Coordinator::deferNativeTaps() {
                                                     rectHighlightPress, rectHighlightEditPan,  rectHighlightDismissTap,
                                                     annotationMenuTap,  citationMentionTap,    pageTap};
     PDFTapRecognizer& linkTap = pdfView->linkTapRecognizer();
-    if (!nativeTapGuard_) {
-        nativeTapGuard_ = std::make_shared<NativeTapGuard>(weak_from_this(), linkTap.delegate());
-        linkTap.setDelegate(nativeTapGuard_.get());
+    if (!dynamic_cast<NativeTapGuard*>(linkTap.delegate())) {
+        auto guard = std::make_shared<NativeTapGuard>(weak_from_this(), linkTap.delegate());
+        linkTap.setDelegate(guard.get());
+        new DelegateKeeper(guard, pdfView.data());
     }
     for (PDFTapRecognizer* native : {&linkTap, &pdfView->wordDoubleTapRecognizer(),
                                      &pdfView->zoomDoubleTapRecognizer()}) {

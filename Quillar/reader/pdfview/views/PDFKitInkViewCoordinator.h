@@ -335,8 +335,10 @@ public:
     std::optional<InkMenuTarget> inkMenuTarget;
     std::set<const PDFGestureRecognizer*> suppressedNativeTaps;
     std::optional<std::string> selectedRectHighlightID;
-    // The coordinator's answers to the view's gesture arena, the delegate of every recogniser above.
+    // The coordinator's answers to the view's gesture arena, the delegate of every recogniser above. It holds the
+    // coordinator weakly; a recogniser keeps it alive by holding the shared one (in its state handler).
     PDFGestureDelegate& gestureDelegate();
+    std::shared_ptr<PDFGestureDelegate> sharedGestureDelegate();
     // Recogniser of the annotation menu and the menu's presenter; the view's own taps then wait for it.
     virtual void installAnnotationMenu();
     // The view's own single and multiple taps wait for the annotation menu and citation taps to fail (once each).
@@ -520,7 +522,6 @@ private:
     std::shared_ptr<SoftDarkLayoutProbe> layoutProbe_;
     std::shared_ptr<PDFZoomSnapshotOverlay> zoomOverlay_;
     std::shared_ptr<PDFGestureDelegate> gestureDelegate_;
-    std::shared_ptr<PDFGestureDelegate> nativeTapGuard_;  // wraps the view's own delegate of its link tap
 };
 
 }  // namespace quillar

@@ -1,5 +1,8 @@
 // The selection's menu: its composition around the standard Edit group, and its presentation over the pane.
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QQmlComponent>
+#include <QQuickWindow>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QStringList>
@@ -170,6 +173,11 @@ bool SoftDarkAwarePDFView::showMenu(PDFPaneMenu menu, QPointF point, std::string
     menuPoint_ = point;
     openMenuIdentifier_ = std::move(identifier);
     onMenuDismiss_ = std::move(onDismiss);
+    if (window() && keyWatched_ != window()) {
+        if (keyWatched_) keyWatched_->removeEventFilter(this);
+        window()->installEventFilter(this);
+        keyWatched_ = window();
+    }
     ensureMenuPresenter();
     emit selectionMenuChanged();
     return true;
@@ -191,9 +199,38 @@ void SoftDarkAwarePDFView::closeSelectionMenu() {
     if (!openMenu_) return;
     openMenu_.reset();
     openMenuIdentifier_.clear();
+    if (keyWatched_) keyWatched_->removeEventFilter(this);
+    keyWatched_.clear();
     const std::function<void()> dismissed = std::exchange(onMenuDismiss_, {});
     emit selectionMenuChanged();
     if (dismissed) dismissed();
+}
+
+bool SoftDarkAwarePDFView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != keyWatched_ || event->type() != QEvent::KeyPress || !openMenu_)
+        return PDFPaneItem::eventFilter(watched, event);
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    // The first enabled command, depth first, one of whose keys is the one pressed.
+    std::vector<int> path;
+    std::function<bool(const std::vector<PDFPaneMenuEntry>&)> find = [&](const std::vector<PDFPaneMenuEntry>& entries) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            path.push_back(static_cast<int>(i));
+            const PDFPaneMenuEntry& entry = entries[i];
+            if (entry.isMenu() ? find(entry.children) : entry.enabled && entry.action) {
+                if (entry.isMenu()) return true;
+                for (const std::string& keys : entry.shortcuts)
+                    if (QKeySequence::fromString(QString::fromStdString(keys), QKeySequence::PortableText) == pressed)
+                        return true;
+            }
+            path.pop_back();
+        }
+        return false;
+    };
+    if (!find(openMenu_->entries())) return PDFPaneItem::eventFilter(watched, event);
+    QVariantList rowPath;
+    for (int index : path) rowPath.append(index);
+    triggerSelectionMenuRow(rowPath);
+    return true;
 }
 
 void SoftDarkAwarePDFView::ensureMenuPresenter() {

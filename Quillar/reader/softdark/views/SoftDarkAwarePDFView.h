@@ -159,6 +159,8 @@ signals:
     void selectionMenuChanged();
 
 protected:
+    // While a menu is open, the window's key presses that match a command's keys run it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void secondaryClickAt(Point viewPoint) override;
 
@@ -179,6 +181,7 @@ private:
     QPointF menuPoint_;
     std::string openMenuIdentifier_;
     std::function<void()> onMenuDismiss_;
+    QPointer<QObject> keyWatched_;  // the window whose keys the open menu takes
     QPointer<QQuickItem> menuPresenter_;
 };
 
