@@ -4,13 +4,13 @@
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPalette>
 #include <QPixmap>
 #include <QQuickWindow>
 #include <QStyleHints>
 
 #include "Quillar/foundation/interface/models/SymbolIcons.h"
 #include "Quillar/reader/overlays/RectHighlightGeometry.h"
+#include "Quillar/settings/models/AppAppearanceStore.h"
 
 namespace quillar {
 
@@ -28,6 +28,7 @@ RectHighlightActionBar::RectHighlightActionBar(QQuickItem* parent) : QQuickPaint
     setAcceptedMouseButtons(Qt::LeftButton);
     setZ(RectHighlightGeometry::barZ);
     setSize(QSizeF(RectHighlightGeometry::barWidth, RectHighlightGeometry::barHeight));
+    connect(&AppAppearanceStore::shared(), &AppAppearanceStore::darkChanged, this, [this] { update(); });
 }
 
 double RectHighlightActionBar::hairline() const {
@@ -71,15 +72,15 @@ void RectHighlightActionBar::mouseReleaseEvent(QMouseEvent* event) {
 
 void RectHighlightActionBar::paint(QPainter* painter) {
     painter->setRenderHint(QPainter::Antialiasing);
-    const QPalette palette = QGuiApplication::palette();
-    // Qt Quick 6.4 has no blur material: a translucent background in the window's colour stands in.
-    QColor background = palette.color(QPalette::Window);
-    background.setAlphaF(0.88);
+    const bool dark = AppAppearanceStore::shared().isDark();
+    // Qt Quick 6.4 has no blur material: a translucent background in the appearance's bar colour stands in.
+    QColor background = dark ? QColor(44, 44, 46) : QColor(249, 249, 249);
+    background.setAlphaF(0.9);
     painter->setPen(Qt::NoPen);
     painter->setBrush(background);
     painter->drawRoundedRect(QRectF(0, 0, width(), height()), cornerRadius, cornerRadius);
 
-    QColor separator = palette.color(QPalette::Mid);
+    QColor separator = dark ? QColor(84, 84, 88) : QColor(198, 198, 200);
     separator.setAlphaF(0.6);
     painter->fillRect(dividerFrame().adjusted(0, 8, 0, -8), separator);
 
