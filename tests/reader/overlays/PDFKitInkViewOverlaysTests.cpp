@@ -267,6 +267,7 @@ TEST_F(PDFKitInkViewOverlays, FreeTextDragsLandFlushWithTheEdgeAndShortOrCancell
     drag(at({320, 520}), QPointF(4, 0));
     EXPECT_TRUE(annotations->edits.empty());
     EXPECT_FALSE(coordinator->freeTextDragPreview);
+    EXPECT_TRUE(label("box")->isVisible()) << "the render pass that ends the drag shows the label again";
 
     // Cancelled half way (the recogniser is switched off under the finger).
     press(at({320, 520}));

@@ -44,12 +44,19 @@ void FreeTextLabel::place(const FreeTextLabelPlacement& p) {
 }
 
 void FreeTextLabel::paint(QPainter* painter) {
-    if (text_.isEmpty()) return;
+    if (text_.isEmpty() || fontSize_ <= 0) return;
+    // Fonts take whole pixel sizes: the text is set at a large size and scaled down, so that a zoomed label keeps
+    // its exact size.
+    constexpr int setSize = 100;
+    const double k = fontSize_ / setSize;
     QFont font = QGuiApplication::font();
-    font.setPixelSize(std::max(1, qRound(fontSize_)));
+    font.setPixelSize(setSize);
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    painter->scale(k, k);
     painter->setFont(font);
     painter->setPen(color_);
-    painter->drawText(QRectF(0, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text_);
+    painter->drawText(QRectF(0, 0, width() / k, height() / k), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                      text_);
 }
 
 }  // namespace quillar

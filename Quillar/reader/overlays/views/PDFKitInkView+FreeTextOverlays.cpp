@@ -1,7 +1,9 @@
 // Free-text boxes over the pages: one label per box floating over the view, placed, scaled and turned with its
 // page on every sync; the hit test that finds a box under a point; and the preview and commit of a box's drag.
 #include <QColor>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Quillar/reader/overlays/FreeTextGeometry.h"
 #include "Quillar/reader/overlays/PageRectRounding.h"

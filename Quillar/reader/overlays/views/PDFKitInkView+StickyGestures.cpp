@@ -17,7 +17,6 @@
 #include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
 #include "Quillar/reader/softdark/views/SoftDarkAwarePDFView.h"
 #include "Quillar/reader/views/PointerContextMenu.h"
-#include "Quillar/foundation/interface/RotatedBounds.h"
 
 namespace quillar {
 
