@@ -568,3 +568,21 @@ TEST_F(AreaHighlightUndo, OneUndoRestoresAMovedAreaHighlight) {
     EXPECT_TRUE(undone);
     EXPECT_DOUBLE_EQ(document->liveAnnotations().front().positions.front().topLeft.x, 200);
 }
+
+TEST(PointerContextMenu, SecondaryClicksAndTheMenuKeyAskTheProviderAtTheirPoint) {
+    SoftDarkAwarePDFView view;
+    view.setSize({400, 300});
+    EXPECT_FALSE(view.contextMenuAttached());
+    std::vector<QPointF> asked;
+    PointerContextMenu* menu = PointerContextMenu::attached(view, [&](QPointF p) -> std::optional<PDFPaneMenu> {
+        asked.push_back(p);
+        return std::nullopt;
+    });
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(view.contextMenuAttached());
+    emit view.contextMenuRequested(QPointF(30, 40));
+    QKeyEvent menuKey(QEvent::KeyPress, Qt::Key_Menu, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &menuKey);
+    EXPECT_EQ(asked, (std::vector<QPointF>{QPointF(30, 40), QPointF(200, 150)})) << "the key opens at the centre";
+    EXPECT_FALSE(view.selectionMenuOpen()) << "no menu from the provider, none shown";
+}
