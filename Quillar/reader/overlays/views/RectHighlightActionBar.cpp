@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QPixmap>
 #include <QQuickWindow>
 #include <QStyleHints>
@@ -76,9 +77,13 @@ void RectHighlightActionBar::paint(QPainter* painter) {
     // Qt Quick 6.4 has no blur material: a translucent background in the appearance's bar colour stands in.
     QColor background = dark ? QColor(44, 44, 46) : QColor(249, 249, 249);
     background.setAlphaF(0.9);
-    painter->setPen(Qt::NoPen);
+    // A faint edge keeps the bar apart from a white page.
+    QColor edge = dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    edge.setAlphaF(0.12);
+    painter->setPen(QPen(edge, 1));
     painter->setBrush(background);
-    painter->drawRoundedRect(QRectF(0, 0, width(), height()), cornerRadius, cornerRadius);
+    painter->drawRoundedRect(QRectF(0.5, 0.5, width() - 1, height() - 1), cornerRadius, cornerRadius);
+    painter->setPen(Qt::NoPen);
 
     QColor separator = dark ? QColor(84, 84, 88) : QColor(198, 198, 200);
     separator.setAlphaF(0.6);
