@@ -533,6 +533,15 @@ TEST_F(PDFKitInkViewOverlays, ThePointerContextMenuIsAttachedOnceAndOpensStickyN
     EXPECT_EQ(opened, (std::vector<std::string>{"n"}));
     // Nothing under the point and no selection: no menu.
     EXPECT_FALSE(menu->requestMenu(at({400, 200})));
+    EXPECT_FALSE(view->hasSelection());
+    // On a word: the word becomes the selection and its menu opens.
+    const auto page = view->document()->page(0);
+    const auto start = page.text().characters.find(u"bravo");
+    const Rect word = page.selection(platform::PDFTextRange{start, 5})->bounds(0);
+    EXPECT_TRUE(menu->requestMenu(at({word.midX(), word.midY()})));
+    EXPECT_EQ(view->selectedText(), "bravo");
+    EXPECT_TRUE(view->selectionMenuOpen());
+    view->closeSelectionMenu();
     // With the sticky-note tool armed nothing is offered at all.
     coordinator->stickyPlacementEnabled = true;
     emit view->contextMenuRequested(at({200, 600}));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Quillar/foundation/text/TextTrimming.h"
 #include "Quillar/reader/overlays/FreeTextGeometry.h"
 #include "Quillar/reader/overlays/StickyGlyphGeometry.h"
 #include "Quillar/reader/overlays/views/StickyGlyphImages.h"
@@ -50,6 +51,23 @@ void cancel(PDFGestureRecognizer& r) {
     const bool enabled = r.isEnabled();
     r.setEnabled(false);
     r.setEnabled(enabled);
+}
+
+// The word under a secondary click becomes the selection, when the click lies on it (within 2 points) and it is
+// not blank; whether it did.
+bool selectWordForMenu(PDFPaneItem& view, QPointF viewPoint) {
+    const std::optional<int> pageIndex = view.pageIndex(viewPoint, true);
+    const std::optional<Point> at = pageIndex ? view.convertToPage(viewPoint, *pageIndex) : std::nullopt;
+    if (!at || !view.document()) return false;
+    try {
+        std::optional<platform::PDFSelection> word = view.document()->page(std::size_t(*pageIndex)).wordSelection(*at);
+        if (!word || trimmingWhitespaceAndNewlines(word->utf8String()).empty()) return false;
+        if (!word->bounds(std::size_t(*pageIndex)).insetBy(-2, -2).contains(*at)) return false;
+        view.setCurrentSelection(std::move(word));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -113,11 +131,13 @@ std::optional<PDFPaneMenu> Coordinator::pointerContextMenu(QPointF viewPoint) {
         if (onStickyTap) onStickyTap(sticky->id);
         return std::nullopt;
     }
-    if (view->currentSelection() && selectionContainsPoint(*view->currentSelection(), viewPoint)) {
-        PDFPaneMenu menu = view->buildMenu();
-        if (!menu.isEmpty()) return menu;
+    // The selection under the click, else the word there (it becomes the selection): the selection's menu.
+    if (!view->currentSelection() || !selectionContainsPoint(*view->currentSelection(), viewPoint)) {
+        if (!selectWordForMenu(*view, viewPoint)) return std::nullopt;
     }
-    return std::nullopt;
+    PDFPaneMenu menu = view->buildMenu();
+    if (menu.isEmpty()) return std::nullopt;
+    return menu;
 }
 
 void Coordinator::handleStickyPlaceTap(PDFGestureRecognizer& r) {
