@@ -33,6 +33,21 @@ public:
     virtual bool insertAnnotation(const TextAnnotation& /*annotation*/, std::function<void()> /*done*/) { return false; }
     // The rotation of a free-text box, in degrees.
     virtual void setFreeTextRotation(const std::string& /*id*/, double /*degrees*/, std::function<void()> /*done*/) {}
+
+    // Edits of the floating overlays (free-text and area drags, sticky-note drops, new area highlights), each one
+    // undoable step; `done` runs once the edit is stored. A document without them changes nothing.
+    virtual void setPositions(const std::string& /*id*/, const std::set<AnnotationKind>& /*kinds*/,
+                              std::vector<AnnotationPosition> /*positions*/, std::function<void()> /*done*/) {}
+    // One point on the page (counted from 1) for a sticky note.
+    virtual void moveStickyNote(const std::string& /*id*/, std::int64_t /*page*/, double /*x*/, double /*y*/,
+                                std::function<void()> /*done*/) {}
+    // A new image area over the positions; its id, or none when nothing was made.
+    virtual std::optional<std::string> addImageArea(std::vector<AnnotationPosition> /*positions*/,
+                                                    TextAnnotationRGBColor /*color*/, std::function<void()> /*done*/) {
+        return std::nullopt;
+    }
+    // Stores a new annotation with its undo edit and history entry; whether it was taken.
+    virtual bool insertAnnotation(const TextAnnotation& /*annotation*/, std::function<void()> /*done*/) { return false; }
 };
 
 }  // namespace quillar

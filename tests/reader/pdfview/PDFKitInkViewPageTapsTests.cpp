@@ -289,10 +289,10 @@ TEST_F(PDFKitInkViewPageTaps, ArbitrationWithTheRecognisersOfLaterFeatures) {
         });
     };
     int placed = 0, edits = 0, drags = 0, presses = 0;
-    add(coordinator->stickyPlaceTap, arena.add<PDFTapRecognizer>(), placed);
-    add(coordinator->stickyEditTap, arena.add<PDFTapRecognizer>(), edits);
-    add(coordinator->stickyDragPan, arena.add<PDFPanRecognizer>(), drags);
-    add(coordinator->rectHighlightPress, arena.add<PDFLongPressRecognizer>(), presses);
+    add(coordinator->stickyPlaceTap, *coordinator->stickyPlaceTap, placed);
+    add(coordinator->stickyEditTap, *coordinator->stickyEditTap, edits);
+    add(coordinator->stickyDragPan, *coordinator->stickyDragPan, drags);
+    add(coordinator->rectHighlightPress, *coordinator->rectHighlightPress, presses);
     const QPointF sticky(200, 200), empty(300, 500);
     coordinator->sticky = [&](QPointF p) { return p == sticky; };
 

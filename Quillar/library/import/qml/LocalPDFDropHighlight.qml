@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Quillar.Foundation
-import Quillar.Library
 
 // Covers a view while PDFs (or, with `document`, a manuscript document) are dragged over it: a dashed frame and a
 // card that says what a drop does. It reacts to no pointer and is hidden from accessibility.

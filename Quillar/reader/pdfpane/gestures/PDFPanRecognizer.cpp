@@ -39,7 +39,7 @@ void PDFPanRecognizer::touchMoved(const PDFPointerEvent& event, const Touch&) {
     lastEventTime_ = event.time;
     if (isActive()) return request(GestureState::changed);
     if (isWaiting() || numberOfTouches() < minimumTouches_) return;
-    if (std::hypot(translation_.x, translation_.y) >= PDFPaneDefaults::panThreshold) request(GestureState::began);
+    if (std::hypot(translation_.x, translation_.y) >= beginThreshold_) request(GestureState::began);
 }
 
 Point PDFPanRecognizer::velocity() const { return lastEventTime_ ? velocity_.velocity(*lastEventTime_) : Point{}; }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Quillar/reader/pdfpane/PDFVelocityTracker.h"
+#include "Quillar/reader/pdfpane/PDFPaneDefaults.h"
 #include "Quillar/reader/pdfpane/gestures/PDFGestureRecognizer.h"
 
 namespace quillar {
@@ -17,6 +18,9 @@ public:
     void setMinimumNumberOfTouches(int touches);
     int maximumNumberOfTouches() const { return maximumTouches_; }
     void setMaximumNumberOfTouches(int touches);
+    // View points the touches must move before the drag begins (the pane's pan threshold unless set).
+    double beginThreshold() const { return beginThreshold_; }
+    void setBeginThreshold(double points) { beginThreshold_ = points; }
 
     // View points the centroid has moved since the touches landed (or since set).
     Point translation() const { return translation_; }
@@ -35,6 +39,7 @@ private:
 
     int minimumTouches_ = 1;
     int maximumTouches_ = std::numeric_limits<int>::max();
+    double beginThreshold_ = PDFPaneDefaults::panThreshold;
     Point translation_;
     Point base_;    // translation when the set of touches last changed
     Point origin_;  // centroid then

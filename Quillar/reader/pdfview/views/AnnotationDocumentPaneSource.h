@@ -35,6 +35,26 @@ public:
         if (document_)
             document_->setRotation(id, std::set<AnnotationKind>{AnnotationKind::freeText}, degrees, std::move(done));
     }
+    void setPositions(const std::string& id, const std::set<AnnotationKind>& kinds,
+                      std::vector<AnnotationPosition> positions, std::function<void()> done) override {
+        if (document_) document_->setPositions(id, kinds, std::move(positions), std::move(done));
+    }
+    void moveStickyNote(const std::string& id, std::int64_t page, double x, double y,
+                        std::function<void()> done) override {
+        if (document_)
+            document_->moveStickyNote(id, std::set<AnnotationKind>{AnnotationKind::stickyNote}, page, x, y,
+                                      std::move(done));
+    }
+    std::optional<std::string> addImageArea(std::vector<AnnotationPosition> positions, TextAnnotationRGBColor color,
+                                            std::function<void()> done) override {
+        if (!document_) return std::nullopt;
+        return document_->addAnnotation(std::move(positions), color.r, color.g, color.b, std::move(done)).id;
+    }
+    bool insertAnnotation(const TextAnnotation& annotation, std::function<void()> done) override {
+        if (!document_) return false;
+        document_->insertAnnotation(annotation, true, true, std::move(done));
+        return true;
+    }
     AnnotationDocument* document() const { return document_; }
 
 private:

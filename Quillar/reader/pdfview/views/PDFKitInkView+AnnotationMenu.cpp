@@ -156,13 +156,6 @@ void Coordinator::setAnnotationRotation(const std::string& id, double degrees) {
 
 // What later features find under a point and do: nothing until they arrive.
 bool Coordinator::citationMentionAt(QPointF) const { return false; }
-bool Coordinator::stickyNoteAt(QPointF) const { return false; }
-bool Coordinator::freeTextAt(QPointF) const { return false; }
-bool Coordinator::rectHighlightAt(QPointF) const { return false; }
-bool Coordinator::rectEditHandleAt(QPointF) const { return false; }
-bool Coordinator::isPointInRectActionBar(QPointF) const { return false; }
-bool Coordinator::isRectHighlightAnnotation(const std::string&) const { return false; }
-void Coordinator::refreshRectEditOverlay() {}
 void Coordinator::deleteInkStrokes(const std::vector<int>&, int) {}
 void Coordinator::clearInkPage(int) {}
 

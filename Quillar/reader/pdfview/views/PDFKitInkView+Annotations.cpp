@@ -8,6 +8,7 @@
 #include "Quillar/annotations/mirror/EmbeddedMarks.h"
 #include "Quillar/annotations/models/AnnotationDocument.h"
 #include "Quillar/foundation/concurrency/Clock.h"
+#include "Quillar/reader/pdfpane/marks/PDFMarkLayer.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
 #include "Quillar/reader/softdark/document/SoftDarkPDFDocument.h"
@@ -103,6 +104,9 @@ void Coordinator::renderAnnotations(PDFPaneItem& view) {
     for (const auto& annotation : live) liveIDs.insert(annotation.id);
     std::erase_if(pendingDeletedAnnotationIDs, [&](const std::string& id) { return !liveIDs.contains(id); });
 
+    // A mark hidden while its area highlight was dragged is drawn again (at its stored place).
+    if (view.markLayer() && !view.markLayer()->snapshot()->hiddenMarkNames().empty())
+        view.markLayer()->setHiddenMarkNames({});
     AnnotationDocument::mirrorIntoPDF(hidden ? std::vector<TextAnnotation>{} : shown, target);
     hideSupersededEmbeddedMarks(view);
     if (auto* softDarkView = qobject_cast<SoftDarkAwarePDFView*>(&view))

@@ -90,7 +90,11 @@ void Coordinator::installPageTap() {
 
 void Coordinator::installPageGestures() {
     installSpreadPan();
+    installStickyGestures();
+    installRectHighlightGestures();
     installAnnotationMenu();
+    attachPointerContextMenu();
+    if (rectHighlightDismissTap && annotationMenuTap) rectHighlightDismissTap->requireToFail(*annotationMenuTap);
     deferNativeTaps();
 }
 
@@ -117,6 +121,7 @@ void Coordinator::deferNativeTaps() {
     if (!annotationMenuTap || !pdfView) return;
     std::vector<PDFGestureRecognizer*> waitFor{annotationMenuTap};
     if (citationMentionTap) waitFor.push_back(citationMentionTap);
+    if (stickyEditTap) waitFor.push_back(stickyEditTap);  // a click on a note's glyph opens the note
     const std::set<const PDFGestureRecognizer*> own{stickyPlaceTap,     stickyEditTap,         stickyDragPan,
                                                     rectHighlightPress, rectHighlightEditPan,  rectHighlightDismissTap,
                                                     annotationMenuTap,  citationMentionTap,    pageTap};

@@ -18,10 +18,4 @@ void Coordinator::focusSearchHit(const platform::PDFTextMatch& /*hit*/, const st
 void Coordinator::clearInkSearchHighlight() {}
 void Coordinator::clearOCRSearchHits() {}
 
-// Sticky notes, free text and area highlights.
-void Coordinator::syncStickyOverlays() {}
-void Coordinator::removeStickyOverlays() {}
-void Coordinator::removeFreeTextOverlays() {}
-void Coordinator::clearRectHighlightSelection() {}
-
 }  // namespace quillar

@@ -33,12 +33,18 @@
 #include "Quillar/citations/QuotedPassage.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/foundation/concurrency/SerialQueue.h"
+#include "Quillar/foundation/interface/GestureState.h"
 #include "Quillar/foundation/preferences/QuillarPenColor.h"
 #include "Quillar/foundation/preferences/QuillarPenKind.h"
 #include "Quillar/foundation/preferences/QuillarPenWidth.h"
 #include "Quillar/notes/NoteSource.h"
+#include "Quillar/ocr/PDFOCRTextLayerCache.h"
 #include "Quillar/reader/overlays/InkRendering.h"
+#include "Quillar/reader/overlays/RectHighlightHandle.h"
+#include "Quillar/reader/overlays/RectRubberBand.h"
 #include "Quillar/reader/overlays/views/PageTranslationLayers.h"
+#include "Quillar/reader/pdfpane/marks/PDFMark.h"
+#include "Quillar/reader/pdfpane/menu/PDFPaneMenu.h"
 #include "Quillar/reader/pdfpane/views/PDFPageOverlayProvider.h"
 #include "Quillar/reader/pdfview/PDFPageLayout.h"
 #include "Quillar/reader/pdfview/ReaderPageTap.h"
@@ -47,33 +53,36 @@
 #include "Quillar/reader/pdfview/views/PDFKitInkView.h"
 #include "Quillar/reader/softdark/layout/PDFPageTurnDirection.h"
 #include "Quillar/reader/softdark/layout/PendingPageTurn.h"
-#include "Quillar/ocr/PDFOCRTextLayerCache.h"
-#include "Quillar/reader/pdfpane/marks/PDFMark.h"
 #include "Quillar/themes/ThemeCaptureOutcome.h"
 #include "Quillar/translation/TranslationSelectionSource.h"
 
 namespace quillar {
 
+class DashedRoundedFrame;
+class FreeTextLabel;
 class KeyCommandCenter;
 class PDFGestureDelegate;
 class PDFGestureRecognizer;
+class PDFPageTurnHost;
+class PDFPageTurns;
+class PDFPanRecognizer;
+class PDFPaneItem;
 class PDFPaneMenu;
 class PDFTapRecognizer;
+class PDFZoomSnapshotOverlay;
 class PageInkCanvasView;
 class PageInkDocument;
 class PageOverlayHost;
+class RectHighlightActionBar;
+class RectHighlightEditOverlay;
 class SoftDarkAwarePDFView;
-class PDFZoomSnapshotOverlay;
-class PDFPageTurnHost;
-class PDFPageTurns;
-class PDFPaneItem;
-class PDFPanRecognizer;
 class SoftDarkDocumentDelegate;
 class SoftDarkLayoutProbe;
+class SoftDarkPDFDocument;
 class SoftDarkPrewarmer;
 class SoftDarkRefineRefresher;
 class SoftDarkTransitionCover;
-class SoftDarkPDFDocument;
+class StickyGlyphView;
 
 class PDFKitInkView::Coordinator : public std::enable_shared_from_this<Coordinator>, public PDFPageOverlayProvider {
 public:
@@ -452,6 +461,89 @@ public:
     virtual void sendAnnotationToTheme(const std::string& id);
     virtual void deleteInkStrokes(const std::vector<int>& strokeIndices, int pageIndex);
     virtual void clearInkPage(int pageIndex);
+
+    // ---- free-text labels, sticky notes and area highlights over the pages (PDFKitInkView+FreeTextOverlays.cpp,
+    //      +StickyGestures.cpp, +RectHighlight.cpp). Their items float in the view's floatingLayer.
+    struct FreeTextHit {
+        std::string id;
+        int pageIndex = 0;
+        Rect rect;  // page space, unrotated
+    };
+    struct StickyHit {
+        std::string id;
+        int pageIndex = 0;  // of the page nearest the touch
+        Size size;          // of the glyph
+    };
+    std::map<std::string, QPointer<FreeTextLabel>> freeTextOverlayByID;
+    std::map<std::string, QPointer<StickyGlyphView>> stickyOverlayByID;
+    // A drag of a free-text box or a sticky glyph (one pan for both).
+    std::optional<std::string> draggingFreeTextID;
+    std::optional<std::string> draggingStickyID;
+    std::optional<int> draggingPage;
+    Size draggingFreeTextSize;
+    double draggingFreeTextRotation = 0;
+    Point freeTextGrabOffset;  // page points from the box's origin to the press
+    TextAnnotationRGBColor draggingFreeTextColor{0, 0, 0};
+    double draggingFreeTextFontSize = 14;
+    std::string draggingFreeTextBody;
+    double stickyDragDistance = 0;  // the longest translation of the drag so far
+    // The selected area highlight's outline and bar, the rubber band of a new one and the state of an edit drag.
+    QPointer<RectHighlightEditOverlay> rectEditOverlay;
+    QPointer<RectHighlightActionBar> rectActionBar;
+    QPointer<DashedRoundedFrame> rectRubberBand;
+    RectRubberBand rectDrag;
+    std::optional<RectHighlightHandle> rectEditHandle;
+    std::optional<Rect> rectEditStartPageRect;
+    std::optional<Point> rectEditStartPagePoint;
+    std::optional<int> rectEditPage;
+    QPointer<QObject> rectHighlightKeys;  // Delete and Backspace on the view remove the selected area highlight
+
+    // Free text (PDFKitInkView+FreeTextOverlays.cpp).
+    std::vector<TextAnnotation> liveFreeTextAnnotations() const;
+    void syncFreeTextOverlays();
+    std::optional<FreeTextHit> freeTextHit(QPointF viewPoint) const;
+    void beginFreeTextDragPreview(const std::string& id, const Rect& pageRect, int pageIndex);
+    void positionFreeTextDragPreview(int pageIndex, const Rect& pageRect, double rotation);
+    // Ends a drag; commits the move when it ended normally after at least 6 points.
+    void endFreeTextDrag(GestureState state, QPointF location);
+    // Places a label by a page rectangle, font size and rotation; false (and hidden) when degenerate.
+    bool placeFreeTextLabel(FreeTextLabel& label, int pageIndex, const Rect& pageRect, double fontSize,
+                            double rotation) const;
+
+    // Sticky notes and the installation of the page gestures (PDFKitInkView+StickyGestures.cpp).
+    void installStickyGestures();
+    void attachPointerContextMenu();
+    std::optional<PDFPaneMenu> pointerContextMenu(QPointF viewPoint);
+    void handleStickyPlaceTap(PDFGestureRecognizer& recognizer);
+    void handleStickyEditTap(PDFGestureRecognizer& recognizer);
+    void handleStickyDrag(PDFGestureRecognizer& recognizer);
+    std::optional<StickyHit> stickyHit(QPointF viewPoint) const;
+    void endStickyDrag(const std::optional<std::string>& id);
+    // The live annotation with the id, of any kind.
+    std::optional<TextAnnotation> liveAnnotationByID(const std::string& id) const;
+    void commitStickyMove(const std::string& id, int pageIndex, Point pagePoint);
+    // The paper's sticky notes, filtered once per document object and revision.
+    const std::vector<TextAnnotation>& stickyNotes();
+
+    // Area highlights (PDFKitInkView+RectHighlight.cpp).
+    std::optional<TextAnnotation> rectHighlightAnnotation(const std::string& id) const;
+    std::vector<TextAnnotation> rectHighlightAnnotations() const;
+    std::optional<std::string> rectHighlightHit(QPointF viewPoint) const;
+    // The area highlight's page rectangle and page index.
+    std::optional<std::pair<Rect, int>> rectHighlightPageRect(const std::string& id) const;
+    Rect clampRectHighlightRect(const Rect& rect, int pageIndex) const;
+    void installRectHighlightGestures();
+    void handleRectHighlightPress(PDFGestureRecognizer& recognizer);
+    void handleRectHighlightEdit(PDFGestureRecognizer& recognizer);
+    void handleRectHighlightDismissTap(PDFGestureRecognizer& recognizer);
+    void commitRectHighlight(int pageIndex, const Rect& rect);
+    void placeRectEditOverlay(int pageIndex, const Rect& pageRect);
+    void layoutRectActionBar(const TextAnnotation& annotation, QRectF overlayFrame);
+    PDFPaneMenu rectColorMenu(const TextAnnotation& annotation);
+    void deleteSelectedRectHighlight();
+    void hideRenderedAnnotation(const std::string& id);
+    void resetRectEdit();
+    void commitRectEdit(const std::string& id, const AnnotationPosition& position);
 
     // ---- the render pass and the file's superseded marks (PDFKitInkView+Annotations.cpp,
     //      PDFKitInkView+EmbeddedMarks.cpp)

@@ -1,6 +1,6 @@
 #pragma once
 // A rounded rectangle filled with a colour and stroked with a dashed line inside its edge (the drop highlight's
-// frame). Dashes are given in points.
+// frame, the outline of a selected area highlight). Dashes are given in points; no gap draws a solid line.
 #include <QColor>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>

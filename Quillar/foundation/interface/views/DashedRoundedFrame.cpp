@@ -1,4 +1,4 @@
-#include "Quillar/library/views/DashedRoundedFrame.h"
+#include "Quillar/foundation/interface/views/DashedRoundedFrame.h"
 
 #include <QPainter>
 #include <QPen>
@@ -24,8 +24,8 @@ void DashedRoundedFrame::paint(QPainter* painter) {
     pen.setJoinStyle(Qt::MiterJoin);
     pen.setMiterLimit(10);
     pen.setCapStyle(Qt::FlatCap);
-    // A pen's dashes count in line widths.
-    pen.setDashPattern({dashLength_ / lineWidth_, gapLength_ / lineWidth_});
+    // A pen's dashes count in line widths; without gaps the line is solid.
+    if (gapLength_ > 0 && dashLength_ > 0) pen.setDashPattern({dashLength_ / lineWidth_, gapLength_ / lineWidth_});
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
     const qreal r = std::max<qreal>(0, radius_ - inset);
