@@ -4,7 +4,7 @@
 //   <path> pages=<n> regions=<n> captioned=<n> ms=<n>
 // (regions: captioned plus uncaptioned; ms: page graphics and caption regions only), then the pages per second.
 #include "Platform/pdf/PDFDocument.h"
-#include "Quillar/pdf/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
 #include "Quillar/structure/figures/PDFFigureRegionDetector.h"
 #include "Quillar/structure/model/CaptionLabel.h"
 

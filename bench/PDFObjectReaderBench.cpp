@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/pdf/PDFObjectReader.h"
-#include "Quillar/pdf/PDFObjectReaderError.h"
+#include "Quillar/pdf/objects/PDFObjectReader.h"
+#include "Quillar/pdf/objects/PDFObjectReaderError.h"
 
 namespace {
 

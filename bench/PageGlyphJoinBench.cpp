@@ -3,8 +3,8 @@
 // per file (joined: the share of non-white-space page-text units tied to a glyph), then the pages per second.
 #include "Platform/pdf/PDFDocument.h"
 #include "Platform/pdfcontent/PDFContentDocument.h"
-#include "Quillar/pdf/PageGlyphJoin.h"
-#include "Quillar/pdf/PageGlyphScanner.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphScanner.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Quillar/pdf/PDFBytes.h"
-#include "Quillar/pdf/PDFIncrementalWriter.h"
-#include "Quillar/pdf/PDFObjectReaderError.h"
-#include "Quillar/pdf/PDFVersion.h"
+#include "Quillar/pdf/objects/PDFBytes.h"
+#include "Quillar/pdf/objects/PDFIncrementalWriter.h"
+#include "Quillar/pdf/objects/PDFObjectReaderError.h"
+#include "Quillar/pdf/objects/PDFVersion.h"
 
 using namespace quillar;
 

@@ -2,7 +2,7 @@
 // must pass qpdf's check, open in pdfinfo, and give its marks back.
 #include <gtest/gtest.h>
 
-#include "Quillar/pdf/PDFIncrementalWriter.h"
+#include "Quillar/pdf/objects/PDFIncrementalWriter.h"
 #include "tests/pdf/PDFReaderTestFiles.h"
 #include "tests/support/TemporaryFolder.h"
 

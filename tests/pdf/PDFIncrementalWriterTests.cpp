@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "Quillar/pdf/PDFIncrementalWriter.h"
-#include "Quillar/pdf/PDFIncrementalWriterError.h"
-#include "Quillar/pdf/PDFObjectReaderError.h"
+#include "Quillar/pdf/objects/PDFIncrementalWriter.h"
+#include "Quillar/pdf/objects/PDFIncrementalWriterError.h"
+#include "Quillar/pdf/objects/PDFObjectReaderError.h"
 #include "tests/pdf/PDFReaderTestFiles.h"
 #include "tests/support/TemporaryFolder.h"
 

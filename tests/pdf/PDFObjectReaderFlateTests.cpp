@@ -2,9 +2,9 @@
 
 #include <zlib.h>
 
-#include "Quillar/pdf/PDFBytes.h"
-#include "Quillar/pdf/PDFObjectReader.h"
-#include "Quillar/pdf/PDFObjectReaderError.h"
+#include "Quillar/pdf/objects/PDFBytes.h"
+#include "Quillar/pdf/objects/PDFObjectReader.h"
+#include "Quillar/pdf/objects/PDFObjectReaderError.h"
 #include "tests/pdf/PDFReaderTestFiles.h"
 
 using namespace quillar;

@@ -1,9 +1,9 @@
 // The reader against files written by the qpdf command: its page count must equal qpdf's on each.
 #include <gtest/gtest.h>
 
-#include "Quillar/pdf/PDFIncrementalWriter.h"
-#include "Quillar/pdf/PDFObjectReader.h"
-#include "Quillar/pdf/PDFObjectReaderError.h"
+#include "Quillar/pdf/objects/PDFIncrementalWriter.h"
+#include "Quillar/pdf/objects/PDFObjectReader.h"
+#include "Quillar/pdf/objects/PDFObjectReaderError.h"
 #include "tests/pdf/PDFReaderTestFiles.h"
 #include "tests/support/TemporaryFolder.h"
 

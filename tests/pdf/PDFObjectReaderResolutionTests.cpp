@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Quillar/pdf/PDFObjectReader.h"
-#include "Quillar/pdf/PDFObjectReaderError.h"
+#include "Quillar/pdf/objects/PDFObjectReader.h"
+#include "Quillar/pdf/objects/PDFObjectReaderError.h"
 #include "tests/pdf/PDFReaderTestFiles.h"
 
 using namespace quillar;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Quillar/pdf/PDFIncrementalWriter.h"
-#include "Quillar/pdf/PDFObjectReader.h"
-#include "Quillar/pdf/PDFObjectReaderError.h"
+#include "Quillar/pdf/objects/PDFIncrementalWriter.h"
+#include "Quillar/pdf/objects/PDFObjectReader.h"
+#include "Quillar/pdf/objects/PDFObjectReaderError.h"
 #include "tests/pdf/PDFReaderTestFiles.h"
 
 using namespace quillar;

@@ -10,7 +10,7 @@
 
 #include <ostream>
 
-#include "Quillar/pdf/PDFObjectReaderError.h"
+#include "Quillar/pdf/objects/PDFObjectReaderError.h"
 
 namespace quillar {
 // Readable failures in test output.

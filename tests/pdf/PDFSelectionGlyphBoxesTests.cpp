@@ -1,4 +1,4 @@
-#include "Quillar/pdf/PDFSelectionGlyphBoxes.h"
+#include "Quillar/pdf/glyphs/PDFSelectionGlyphBoxes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Quillar/pdf/PageGlyphScanner.h"
+#include "Quillar/pdf/glyphs/PageGlyphScanner.h"
 #include "tests/pdf/PageGlyphTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The join fed by the real page layer and the real scanner, as the structure estimator will use them.
 #include "Platform/pdf/PDFDocument.h"
 #include "Platform/pdfcontent/PDFContentDocument.h"
-#include "Quillar/pdf/PageGlyphJoin.h"
-#include "Quillar/pdf/PageGlyphScanner.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphScanner.h"
 #include "tests/support/TestPDFWriter.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Quillar/pdf/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Scans the pages of a fixture PDF written with TestPDFWriter.
 #include "Platform/pdfcontent/PDFContentDocument.h"
-#include "Quillar/pdf/PageGlyphScanner.h"
+#include "Quillar/pdf/glyphs/PageGlyphScanner.h"
 #include "tests/support/TestPDFWriter.h"
 
 #include <vector>

@@ -7,7 +7,7 @@
 #include "Quillar/annotations/TextAnnotation.h"
 #include "Quillar/annotations/anchors/ResolvedAnchor.h"
 #include "Quillar/foundation/text/Unicode.h"
-#include "Quillar/pdf/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
 #include "Quillar/reading/PDFCharacterSpan.h"
 #include "Quillar/structure/model/DocumentAST.h"
 

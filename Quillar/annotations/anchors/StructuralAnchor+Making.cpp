@@ -9,7 +9,7 @@
 #include "Quillar/annotations/anchors/AnchorBlockLookup.h"
 #include "Quillar/app/PositionOrdering.h"
 #include "Quillar/foundation/text/Unicode.h"
-#include "Quillar/pdf/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
 
 namespace quillar {
 

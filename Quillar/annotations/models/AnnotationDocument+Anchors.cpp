@@ -14,7 +14,7 @@
 #include "Platform/pdf/PDFDocument.h"
 #include "Quillar/annotations/anchors/AnchorBlockLookup.h"
 #include "Quillar/annotations/anchors/ReanchorPlan.h"
-#include "Quillar/pdf/PDFObjectReader.h"
+#include "Quillar/pdf/objects/PDFObjectReader.h"
 #include "Quillar/structure/store/DocumentASTCache.h"
 #include "Quillar/telemetry/QuillarAnalytics.h"
 

@@ -8,7 +8,7 @@
 #include "Quillar/ink/models/PageInkDocument.h"
 #include "Quillar/ink/reading/ReadingInkTextWindow.h"
 #include "Quillar/library/import/local/PDFFileStore.h"
-#include "Quillar/pdf/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
 
 namespace quillar {
 

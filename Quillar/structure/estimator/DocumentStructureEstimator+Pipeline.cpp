@@ -7,7 +7,7 @@
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
 #include "Quillar/foundation/text/Unicode.h"
 #include "Quillar/ink/StableBlockIDs.h"
-#include "Quillar/pdf/PageGlyphScanner.h"
+#include "Quillar/pdf/glyphs/PageGlyphScanner.h"
 #include "Quillar/structure/estimator/blocks/BlockAssembly.h"
 #include "Quillar/structure/estimator/blocks/CitationMentions.h"
 #include "Quillar/structure/estimator/classification/ColumnDetection.h"

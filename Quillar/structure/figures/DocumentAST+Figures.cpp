@@ -2,7 +2,7 @@
 
 #include "Quillar/foundation/text/Unicode.h"
 #include "Quillar/pdf/CaptionLabelPatterns.h"
-#include "Quillar/pdf/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
 
 #include <unicode/uchar.h>
 

@@ -1,6 +1,6 @@
 #include "Quillar/structure/figures/EquationInkRegion.h"
 
-#include "Quillar/pdf/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "Platform/graphics/Bitmap.h"
 #include "Platform/pdf/PDFDocument.h"
 #include "Quillar/ink/CropForeignInk.h"
-#include "Quillar/pdf/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
 #include "Quillar/structure/figures/EquationInkRegion.h"
 
 namespace quillar::DocumentEquationRegions {

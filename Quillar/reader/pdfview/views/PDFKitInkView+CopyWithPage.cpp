@@ -7,7 +7,7 @@
 #include "Quillar/foundation/interface/models/QuillarText.h"
 #include "Quillar/foundation/text/Unicode.h"
 #include "Quillar/pdf/CJKText.h"
-#include "Quillar/pdf/PDFSelectionGlyphBoxes.h"
+#include "Quillar/pdf/glyphs/PDFSelectionGlyphBoxes.h"
 #include "Quillar/pdf/PageLabels.h"
 #include "Quillar/reader/models/ReaderStatusRelay.h"
 #include "Quillar/reader/pdfview/menus/AnnotationMenuComposition.h"

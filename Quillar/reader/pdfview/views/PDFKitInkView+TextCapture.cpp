@@ -8,7 +8,7 @@
 #include "Quillar/foundation/text/TextTrimming.h"
 #include "Quillar/foundation/text/Unicode.h"
 #include "Quillar/pdf/CJKText.h"
-#include "Quillar/pdf/PDFSelectionGlyphBoxes.h"
+#include "Quillar/pdf/glyphs/PDFSelectionGlyphBoxes.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
 #include "Quillar/reader/pdfview/MarkupRepeat.h"
 #include "Quillar/reader/pdfview/PDFPaneAnnotationDocument.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "Quillar/foundation/diagnostics/DiagnosticsLog.h"
-#include "Quillar/pdf/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
 
 namespace quillar {

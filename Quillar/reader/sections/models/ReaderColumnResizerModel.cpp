@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Quillar/foundation/text/L10nCatalog.h"
-#include "Quillar/pdf/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
 
 namespace quillar {
 

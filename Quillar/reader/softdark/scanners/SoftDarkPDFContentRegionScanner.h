@@ -12,7 +12,7 @@
 #include "Platform/geometry/Rect.h"
 #include "Platform/pdfcontent/PDFContentPage.h"
 #include "Platform/pdfcontent/PDFContentStream.h"
-#include "Quillar/pdf/PageGlyphScanner.h"
+#include "Quillar/pdf/glyphs/PageGlyphScanner.h"
 
 #include <cstddef>
 #include <cstdint>

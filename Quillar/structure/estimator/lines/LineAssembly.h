@@ -11,8 +11,8 @@
 
 #include "Platform/pdf/PDFPage.h"
 #include "Platform/pdfcontent/PDFContentPage.h"
-#include "Quillar/pdf/PageGlyphJoin.h"
-#include "Quillar/pdf/PageGlyphScanner.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphScanner.h"
 #include "Quillar/structure/estimator/records/EstimatorRecords.h"
 
 namespace quillar::DocumentStructureEstimator {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Quillar/foundation/text/Unicode.h"
-#include "Quillar/pdf/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
 #include "Quillar/structure/estimator/records/LinePassOrders.h"
 #include "Quillar/structure/estimator/records/MathSymbols.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Quillar/foundation/text/TextTrimming.h"
-#include "Quillar/pdf/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
 #include "Quillar/structure/estimator/records/CountModes.h"
 #include "Quillar/structure/estimator/lines/LineCuts.h"
 #include "Quillar/structure/estimator/lines/LineFacts.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-#include "Quillar/pdf/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
 #include "Quillar/structure/estimator/records/EstimatorLimits.h"
 #include "Quillar/structure/estimator/records/LineMeasures.h"
 #include "Quillar/structure/estimator/listings/Listings.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Quillar/pdf/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
 
 namespace quillar::DocumentStructureEstimator {
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "Quillar/pdf/CJKText.h"
-#include "Quillar/pdf/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
 
 namespace quillar {
 

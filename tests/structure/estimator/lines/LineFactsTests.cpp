@@ -5,7 +5,7 @@
 #include <limits>
 #include <numeric>
 
-#include "Quillar/pdf/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
 #include "Quillar/structure/estimator/lines/LineFacts.h"
 #include "Quillar/structure/estimator/records/SortOrders.h"
 #include "tests/support/EstimatorLineFixture.h"

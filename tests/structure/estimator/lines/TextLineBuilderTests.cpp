@@ -5,8 +5,8 @@
 
 #include "Platform/pdf/PDFDocument.h"
 #include "Platform/pdfcontent/PDFContentDocument.h"
-#include "Quillar/pdf/PageGlyphJoin.h"
-#include "Quillar/pdf/PageGlyphScanner.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphScanner.h"
 #include "Quillar/structure/estimator/lines/TextLineBuilder.h"
 #include "tests/support/TestPDFWriter.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Quillar/foundation/text/Unicode.h"
-#include "Quillar/pdf/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
 #include "Quillar/structure/legacy/ShippedStructure11/rows/DisplayEquationRuns.h"
 #include "Quillar/structure/legacy/ShippedStructure11/classification/HeadingNumbering.h"
 #include "Quillar/structure/legacy/ShippedStructure11/records/LegacyStableSort.h"

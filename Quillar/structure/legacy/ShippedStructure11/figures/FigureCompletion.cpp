@@ -1,7 +1,7 @@
 #include "Quillar/structure/legacy/ShippedStructure11/figures/FigureCompletion.h"
 
 #include "Quillar/foundation/text/Unicode.h"
-#include "Quillar/pdf/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
 #include "Quillar/structure/figures/PDFFigureRegionDetector.h"
 #include "Quillar/structure/legacy/ShippedStructure11/blocks/CaptionLabel.h"
 

@@ -6,7 +6,7 @@
 #include "Platform/pdfcontent/PDFContentDocument.h"
 #include "Platform/pdfcontent/PDFContentPage.h"
 #include "Platform/pdfcontent/PDFContentStream.h"
-#include "Quillar/pdf/PageGlyphScanner.h"
+#include "Quillar/pdf/glyphs/PageGlyphScanner.h"
 #include "Quillar/structure/figures/PDFFigureRegionDetector.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "Quillar/pdf/PageGlyphScanner.h"
+#include "Quillar/pdf/glyphs/PageGlyphScanner.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>

@@ -1,9 +1,9 @@
-#include "Quillar/pdf/PDFIncrementalWriter.h"
+#include "Quillar/pdf/objects/PDFIncrementalWriter.h"
 
 #include <algorithm>
 
-#include "Quillar/pdf/PDFIncrementalWriterError.h"
-#include "Quillar/pdf/PDFObjectReaderError.h"
+#include "Quillar/pdf/objects/PDFIncrementalWriterError.h"
+#include "Quillar/pdf/objects/PDFObjectReaderError.h"
 
 namespace quillar {
 

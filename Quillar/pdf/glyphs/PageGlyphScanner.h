@@ -5,7 +5,7 @@
 #include "Platform/geometry/Affine.h"
 #include "Platform/pdfcontent/PDFContentObject.h"
 #include "Platform/pdfcontent/PDFContentStream.h"
-#include "Quillar/pdf/PageGlyphInventory.h"
+#include "Quillar/pdf/glyphs/PageGlyphInventory.h"
 
 #include <cstdint>
 #include <map>

@@ -1,4 +1,4 @@
-#include "Quillar/pdf/PDFObject.h"
+#include "Quillar/pdf/objects/PDFObject.h"
 
 #include <algorithm>
 #include <charconv>

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Quillar/pdf/PDFObject.h"
-#include "Quillar/pdf/PDFObjectReader.h"
+#include "Quillar/pdf/objects/PDFObject.h"
+#include "Quillar/pdf/objects/PDFObjectReader.h"
 
 namespace quillar {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The working state of building a PageGlyphJoin, shared by the join and its hidden-text search. Internal to
 // Quillar/pdf.
-#include "Quillar/pdf/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
 
 #include <cstdint>
 #include <optional>

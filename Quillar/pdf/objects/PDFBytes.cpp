@@ -1,6 +1,6 @@
-#include "Quillar/pdf/PDFBytes.h"
+#include "Quillar/pdf/objects/PDFBytes.h"
 
-#include "Quillar/pdf/PDFObjectReaderError.h"
+#include "Quillar/pdf/objects/PDFObjectReaderError.h"
 
 namespace quillar {
 

@@ -1,6 +1,6 @@
 // How the scanner understands fonts: widths to place the next glyph, vertical extent, blank codes and pitch.
 #include "Quillar/foundation/text/Unicode.h"
-#include "Quillar/pdf/PageGlyphScanner.h"
+#include "Quillar/pdf/glyphs/PageGlyphScanner.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,9 +12,9 @@
 #include <variant>
 #include <vector>
 
-#include "Quillar/pdf/PDFBytes.h"
-#include "Quillar/pdf/PDFObject.h"
-#include "Quillar/pdf/PDFVersion.h"
+#include "Quillar/pdf/objects/PDFBytes.h"
+#include "Quillar/pdf/objects/PDFObject.h"
+#include "Quillar/pdf/objects/PDFVersion.h"
 
 namespace quillar {
 

@@ -1,4 +1,4 @@
-#include "Quillar/pdf/PDFObjectReaderError.h"
+#include "Quillar/pdf/objects/PDFObjectReaderError.h"
 
 #include "Quillar/foundation/text/L10nCatalog.h"
 

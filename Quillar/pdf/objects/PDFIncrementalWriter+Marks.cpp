@@ -2,9 +2,9 @@
 #include <charconv>
 
 #include "Quillar/export/StrokeIdentifiers.h"
-#include "Quillar/pdf/PDFIncrementalWriter.h"
-#include "Quillar/pdf/PDFIncrementalWriterError.h"
-#include "Quillar/pdf/PDFObjectReaderError.h"
+#include "Quillar/pdf/objects/PDFIncrementalWriter.h"
+#include "Quillar/pdf/objects/PDFIncrementalWriterError.h"
+#include "Quillar/pdf/objects/PDFObjectReaderError.h"
 
 namespace quillar {
 

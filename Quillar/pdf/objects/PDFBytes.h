@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "Quillar/pdf/PDFObject.h"
+#include "Quillar/pdf/objects/PDFObject.h"
 
 namespace quillar {
 

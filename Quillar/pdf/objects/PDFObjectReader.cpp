@@ -1,8 +1,8 @@
-#include "Quillar/pdf/PDFObjectReader.h"
+#include "Quillar/pdf/objects/PDFObjectReader.h"
 
 #include <set>
 
-#include "Quillar/pdf/PDFObjectReaderError.h"
+#include "Quillar/pdf/objects/PDFObjectReaderError.h"
 
 namespace quillar {
 

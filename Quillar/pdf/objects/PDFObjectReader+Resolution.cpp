@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "Quillar/pdf/PDFObjectReader.h"
-#include "Quillar/pdf/PDFObjectReaderError.h"
+#include "Quillar/pdf/objects/PDFObjectReader.h"
+#include "Quillar/pdf/objects/PDFObjectReaderError.h"
 
 namespace quillar {
 

@@ -1,4 +1,4 @@
-#include "Quillar/pdf/PageGlyphs.h"
+#include "Quillar/pdf/glyphs/PageGlyphs.h"
 
 #include <unicode/uchar.h>
 

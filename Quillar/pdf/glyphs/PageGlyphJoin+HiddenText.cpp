@@ -1,6 +1,6 @@
 // Text a page carries but never shows: glyphs clipped away, or drawn invisibly where no picture lies under them.
-#include "Quillar/pdf/PageGlyphJoin.h"
-#include "Quillar/pdf/PageGlyphJoinWork.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoinWork.h"
 
 #include <algorithm>
 #include <cmath>

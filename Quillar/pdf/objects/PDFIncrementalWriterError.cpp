@@ -1,4 +1,4 @@
-#include "Quillar/pdf/PDFIncrementalWriterError.h"
+#include "Quillar/pdf/objects/PDFIncrementalWriterError.h"
 
 #include "Quillar/foundation/text/L10nCatalog.h"
 

@@ -1,6 +1,6 @@
-#include "Quillar/pdf/PageGlyphJoin.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoin.h"
 
-#include "Quillar/pdf/PageGlyphJoinWork.h"
+#include "Quillar/pdf/glyphs/PageGlyphJoinWork.h"
 
 #include <algorithm>
 #include <cmath>

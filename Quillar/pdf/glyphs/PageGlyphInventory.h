@@ -1,7 +1,7 @@
 #pragma once
 // What one page scan yields: the glyphs, the fonts met so far in the document, short rules and picture rectangles.
 #include "Platform/geometry/Rect.h"
-#include "Quillar/pdf/PageGlyph.h"
+#include "Quillar/pdf/glyphs/PageGlyph.h"
 
 #include <string>
 #include <vector>

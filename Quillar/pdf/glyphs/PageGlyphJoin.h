@@ -5,7 +5,7 @@
 #include "Platform/geometry/Rect.h"
 #include "Platform/pdf/PDFPageText.h"
 #include "Quillar/foundation/text/Unicode.h"
-#include "Quillar/pdf/PageGlyphInventory.h"
+#include "Quillar/pdf/glyphs/PageGlyphInventory.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "Quillar/pdf/PDFVersion.h"
+#include "Quillar/pdf/objects/PDFVersion.h"
 
 #include <charconv>
 
