@@ -46,8 +46,6 @@ public:
                                                     TextAnnotationRGBColor /*color*/, std::function<void()> /*done*/) {
         return std::nullopt;
     }
-    // Stores a new annotation with its undo edit and history entry; whether it was taken.
-    virtual bool insertAnnotation(const TextAnnotation& /*annotation*/, std::function<void()> /*done*/) { return false; }
 };
 
 }  // namespace quillar

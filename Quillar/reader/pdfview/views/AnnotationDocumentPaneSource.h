@@ -50,11 +50,6 @@ public:
         if (!document_) return std::nullopt;
         return document_->addAnnotation(std::move(positions), color.r, color.g, color.b, std::move(done)).id;
     }
-    bool insertAnnotation(const TextAnnotation& annotation, std::function<void()> done) override {
-        if (!document_) return false;
-        document_->insertAnnotation(annotation, true, true, std::move(done));
-        return true;
-    }
     AnnotationDocument* document() const { return document_; }
 
 private:
