@@ -36,6 +36,7 @@
 #include "Quillar/library/index/LibraryIndexMaintenance.h"
 #include "Quillar/library/index/LibraryIndexMaintenanceScheduler.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneTestWindow.h"
+#include "Quillar/reader/softdark/state/SoftDarkPDF.h"
 #include "Quillar/settings/models/AppAppearanceStore.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
 
@@ -225,5 +226,6 @@ int main(int argc, char* argv[]) {
     int status = app.exec();
     // Transfers end with the process: stop them while the objects they report to still exist.
     quillar::QuillarBackgroundTransferSession::shared().invalidateAndCancel();
+    quillar::SoftDarkPDF::finishQueuedBakes();
     return status;
 }

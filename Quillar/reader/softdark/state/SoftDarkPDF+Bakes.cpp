@@ -63,6 +63,19 @@ std::shared_ptr<SerialQueue> SoftDarkPDF::openingPageQueue() {
     return q.openingPage;
 }
 
+void SoftDarkPDF::finishQueuedBakes() {
+    std::shared_ptr<SerialQueue> background, opening;
+    {
+        Queues& q = queues();
+        std::lock_guard guard(q.lock);
+        background = q.backgroundRender;
+        opening = q.openingPage;
+    }
+    // A bake may queue another (an opening page asks for its neighbours): the background queue is drained last.
+    for (const auto& queue : {opening, background})
+        if (queue) queue->sync([] {});
+}
+
 void SoftDarkPDF::setQueuesForTesting(std::shared_ptr<SerialQueue> backgroundRender,
                                       std::shared_ptr<SerialQueue> openingPage) {
     std::shared_ptr<SerialQueue> oldBackground, oldOpening;

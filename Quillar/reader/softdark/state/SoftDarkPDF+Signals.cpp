@@ -102,6 +102,7 @@ void SoftDarkPDF::resetForTesting() {
     for (Signal* s : {&zoomSignal(), &scrollingSignal(), &scaleChangedSignal(), &documentInstalledSignal()})
         s->set(false);
     selectionSignal().store(false);
+    finishQueuedBakes();
     resetBakesForTesting();
 }
 

@@ -152,6 +152,9 @@ public:
     static constexpr const char* openingPageQueueLabel = "lexomir.softdark.openingPage";
     static std::shared_ptr<SerialQueue> backgroundRenderQueue();
     static std::shared_ptr<SerialQueue> openingPageQueue();
+    // Waits for the bakes already queued to end. The PDF library's globals go with the process's exit handlers,
+    // so a bake still running then would crash the exit: the app calls this before it returns from main.
+    static void finishQueuedBakes();
     // Replaces the queues (none: the real ones, made anew on next use).
     static void setQueuesForTesting(std::shared_ptr<SerialQueue> backgroundRender,
                                     std::shared_ptr<SerialQueue> openingPage);
