@@ -17,6 +17,7 @@
 #include "Quillar/reader/overlays/views/PageInkCanvasView.h"
 #include "Quillar/reader/overlays/views/PageOverlayHost.h"
 #include "Quillar/reader/overlays/views/PageTranslationLayers.h"
+#include "Quillar/ink/pencil/views/PencilHoverPreview.h"
 #include "Quillar/reader/pdfpane/gestures/PDFPanRecognizer.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
@@ -186,6 +187,37 @@ TEST_F(PageInkCanvasesTest, inkOnAPageGivesEveryShownPageAHostWithAShownCanvasTh
     EXPECT_EQ(w.pane->overlayProvider(), nullptr);
     EXPECT_TRUE(c->overlayHostByPageIndex.empty());
     EXPECT_TRUE(c->canvasByPageIndex.empty());
+}
+
+TEST_F(PageInkCanvasesTest, aHoveringStylusShowsTheRingOfTheCurrentToolOnlyWhileInkInputIsOn) {
+    inkMode();
+    showOverlays();
+    PageInkCanvasView& page = *canvas(0);
+    auto* preview = page.findChild<PencilHoverPreview*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(host(0)->hoverPreview(), preview->ring());
+    emit page.hoverMoved(QPointF(100, 100), 0);
+    EXPECT_TRUE(preview->isRingVisible());
+    emit page.hoverEnded();
+    EXPECT_FALSE(preview->isRingVisible());
+
+    // The lasso, or ink input off, shows no ring; an eraser a grey one.
+    c->lassoEnabled = true;
+    EXPECT_EQ(c->hoverPreviewStyle(), std::nullopt);
+    emit page.hoverMoved(QPointF(100, 100), 0);
+    EXPECT_FALSE(preview->isRingVisible());
+    c->lassoEnabled = false;
+    c->eraserEnabled = true;
+    ASSERT_TRUE(c->hoverPreviewStyle());
+    EXPECT_TRUE(c->hoverPreviewStyle()->isEraser);
+    c->acceptsInkInput = false;
+    EXPECT_EQ(c->hoverPreviewStyle(), std::nullopt);
+
+    // The canvas keeps its one preview when its host is installed again.
+    c->acceptsInkInput = true;
+    w.pane->reloadOverlays();
+    settle();
+    EXPECT_EQ(canvas(0)->findChildren<PencilHoverPreview*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
 }
 
 TEST_F(PageInkCanvasesTest, renderingsFollowTheZoomWithAWindowAboveThreeKeptWhileTheViewStaysInsideIt) {

@@ -58,14 +58,7 @@ QString PageOverlayHost::translationLayerSummary() const {
     return QStringLiteral("/tr%1@%2").arg(count).arg(scale, 0, 'f', 1);
 }
 
-void PageOverlayHost::setHoverPreview(QQuickItem* preview) {
-    if (preview == hoverPreview_) return;
-    hoverPreview_ = preview;
-    if (preview) {
-        preview->setParentItem(this);
-        preview->setZ(3);
-    }
-}
+void PageOverlayHost::setHoverPreview(QQuickItem* ring) { hoverPreview_ = ring; }
 
 void PageOverlayHost::setPageInteractionEnabled(bool enabled) {
     if (enabled == pageInteractionEnabled_) return;
@@ -153,8 +146,8 @@ void PageOverlayHost::geometryChange(const QRectF& newGeometry, const QRectF& ol
 
 void PageOverlayHost::itemChange(ItemChange change, const ItemChangeData& value) {
     QQuickItem::itemChange(change, value);
-    if (change == ItemSceneChange && hoverPreview_ && hoverPreview_->property("ringVisible").toBool())
-        hoverPreview_->setProperty("ringVisible", false);  // a ring left from another window would stay lit
+    if (change == ItemSceneChange && hoverPreview_ && hoverPreview_->isVisible())
+        hoverPreview_->setVisible(false);  // a ring left from another window would stay lit
     if (change == ItemParentHasChanged && value.item) {
         applyPageInteraction();
         applySoftDarkPageBackground();

@@ -43,9 +43,10 @@ public:
     void setTranslationLayer(QQuickItem* layer);
     // "/tr<count>@<scale with one decimal>" with a translation layer, else empty.
     QString translationLayerSummary() const;
-    // The pencil hover ring: an item with a "ringVisible" property. None removes it.
+    // The ring of the canvas's pencil hover preview (it lives on the canvas): the host hides it when it moves to
+    // another window, where a ring left lit would stay. None forgets it.
     QQuickItem* hoverPreview() const { return hoverPreview_; }
-    void setHoverPreview(QQuickItem* preview);
+    void setHoverPreview(QQuickItem* ring);
 
     // Whether the page's item (the container the pane shows the host in) takes input.
     bool pageInteractionEnabled() const { return pageInteractionEnabled_; }

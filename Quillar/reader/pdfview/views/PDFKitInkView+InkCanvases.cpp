@@ -8,6 +8,7 @@
 
 #include "Quillar/ink/models/PageInkDocument.h"
 #include "Quillar/ink/pencil/PencilTraceHook.h"
+#include "Quillar/ink/pencil/views/PencilHoverPreview.h"
 #include "Quillar/ink/storage/PreferredInkDrawingPolicy.h"
 #include "Quillar/reader/ReaderOpenTrace.h"
 #include "Quillar/reader/overlays/views/PageInkCanvasView.h"
@@ -149,8 +150,25 @@ void Coordinator::attachPencilTraceRecognizer(PageInkCanvasView& canvas) {
     PencilTraceHook::shared().installRecognizer(&canvas, PencilTraceSurface::pdf);
 }
 
-// The pencil hover ring is wired once the pencil hover preview exists; until then hosts have no ring.
-void Coordinator::attachPencilHoverRing(PageOverlayHost& /*host*/, PageInkCanvasView& /*canvas*/) {}
+// One hover preview a canvas, kept with it; the host knows its ring only to hide it when it changes window.
+void Coordinator::attachPencilHoverRing(PageOverlayHost& host, PageInkCanvasView& canvas) {
+    auto* preview = canvas.findChild<PencilHoverPreview*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!preview) {
+        preview = new PencilHoverPreview(
+            &canvas,
+            [weak = weak_from_this()]() -> std::optional<PencilHoverStyle> {
+                const auto c = weak.lock();
+                return c ? c->hoverPreviewStyle() : std::nullopt;
+            },
+            &canvas);
+    }
+    host.setHoverPreview(preview->ring());
+}
+
+std::optional<PencilHoverStyle> Coordinator::hoverPreviewStyle() const {
+    if (!inkEnabled || !acceptsInkInput || lassoEnabled) return std::nullopt;
+    return PencilHoverStyle::forTool(currentInkTool());
+}
 
 void Coordinator::assignPageDrawing(PageInkCanvasView& canvas) {
     ++programmaticDrawingGeneration;

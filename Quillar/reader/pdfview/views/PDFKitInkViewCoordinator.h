@@ -37,6 +37,7 @@
 #include "Quillar/foundation/preferences/QuillarPenColor.h"
 #include "Quillar/foundation/preferences/QuillarPenKind.h"
 #include "Quillar/foundation/preferences/QuillarPenWidth.h"
+#include "Quillar/ink/pencil/PencilHoverStyle.h"
 #include "Quillar/notes/NoteSource.h"
 #include "Quillar/ocr/PDFOCRTextLayerCache.h"
 #include "Quillar/reader/overlays/InkRendering.h"
@@ -338,6 +339,8 @@ public:
     // The pencil trace's input observer and the pencil hover ring of a new canvas.
     virtual void attachPencilTraceRecognizer(PageInkCanvasView& canvas);
     virtual void attachPencilHoverRing(PageOverlayHost& host, PageInkCanvasView& canvas);
+    // The hover ring's look: none unless ink input is on and the lasso off, else that of the current tool.
+    std::optional<PencilHoverStyle> hoverPreviewStyle() const;
     // The view's scrolling (and the spread pan) wait for the canvas's drawing; once per canvas.
     void prioritiseCanvasDrawing(PageInkCanvasView& canvas);
     // A canvas reported a new drawing: the user's edits become page ink (or go to the armed highlight pen).
