@@ -18,6 +18,7 @@
 #include "Quillar/reader/overlays/views/PageOverlayHost.h"
 #include "Quillar/reader/overlays/views/PageTranslationLayers.h"
 #include "Quillar/ink/pencil/views/PencilHoverPreview.h"
+#include "Quillar/ink/pencil/views/PencilHoverRingItem.h"
 #include "Quillar/reader/pdfpane/gestures/PDFPanRecognizer.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"

@@ -9,6 +9,7 @@
 #include "Quillar/ink/models/PageInkDocument.h"
 #include "Quillar/ink/pencil/PencilTraceHook.h"
 #include "Quillar/ink/pencil/views/PencilHoverPreview.h"
+#include "Quillar/ink/pencil/views/PencilHoverRingItem.h"
 #include "Quillar/ink/storage/PreferredInkDrawingPolicy.h"
 #include "Quillar/reader/ReaderOpenTrace.h"
 #include "Quillar/reader/overlays/views/PageInkCanvasView.h"
