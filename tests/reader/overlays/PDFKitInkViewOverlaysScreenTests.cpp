@@ -20,19 +20,12 @@
 #include "tests/foundation/preferences/PreferenceSandbox.h"
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
 #include "tests/reader/pdfview/PaneAnnotationsFake.h"
+#include "tests/reader/softdark/PDFPaneHarnessScreen.h"
 #include "tests/support/HostedQml.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace quillar::test {
 namespace {
-
-void settle(HostedQml& hosted, PDFPaneItem& pane) {
-    for (int round = 0; round < 100 && !pane.isRenderingSettled(); ++round) {
-        hosted.window->grabWindow();
-        pane.waitForRenderWork(std::chrono::seconds(20));
-        QCoreApplication::processEvents();
-    }
-}
 
 TextAnnotation made(std::string id, AnnotationKind kind, Rect rect, TextAnnotationRGBColor color) {
     TextAnnotation a;
@@ -44,14 +37,10 @@ TextAnnotation made(std::string id, AnnotationKind kind, Rect rect, TextAnnotati
 }
 
 TEST(PDFKitInkViewOverlaysScreen, AFreeTextBoxStickyNotesAndASelectedAreaHighlight) {
-    PreferenceSandbox sandbox;
-    TemporaryFolder folder;
-    const auto file = folder / "paper.pdf";
-    std::ofstream(file, std::ios::binary) << PDFPaneTestDocuments::textPages(2);
-    HostedQml hosted(QStringLiteral("reader"), QStringLiteral("PDFPaneHarness.qml"),
-                     {{"source", QUrl::fromLocalFile(QString::fromStdString(file.string()))}}, QSize(900, 700));
+    PDFPaneHarnessScreen screen;
+    HostedQml& hosted = screen.hosted;
     ASSERT_TRUE(hosted.object) << hosted.problems.join('\n').toStdString();
-    auto* view = qobject_cast<SoftDarkAwarePDFView*>(hosted.item(QStringLiteral("pdfPane")));
+    SoftDarkAwarePDFView* view = screen.view;
     ASSERT_TRUE(view);
     view->setSoftDarkDocument(SoftDarkPDFDocument::fromBytes(PDFPaneTestDocuments::textPages(2)));
 
@@ -86,7 +75,7 @@ TEST(PDFKitInkViewOverlaysScreen, AFreeTextBoxStickyNotesAndASelectedAreaHighlig
         view->setDarkPages(dark);
         view->setBackgroundColor(dark ? QColor(0x1c, 0x1c, 0x1e) : QColor::fromRgbF(0.96f, 0.94f, 0.90f));
         coordinator->syncStickyOverlays();
-        settle(hosted, *view);
+        screen.settle();
     });
 
     // The yellow note's glyph shows its sheet in the note's colour.

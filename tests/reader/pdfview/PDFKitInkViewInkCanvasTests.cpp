@@ -30,6 +30,7 @@
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
 #include "tests/reader/pdfpane/PDFPaneWindow.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/ManualTime.h"
 
 using namespace quillar;
 using namespace quillar::test;
@@ -61,20 +62,6 @@ public:
         ++strokes;
     }
     void recordErase(PencilTraceSurface, std::optional<int>, int count) override { erases.push_back(count); }
-};
-
-// Clock and main queue of the test, in place before the pane and the document are made.
-struct SharedTime {
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    std::shared_ptr<ManualMainQueue> queue = std::make_shared<ManualMainQueue>(clock);
-    SharedTime() {
-        Clock::setShared(clock);
-        MainQueue::setShared(queue);
-    }
-    ~SharedTime() {
-        MainQueue::setShared(nullptr);
-        Clock::setShared(nullptr);
-    }
 };
 
 constexpr double pageHeight = 792;  // Letter
@@ -135,7 +122,7 @@ protected:
     }
 
     IsolatedAppFolders folders;
-    SharedTime time;
+    ManualTime time;  // before the pane and the document
     PDFPaneWindow w{PDFPaneTestDocuments::textPages(3), 800, 600};
     std::unique_ptr<PageInkDocument> document = std::make_unique<PageInkDocument>(
         "F", std::nullopt, "D", InkStore::Variant::pdf,

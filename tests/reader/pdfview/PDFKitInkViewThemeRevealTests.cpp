@@ -14,25 +14,13 @@
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
 #include "tests/reader/pdfpane/PDFPaneWindow.h"
 #include "tests/reader/pdfview/PaneAnnotationsFake.h"
+#include "tests/support/ManualTime.h"
 
 using namespace quillar;
 using namespace quillar::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-struct ManualTime {
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    std::shared_ptr<ManualMainQueue> queue = std::make_shared<ManualMainQueue>(clock);
-    ManualTime() {
-        Clock::setShared(clock);
-        MainQueue::setShared(queue);
-    }
-    ~ManualTime() {
-        MainQueue::setShared(nullptr);
-        Clock::setShared(nullptr);
-    }
-};
 
 class RevealCoordinator final : public PDFKitInkView::Coordinator {
 public:
