@@ -26,6 +26,7 @@
 #include "Quillar/reader/views/PointerContextMenu.h"
 #include "tests/annotations/models/AnnotationDocumentWorld.h"
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
+#include "tests/reader/pdfview/PaneAnnotationsFake.h"
 
 using namespace quillar;
 using namespace quillar::test;
@@ -33,59 +34,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Annotations in memory that take the overlays' edits (and count how often the live list is read).
-struct EditableAnnotations final : PDFPaneAnnotationDocument {
-    std::uint64_t currentRevision = 1;
-    std::vector<TextAnnotation> annotations;
-    mutable int liveReads = 0;
-    std::vector<std::string> edits;
-
-    std::uint64_t revision() const override { return currentRevision; }
-    std::string fileId() const override { return "file-1"; }
-    std::optional<std::string> zozuduItemKey() const override { return std::nullopt; }
-    std::vector<TextAnnotation> liveAnnotations() const override {
-        ++liveReads;
-        std::vector<TextAnnotation> live;
-        for (const auto& annotation : annotations)
-            if (annotation.isLive()) live.push_back(annotation);
-        return live;
-    }
-    TextAnnotation* find(const std::string& id) {
-        for (auto& a : annotations)
-            if (a.id == id) return &a;
-        return nullptr;
-    }
-    void setPositions(const std::string& id, const std::set<AnnotationKind>& kinds,
-                      std::vector<AnnotationPosition> positions, std::function<void()> done) override {
-        TextAnnotation* a = find(id);
-        if (!a || !kinds.count(a->kind)) return;
-        a->positions = std::move(positions);
-        ++currentRevision;
-        edits.push_back("positions " + id);
-        if (done) done();
-    }
-    void moveStickyNote(const std::string& id, std::int64_t page, double x, double y,
-                        std::function<void()> done) override {
-        TextAnnotation* a = find(id);
-        if (!a) return;
-        a->positions = {AnnotationPosition{{x, y}, {x, y}, page}};
-        ++currentRevision;
-        edits.push_back("sticky " + id);
-        if (done) done();
-    }
-    bool insertAnnotation(const TextAnnotation& annotation, std::function<void()> done) override {
-        annotations.push_back(annotation);
-        ++currentRevision;
-        edits.push_back("insert");
-        if (done) done();
-        return true;
-    }
-    void setColor(const std::string& id, TextAnnotationRGBColor color, std::function<void()> done) override {
-        if (TextAnnotation* a = find(id)) a->color = color;
-        ++currentRevision;
-        if (done) done();
-    }
-};
+using EditableAnnotations = PaneAnnotationsFake;
 
 TextAnnotation annotation(std::string id, AnnotationKind kind, Rect rect, int page = 1) {
     TextAnnotation a;
