@@ -9,6 +9,7 @@
 // `Frame`): the reading-mode view, which knows how a basis becomes a stored geometry, installs them.
 #include <functional>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 

@@ -121,7 +121,11 @@ std::optional<OutlineAnchor> outlineAnchor(const DocumentOutlineNode& node, cons
                 offsets.push_back(0);
             for (const std::int64_t o : offsets) {
                 if (o < 0 || o >= std::int64_t(text.size())) continue;
-                const std::size_t length = std::min(text.size() - std::size_t(o), window);
+                std::size_t length = std::min(text.size() - std::size_t(o), window);
+                // Never end the window between the halves of a surrogate pair.
+                if (std::size_t end = std::size_t(o) + length;
+                    end < text.size() && isHighSurrogate(text[end - 1]) && isLowSurrogate(text[end]))
+                    ++length;
                 const std::u16string start = normalizedTitle(std::u16string_view(text).substr(std::size_t(o), length));
                 if (start == title || (startsWith(start, title) && start.size() > title.size() &&
                                        start[title.size()] == u' '))
