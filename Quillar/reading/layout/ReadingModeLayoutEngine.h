@@ -16,6 +16,7 @@
 #include "Quillar/reading/layout/LayoutDiagnostics.h"
 #include "Quillar/reading/layout/ReadingBlock.h"
 #include "Quillar/reading/layout/ReadingPage.h"
+#include "Quillar/structure/model/CaptionLabel.h"
 #include "Quillar/structure/model/DocumentAST.h"
 #include "Quillar/structure/model/DocumentBlock.h"
 
@@ -145,6 +146,64 @@ bool isRunningHead(std::size_t index, const std::vector<std::optional<RunningHea
 // Whether `second` carries on the text of `first`: no sentence end, first's last line full, second's first line
 // flush left, and second does not open a theorem-like statement.
 bool continues(const DocumentBlock& first, const DocumentBlock& second);
+
+// ---- the pass (ReadingModeLayoutEngine.cpp)
+
+// The reading blocks of a paper in reading order, and what the pass dropped, placed and suppressed. `regionRects`
+// are the caller's figure regions by caption id (else the float's id); the AST's own regions fill the gaps. Pure.
+std::pair<std::vector<ReadingBlock>, LayoutDiagnostics> layout(const DocumentAST& ast,
+                                                               const std::unordered_map<std::string, Rect>& regionRects);
+
+// The reading block of a heading, paragraph, equation, figure, table or reference block; none for other kinds.
+std::optional<ReadingBlock> makeReadingBlock(const DocumentBlock& block, std::int64_t position);
+
+// ---- figure and table placement (ReadingModeLayoutEngine+Placement.cpp)
+
+// Captions without a region whose number is letter-prefixed (A1, S2) or that label a scheme become paragraphs.
+std::vector<DocumentBlock> demoteCaptions(std::vector<DocumentBlock> blocks,
+                                          const std::unordered_map<std::string, Rect>& regionRects);
+
+// The labels of floats collected after the reference list (a manuscript's end matter), when the captions after it
+// fill every page from the first of them to the paper's last, less the labels also used before it.
+std::set<CaptionLabel> endMatterLabels(const std::vector<DocumentBlock>& sortedCaptions, const DocumentAST& ast);
+
+// The kept, non-footnote blocks filed under every page they have a quad on, in reading order.
+using BlocksByPage = std::unordered_map<std::int64_t, std::vector<const DocumentBlock*>>;
+
+struct CaptionPlacements {
+    std::unordered_map<std::string, double> insertionKeys;  // by caption id
+    std::vector<LayoutDiagnostics::FigurePlacement> placements;  // caption order
+};
+
+// Where each caption's float goes: after the block citing it on a nearby page, else by the caption's own order.
+CaptionPlacements placeCaptions(const std::vector<DocumentBlock>& sortedCaptions, const DocumentAST& ast,
+                                const BlocksByPage& blocksByPage, const std::set<CaptionLabel>& endMatter);
+
+// The figure or table block made from a caption.
+ReadingBlock floatBlock(const DocumentBlock& caption, const std::optional<Rect>& region);
+
+// Verbatim paragraphs printed inside a float's zone (code in a listing figure), joined by line feeds, by the
+// zone's caption id.
+std::unordered_map<std::string, std::string> floatTexts(const std::vector<DocumentBlock>& blocks,
+                                                        const std::vector<SuppressZone>& zones);
+
+// ---- outline anchors (ReadingModeLayoutEngine+OutlineAnchors.cpp)
+
+// Where an outline entry points in reading mode: a block and the UTF-16 offset in its text where the title begins.
+struct OutlineAnchor {
+    std::string blockID;
+    std::int64_t characterIndex = 0;
+    bool operator==(const OutlineAnchor&) const = default;
+};
+
+// A title or text reduced for comparison: normalised block text without leading numbering, runs of anything but
+// letters and digits made one space.
+std::string normalizedOutlineTitle(std::string_view text);
+
+// The block an outline entry stands for: a heading with its title on its page (or the next), else the first block
+// below its point, else the block whose line opens with the title, else the page's block. None without destination.
+std::optional<OutlineAnchor> outlineAnchor(const DocumentOutlineNode& node, const DocumentAST* ast,
+                                           const std::vector<ReadingBlock>& blocks);
 
 // ---- captions (ReadingModeLayoutEngine.cpp)
 
