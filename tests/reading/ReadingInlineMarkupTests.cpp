@@ -75,6 +75,7 @@ TEST(ReadingScriptRuns, RaisesAndLowersRunsAtSevenTenths) {
                               {5, 1, Kind::subscript},   // starts inside the emoji: takes the whole emoji
                               {4, 3, Kind::subscript},   // the emoji and "O"
                               {30, 2, Kind::superscript},  // past the end: skipped
+                              {INT64_MAX - 1, 9, Kind::superscript},  // a corrupt run: skipped
                               {9, 50, Kind::superscript}},  // cut at the end
                              text, plain, base);
 

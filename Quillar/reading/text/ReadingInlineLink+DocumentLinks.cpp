@@ -40,8 +40,11 @@ std::optional<ReadingInlineLink::SourceLine> ReadingInlineLink::linkSourceLine(
             if (!(overlapY > 0) || !(overlapX > 0) || overlapX < 0.9 * quad.width()) continue;
             const DocumentBlockLine& line = source.lineMap[j];
             const std::int64_t start = std::clamp<std::int64_t>(line.blockTextOffset, 0, length);
+            // A corrupt offset or length that overflows ends the range at the text's end or before its start.
+            std::int64_t sum = 0;
             const std::int64_t end =
-                line.utf16Length > length - line.blockTextOffset ? length : line.blockTextOffset + line.utf16Length;
+                __builtin_add_overflow(line.blockTextOffset, line.utf16Length, &sum) ? (line.utf16Length > 0 ? length : 0)
+                                                                                      : std::min(length, sum);
             if (start < end)
                 return SourceLine{block->id, start, end,
                                   utf8(std::u16string_view(text).substr(std::size_t(start), std::size_t(end - start)))};

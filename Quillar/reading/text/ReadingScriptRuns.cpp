@@ -10,9 +10,10 @@ namespace {
 
 // The run's end, saturated so that a corrupt length cannot overflow.
 std::int64_t runEnd(const DocumentScriptRun& run) {
-    constexpr auto top = std::numeric_limits<std::int64_t>::max();
-    if (run.utf16Length > 0 && run.blockTextOffset > top - run.utf16Length) return top;
-    return run.blockTextOffset + run.utf16Length;
+    std::int64_t end = 0;
+    if (__builtin_add_overflow(run.blockTextOffset, run.utf16Length, &end))
+        return run.utf16Length > 0 ? std::numeric_limits<std::int64_t>::max() : 0;
+    return end;
 }
 
 }  // namespace
