@@ -104,6 +104,16 @@ const std::vector<SymbolIcons::Row>& SymbolIcons::rows() {
         {"hand.draw", "hand"},
         {"scribble", "draw-path"},
         {"scribble.variable", "draw-calligraphic"},
+        // The reader's context menu.
+        {"rectangle.righthalf.inset.filled", "view-split-left-right"},
+        {"underline", "format-text-underline"},
+        {"note.text.badge.plus", "note-new"},
+        {"play.circle", "media-playback-start"},
+        {"character.book.closed", "accessories-dictionary"},
+        {"text.book.closed", "accessories-dictionary"},
+        // The caption popover of a citation mention.
+        {"pin", "window-pin"},
+        {"arrow.turn.down.right", "go-jump"},
     };
     return table;
 }

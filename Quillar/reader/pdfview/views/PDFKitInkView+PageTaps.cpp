@@ -93,6 +93,8 @@ void Coordinator::installPageGestures() {
     installStickyGestures();
     installRectHighlightGestures();
     installAnnotationMenu();
+    installCitationMentionTap();
+    installInkStrokeLongPress();
     attachPointerContextMenu();
     if (rectHighlightDismissTap && annotationMenuTap) rectHighlightDismissTap->requireToFail(*annotationMenuTap);
     deferNativeTaps();

@@ -6,16 +6,7 @@ namespace quillar {
 
 using Coordinator = PDFKitInkView::Coordinator;
 
-// Citation underlines and hover cards.
-void Coordinator::refreshCitationOverlay() {}
-void Coordinator::dropCitationStructure(const std::string& /*identity*/) {}
+// Citation hover cards.
 void Coordinator::attachCitationHover(const std::shared_ptr<PDFPaneCitationHover>& /*hover*/) {}
-
-// Find.
-void Coordinator::showInkSearchHit(const std::string& /*query*/, int /*pageIndex*/) {}
-void Coordinator::showOCRSearchHit(const std::vector<AnnotationPosition>& /*rects*/) {}
-void Coordinator::focusSearchHit(const platform::PDFTextMatch& /*hit*/, const std::string& /*query*/) {}
-void Coordinator::clearInkSearchHighlight() {}
-void Coordinator::clearOCRSearchHits() {}
 
 }  // namespace quillar
