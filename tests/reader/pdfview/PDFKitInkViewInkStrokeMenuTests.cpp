@@ -63,7 +63,7 @@ protected:
         c->pdfView = w.pane.get();
         c->inkDocument = std::make_shared<PageInkDocumentPaneSource>(document.get());
         c->bindInkSink();
-        c->installInkStrokeLongPress();
+        c->installPageGestures();
     }
     ~InkStrokeMenuTest() override {
         StrokeRecognizerBackend::install(nullptr);
@@ -206,11 +206,10 @@ TEST_F(InkStrokeMenuTest, AFarPageIsOutlinedOnceItsHostExistsAndASecondHitCancel
     // No host yet: the search waits for it and draws once it is there.
     c->showInkSearchHit("word", 2);
     EXPECT_FALSE(c->inkSearchHighlight);
-    time.clock->advance(300ms);
-    time.queue->runPending();
+    time.queue->advance(300ms);
+    EXPECT_FALSE(c->inkSearchHighlight);
     showOverlays();
-    time.clock->advance(150ms);
-    time.queue->runPending();
+    time.queue->advance(150ms);
     ASSERT_TRUE(c->inkSearchHighlight);
     EXPECT_EQ(c->inkSearchHighlight->parentItem(), host(2));
 

@@ -23,6 +23,19 @@ constexpr Duration inkStrokePressDuration = std::chrono::milliseconds(550);
 
 QPointF qpoint(const Point& p) { return {p.x, p.y}; }
 
+// A long press of a finger or a pencil. A mouse or touchpad press reaches the pane as a direct touch too, so the
+// device decides: a pointer's long press is no gesture on ink.
+class TouchLongPress final : public PDFLongPressRecognizer {
+protected:
+    void touchBegan(const PDFPointerEvent& event) override {
+        if (event.device == PDFPointerDevice::mouse || event.device == PDFPointerDevice::touchpad) {
+            request(GestureState::failed);
+            return;
+        }
+        PDFLongPressRecognizer::touchBegan(event);
+    }
+};
+
 // The recognition and the host wait of one search, called off by a newer search or a clear.
 struct InkSearchRun {
     std::weak_ptr<Coordinator> coordinator;
@@ -51,12 +64,13 @@ struct InkSearchRun {
 
 void Coordinator::installInkStrokeLongPress() {
     if (!pdfView || inkStrokeLongPress) return;
-    auto& press = pdfView->gestureArena().add<PDFLongPressRecognizer>();
+    auto& press = pdfView->gestureArena().add<TouchLongPress>();
     press.setName("coordinator.inkStrokeLongPress");
     press.setDelegate(&gestureDelegate());
     press.setMinimumPressDuration(inkStrokePressDuration);
-    // A pointer's long press is no gesture on ink: only fingers and pencils.
     press.setAllowedTouchTypes({PDFTouchType::direct, PDFTouchType::pencil});
+    // Once it holds, the lift that ends it is no tap of the page (which would close its menu).
+    press.setCancelsTouchesInView(true);
     const std::weak_ptr<Coordinator> weak = weak_from_this();
     press.onStateChange([weak, delegate = sharedGestureDelegate()](PDFGestureRecognizer& r) {
         if (const auto c = weak.lock()) c->handleInkStrokeLongPress(r);
