@@ -1,8 +1,7 @@
-// What a tap on a caption mention shows: the mention's label, the caption (at most five lines), and the buttons
+// What a tap on a caption mention shows: the mention's label, the caption, and the buttons
 // that pin the figure beside the text and jump to it, each only when it can act.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Quillar.Foundation
 import Quillar.Settings
 import Quillar.Reader
@@ -17,22 +16,26 @@ Item {
     readonly property bool canJump: root.actions !== null && root.actions.canJump
     readonly property bool canPin: root.actions !== null && root.actions.canPin
     readonly property bool dark: AppAppearanceStore.dark
-    readonly property real fittingHeight: column.implicitHeight + 28
+    // The height the card needs at its width (the popover keeps it within its own limits).
+    readonly property real fittingHeight: 28 + label.implicitHeight
+                                          + (caption.visible ? 8 + caption.implicitHeight : 0)
+                                          + (buttons.visible ? 8 + buttons.implicitHeight : 0)
 
     objectName: "citationMentionPreview"
     implicitWidth: 300
     implicitHeight: root.fittingHeight
+    clip: true
 
-    ColumnLayout {
-        id: column
+    Column {
         x: 14
         y: 14
         width: root.width - 28
         spacing: 8
 
         Label {
+            id: label
             objectName: "citationMentionPreview.label"
-            Layout.fillWidth: true
+            width: parent.width
             text: root.label
             font.pixelSize: 15
             font.weight: Font.DemiBold
@@ -40,18 +43,23 @@ Item {
             wrapMode: Text.Wrap
         }
         Label {
+            id: caption
             objectName: "citationMentionPreview.caption"
-            Layout.fillWidth: true
+            width: parent.width
             visible: root.captionText !== ""
             text: root.captionText
             font.pixelSize: 12
             color: root.dark ? "#aeaeb2" : "#6c6c70"
-            wrapMode: Text.Wrap
-            maximumLineCount: 5
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+            // A long caption fills the popover up to its limit, cut short so that its buttons stay in view.
+            height: Math.max(0, Math.min(caption.implicitHeight,
+                                         root.height - 36 - label.height - (buttons.visible ? buttons.height + 8 : 0)))
             elide: Text.ElideRight
+            clip: true
         }
-        RowLayout {
-            Layout.alignment: Qt.AlignHCenter
+        Row {
+            id: buttons
+            anchors.horizontalCenter: parent.horizontalCenter
             spacing: 8
             visible: root.canPin || root.canJump
 

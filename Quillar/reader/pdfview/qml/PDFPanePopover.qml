@@ -32,17 +32,8 @@ Popup {
     }
     y: root.arrowUp ? root.anchorRect.y + root.anchorRect.height : root.anchorRect.y - root.height
 
+    // The arrow lies under the card: only its point shows past the card's edge.
     background: Item {
-        Rectangle {
-            objectName: "pdfPanePopover.card"
-            y: root.arrowUp ? root.arrowSize : 0
-            width: parent.width
-            height: parent.height - root.arrowSize
-            radius: 10
-            color: root.dark ? "#2c2c2e" : "#ffffff"
-            border.color: root.dark ? "#48484a" : "#d1d1d6"
-            border.width: 1
-        }
         Rectangle {
             objectName: "pdfPanePopover.arrow"
             width: root.arrowSize * 1.5
@@ -54,6 +45,16 @@ Popup {
             x: Math.max(12, Math.min(root.anchorRect.x + root.anchorRect.width / 2 - root.x - width / 2,
                                      parent.width - width - 12))
             y: root.arrowUp ? root.arrowSize / 2 + 1 : parent.height - root.arrowSize - width / 2 - 1
+        }
+        Rectangle {
+            objectName: "pdfPanePopover.card"
+            y: root.arrowUp ? root.arrowSize : 0
+            width: parent.width
+            height: parent.height - root.arrowSize
+            radius: 10
+            color: root.dark ? "#2c2c2e" : "#ffffff"
+            border.color: root.dark ? "#48484a" : "#d1d1d6"
+            border.width: 1
         }
     }
 }

@@ -1,5 +1,7 @@
 // The card of a clicked reference marker: its label, the reference items it resolves to (a line while they load),
 // and for each item the buttons that open its library paper or search the library for it.
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts

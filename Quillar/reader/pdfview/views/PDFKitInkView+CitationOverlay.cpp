@@ -226,6 +226,7 @@ QQuickItem* Coordinator::presentPanePopover(const QString& contentURL, const QVa
     // A caption's popover takes the content's own height within its limits; the card has a fixed size.
     if (height <= 0) {
         contentItem->setWidth(width);
+        contentItem->setHeight(captionPreviewMaxHeight);
         height = std::clamp(contentItem->property("fittingHeight").toDouble(), captionPreviewMinHeight,
                             captionPreviewMaxHeight);
     }
