@@ -3,9 +3,6 @@
 // the owner of everything that happens on the pages. Held by shared_ptr; every block it schedules holds it weakly,
 // holds the view by QPointer and captures the identity of the installed paper, and does nothing once either is gone
 // or another paper has been installed. Main thread only.
-//
-// The operations of features that are not built yet are declared at the end with empty bodies, all in
-// PDFKitInkViewCoordinator+Stubs.cpp, which empties as those features arrive.
 #include <QByteArray>
 #include <QColor>
 #include <QPointF>
@@ -31,6 +28,7 @@
 #include "Quillar/annotations/AnnotationPosition.h"
 #include "Quillar/annotations/TextAnnotation.h"
 #include "Quillar/annotations/TextAnnotationRGBColor.h"
+#include "Quillar/citations/CitationHoverTarget.h"
 #include "Quillar/citations/QuotedPassage.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/foundation/concurrency/SerialQueue.h"
@@ -376,7 +374,7 @@ public:
     virtual void scheduleInkRenderingRefresh();
     virtual void rewindowZoomedInkRenderings();
 
-    // ---- features not built yet (empty bodies in PDFKitInkViewCoordinator+Stubs.cpp)
+    // ---- operations several features call (each built in its feature file)
     // Built in PDFKitInkView+InkCanvases.cpp: translation layers redrawn when the pages near the visible ones move.
     virtual void refreshTranslationLayersIfNearVisibleChanged();
     // Taps, gestures and their switches (PDFKitInkView+PageTaps.cpp).
@@ -720,6 +718,13 @@ public:
     static constexpr double captionPreviewWidth = 300;
     static constexpr double captionPreviewMinHeight = 64;
     static constexpr double captionPreviewMaxHeight = 260;
+
+    // ---- citation hover cards (PDFKitInkView+CitationHover.cpp)
+    // The reference mention under a view point (the page under it, not the nearest), 2 points of slack, the
+    // smallest on overlaps; its key is "<identity>#<page>:<mention index>".
+    std::optional<CitationHoverTarget> citationMentionHit(QPointF viewPoint) const;
+    // No card while a tool is armed, an area highlight is selected, a citation popover is shown or text is selected.
+    bool allowsCitationHover() const;
 
     // ---- the reference card (PDFKitInkView+ReferencePreview.cpp)
     void presentReferenceCitationPreview(const DocumentCitationMention& mention, const Rect& viewRect);
