@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QHoverEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrl>
@@ -10,6 +11,8 @@
 #include <fstream>
 
 #include "Quillar/citations/ReferenceCitationPresentation.h"
+#include "Quillar/citations/models/CitationHoverModel.h"
+#include "Quillar/reader/pdfview/PDFPaneCitationHover.h"
 #include "Quillar/reader/overlays/views/CitationUnderlineView.h"
 #include "Quillar/reader/overlays/views/OCRSearchHitView.h"
 #include "Quillar/reader/pdfview/PDFPaneLibraryOpener.h"
@@ -251,6 +254,33 @@ TEST_F(CitationScreen, OCRFramesAndTheSelectionMenuOverThePage) {
     EXPECT_EQ(view->selectedText(), "tango");
     shoot(QStringLiteral("reader-pdf-context-menu"));
     EXPECT_TRUE(view->selectionMenuOpen());
+    EXPECT_TRUE(hosted->warnings().isEmpty()) << hosted->warnings().join('\n').toStdString();
+}
+
+}  // namespace quillar::test
+
+namespace quillar::test {
+
+TEST_F(CitationScreen, TheHoverCardShowsTheLabelBelowTheMention) {
+    struct Hover final : PDFPaneCitationHover {
+        CitationHoverModel model;
+        CitationHoverModel* hoverModel() const override { return const_cast<CitationHoverModel*>(&model); }
+    };
+    DocumentAST ast;
+    const Rect word = wordRect(u"quebec");
+    ast.citationMentions = {mention(word, "ref-3", "[3]", DocumentCitationMention::Kind::reference)};
+    c->structure = ast;
+    c->refreshCitationOverlay();
+    auto hover = std::make_shared<Hover>();
+    c->attachCitationHover(hover);
+    const QPointF point = *view->convertFromPage(Point{word.midX(), word.midY()}, 0);
+    QHoverEvent move(QEvent::HoverMove, point, point, point);
+    QCoreApplication::sendEvent(view, &move);
+    QCoreApplication::processEvents();
+    auto* card = hosted->item(QStringLiteral("citationHoverCard"));
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(hosted->item(QStringLiteral("citationHoverCard.label"))->property("text").toString(), "[3]");
     EXPECT_TRUE(hosted->warnings().isEmpty()) << hosted->warnings().join('\n').toStdString();
 }
 

@@ -1,5 +1,10 @@
 // Citation hover cards over the pane: the pane's hover events go to the reader's hover model, which asks here for
-// the reference mention under the pointer and whether a card may show now.
+// the reference mention under the pointer and whether a card may show now; its card floats over the pane.
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+
 #include "Quillar/citations/models/CitationHoverModel.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
 #include "Quillar/reader/pdfview/PDFPaneCitationHover.h"
@@ -9,9 +14,42 @@ namespace quillar {
 
 using Coordinator = PDFKitInkView::Coordinator;
 
+namespace {
+
+constexpr const char* cardName = "citationHoverCard";
+
+// The model's card in the pane's floating layer, made once per model (none without a QML engine for the pane).
+void placeHoverCard(PDFPaneItem& view, CitationHoverModel* model) {
+    QQuickItem* layer = view.floatingLayer() ? view.floatingLayer() : &view;
+    QQuickItem* card = layer->findChild<QQuickItem*>(cardName, Qt::FindDirectChildrenOnly);
+    if (card && card->property("model").value<QObject*>() == model) return;
+    if (card) {
+        card->setParentItem(nullptr);
+        card->deleteLater();
+    }
+    if (!model) return;
+    QQmlEngine* engine = nullptr;
+    for (QQuickItem* at = &view; at && !engine; at = at->parentItem()) engine = qmlEngine(at);
+    if (!engine) return;
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Quillar/Citations/CitationHoverCard.qml")));
+    QObject* made = component.createWithInitialProperties(
+        {{QStringLiteral("model"), QVariant::fromValue(static_cast<QObject*>(model))}},
+        qmlContext(&view) ? qmlContext(&view) : engine->rootContext());
+    auto* item = qobject_cast<QQuickItem*>(made);
+    if (!item) {
+        delete made;
+        return;
+    }
+    item->setParent(layer);
+    item->setParentItem(layer);
+}
+
+}  // namespace
+
 void Coordinator::attachCitationHover(const std::shared_ptr<PDFPaneCitationHover>& hover) {
     if (!pdfView) return;
     const std::weak_ptr<Coordinator> weak = weak_from_this();
+    placeHoverCard(*pdfView, hover ? hover->hoverModel() : nullptr);
     CitationHoverModel::attach(
         hover ? hover->hoverModel() : nullptr, *pdfView,
         {[weak](QPointF point) -> std::optional<CitationHoverTarget> {
