@@ -274,9 +274,9 @@ TEST_F(CitationScreen, TheHoverCardShowsTheLabelBelowTheMention) {
     auto hover = std::make_shared<Hover>();
     c->attachCitationHover(hover);
     const QPointF point = *view->convertFromPage(Point{word.midX(), word.midY()}, 0);
+    // Read before the window's own hover delivery (the test's cursor is elsewhere) can move the card away.
     QHoverEvent move(QEvent::HoverMove, point, point, point);
     QCoreApplication::sendEvent(view, &move);
-    QCoreApplication::processEvents();
     auto* card = hosted->item(QStringLiteral("citationHoverCard"));
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->isVisible());
