@@ -33,6 +33,8 @@ const std::vector<KeyActionSpec>& keyActionSpecs() {
          {control("⇥", true)}, {control("Page Up")}},
         {A::libraryOpen, "libraryOpen", "library.open", "keys.open", S::library, {plain("↩")}, {}},
         {A::addPDF, "addPDF", "window.addPdf", "library.a11y.add_pdf_zozudu", S::library, {command("M", true)}, {}},
+        {A::highlight, "highlight", "paper.highlight", "keys.highlight", S::paper, {plain("H")}, {}},
+        {A::underline, "underline", "paper.underline", "keys.underline", S::paper, {plain("U")}, {}},
     };
     return specs;
 }

@@ -25,6 +25,8 @@ enum class KeyAction {
     previousPaper,
     libraryOpen,
     addPDF,
+    highlight,
+    underline,
 };
 
 struct KeyActionSpec {

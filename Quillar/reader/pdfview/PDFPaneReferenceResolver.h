@@ -7,7 +7,7 @@
 
 namespace quillar {
 
-struct ReferenceCitationPresentation;
+struct ReferenceCitationPresentation;  // Quillar/citations/ReferenceCitationPresentation.h
 
 class PDFPaneReferenceResolver {
 public:

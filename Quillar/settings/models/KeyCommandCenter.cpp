@@ -47,6 +47,8 @@ bool KeyCommandCenter::dispatch(const QString& actionRawValue) {
 QVariantList KeyCommandCenter::libraryShortcuts() const {
     QVariantList entries;
     for (const auto& spec : keyActionSpecs()) {
+        // A paper's commands are the reader's: the library takes none of their keys.
+        if (spec.scope != KeyScope::app && spec.scope != KeyScope::library) continue;
         QStringList sequences;
         bool plain = false;
         for (const auto& chord : bindings_.binding(spec.id)) {

@@ -480,9 +480,10 @@ TEST_F(PDFKitInkViewOverlays, ThePointerContextMenuIsAttachedOnceAndOpensStickyN
     sync();
     emit view->contextMenuRequested(at({200, 600}));
     EXPECT_EQ(opened, (std::vector<std::string>{"n"}));
-    // Nothing under the point and no selection: no menu.
-    EXPECT_FALSE(menu->requestMenu(at({400, 200})));
+    // White space and no selection: the page's menu, and nothing gets selected.
+    EXPECT_TRUE(menu->requestMenu(at({400, 200})));
     EXPECT_FALSE(view->hasSelection());
+    view->closeSelectionMenu();
     // On a word: the word becomes the selection and its menu opens.
     const auto page = view->document()->page(0);
     const auto start = page.text().characters.find(u"bravo");

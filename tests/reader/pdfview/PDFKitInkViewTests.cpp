@@ -219,7 +219,7 @@ TEST_F(PDFKitInkViewTest, TokensActOncePerChangeToANonZeroValueOnTheNextTurn) {
     EXPECT_EQ(coordinator->count("revealThemeTarget 7"), 1u);
 
     // Find: a handwriting hit first (page 0 included), then OCR rectangles, then the text hit.
-    platform::PDFTextMatch hit;
+    PDFTextHit hit;
     hit.pageIndex = 2;
     view->setSearchQuery("entropy");
     view->setSearchHit(hit);

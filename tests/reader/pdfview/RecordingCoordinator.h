@@ -55,7 +55,7 @@ public:
     void showOCRSearchHit(const std::vector<AnnotationPosition>& rects) override {
         calls.push_back("showOCRSearchHit " + std::to_string(rects.size()));
     }
-    void focusSearchHit(const platform::PDFTextMatch& hit, const std::string& query) override {
+    void focusSearchHit(const PDFTextHit& hit, const std::string& query) override {
         calls.push_back("focusSearchHit " + query + " " + std::to_string(hit.pageIndex));
     }
     void clearInkSearchHighlight() override { calls.push_back("clearInkSearchHighlight"); }

@@ -104,6 +104,16 @@ const std::vector<SymbolIcons::Row>& SymbolIcons::rows() {
         {"hand.draw", "hand"},
         {"scribble", "draw-path"},
         {"scribble.variable", "draw-calligraphic"},
+        // The reader's context menu.
+        {"rectangle.righthalf.inset.filled", "view-split-left-right"},
+        {"underline", "format-text-underline"},
+        {"note.text.badge.plus", "note"},
+        {"play.circle", "media-playback-start"},
+        {"character.book.closed", "accessories-dictionary-symbolic"},
+        {"text.book.closed", "kmouth-phrasebook"},
+        // The caption popover of a citation mention.
+        {"pin", "window-pin"},
+        {"arrow.turn.down.right", "go-jump"},
     };
     return table;
 }

@@ -53,23 +53,6 @@ void cancel(PDFGestureRecognizer& r) {
     r.setEnabled(enabled);
 }
 
-// The word under a secondary click becomes the selection, when the click lies on it (within 2 points) and it is
-// not blank; whether it did.
-bool selectWordForMenu(PDFPaneItem& view, QPointF viewPoint) {
-    const std::optional<int> pageIndex = view.pageIndex(viewPoint, true);
-    const std::optional<Point> at = pageIndex ? view.convertToPage(viewPoint, *pageIndex) : std::nullopt;
-    if (!at || !view.document()) return false;
-    try {
-        std::optional<platform::PDFSelection> word = view.document()->page(std::size_t(*pageIndex)).wordSelection(*at);
-        if (!word || trimmingWhitespaceAndNewlines(word->utf8String()).empty()) return false;
-        if (!word->bounds(std::size_t(*pageIndex)).insetBy(-2, -2).contains(*at)) return false;
-        view.setCurrentSelection(std::move(word));
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 }  // namespace
 
 // The recognisers stay enabled: the arbitration lets each begin only in the tool modes that allow it, read as the
@@ -114,30 +97,6 @@ void Coordinator::attachPointerContextMenu() {
         const auto c = weak.lock();
         return c ? c->pointerContextMenu(point) : std::nullopt;
     });
-}
-
-std::optional<PDFPaneMenu> Coordinator::pointerContextMenu(QPointF viewPoint) {
-    auto* view = qobject_cast<SoftDarkAwarePDFView*>(pdfView.data());
-    if (!view || inkEnabled || stickyPlacementEnabled || rectHighlightEnabled || !view->document() ||
-        !view->pageIndex(viewPoint, true))
-        return std::nullopt;
-    // A text annotation (not an area highlight) opens its edit menu; a sticky note opens itself.
-    if (const std::optional<std::string> id = annotationHit(viewPoint); id && !rectHighlightAnnotation(*id)) {
-        clearRectHighlightSelection();
-        showAnnotationMenu(*id, viewPoint);
-        return std::nullopt;
-    }
-    if (const std::optional<StickyHit> sticky = stickyHit(viewPoint)) {
-        if (onStickyTap) onStickyTap(sticky->id);
-        return std::nullopt;
-    }
-    // The selection under the click, else the word there (it becomes the selection): the selection's menu.
-    if (!view->currentSelection() || !selectionContainsPoint(*view->currentSelection(), viewPoint)) {
-        if (!selectWordForMenu(*view, viewPoint)) return std::nullopt;
-    }
-    PDFPaneMenu menu = view->buildMenu();
-    if (menu.isEmpty()) return std::nullopt;
-    return menu;
 }
 
 void Coordinator::handleStickyPlaceTap(PDFGestureRecognizer& r) {

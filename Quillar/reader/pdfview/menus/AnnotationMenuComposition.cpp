@@ -119,6 +119,7 @@ PDFPaneMenu annotationMenu(const TextAnnotation& annotation, const AnnotationMen
 PDFPaneMenu inkStrokeMenu(std::function<void()> deleteStrokes, std::function<void()> clearPage) {
     auto strokes = command("annotation.menu.ink.delete_strokes", "scribble.variable", std::move(deleteStrokes));
     strokes.destructive = true;
+    strokes.shortcuts = {"Delete", "Backspace"};  // while the menu is open, as for a selected area highlight
     auto page = command("annotation.menu.ink.clear_page", "trash", std::move(clearPage));
     page.destructive = true;
     return PDFPaneMenu({std::move(strokes), std::move(page)});

@@ -154,9 +154,4 @@ void Coordinator::setAnnotationRotation(const std::string& id, double degrees) {
     });
 }
 
-// What later features find under a point and do: nothing until they arrive.
-bool Coordinator::citationMentionAt(QPointF) const { return false; }
-void Coordinator::deleteInkStrokes(const std::vector<int>&, int) {}
-void Coordinator::clearInkPage(int) {}
-
 }  // namespace quillar

@@ -93,6 +93,8 @@ void Coordinator::installPageGestures() {
     installStickyGestures();
     installRectHighlightGestures();
     installAnnotationMenu();
+    installCitationMentionTap();
+    installInkStrokeLongPress();
     attachPointerContextMenu();
     if (rectHighlightDismissTap && annotationMenuTap) rectHighlightDismissTap->requireToFail(*annotationMenuTap);
     deferNativeTaps();
@@ -122,6 +124,7 @@ void Coordinator::deferNativeTaps() {
     std::vector<PDFGestureRecognizer*> waitFor{annotationMenuTap};
     if (citationMentionTap) waitFor.push_back(citationMentionTap);
     if (stickyEditTap) waitFor.push_back(stickyEditTap);  // a click on a note's glyph opens the note
+    if (inkStrokeLongPress) waitFor.push_back(inkStrokeLongPress);  // a hold on ink opens its menu, no tap follows
     const std::set<const PDFGestureRecognizer*> own{stickyPlaceTap,     stickyEditTap,         stickyDragPan,
                                                     rectHighlightPress, rectHighlightEditPan,  rectHighlightDismissTap,
                                                     annotationMenuTap,  citationMentionTap,    pageTap};

@@ -48,7 +48,7 @@ void PDFKitInkView::setImageAnnotationEnabled(bool value) { store(inputs_.imageA
 void PDFKitInkView::setHighlightPenArmed(bool value) { store(inputs_.highlightPenArmed, value); }
 void PDFKitInkView::setSearchFocusToken(quint64 value) { store(inputs_.searchFocusToken, value); }
 void PDFKitInkView::setSearchQuery(const QString& value) { store(inputs_.searchQuery, value); }
-void PDFKitInkView::setSearchHit(const std::optional<quillar::platform::PDFTextMatch>& value) { store(inputs_.searchHit, value); }
+void PDFKitInkView::setSearchHit(const std::optional<quillar::PDFTextHit>& value) { store(inputs_.searchHit, value); }
 void PDFKitInkView::setSearchHitRects(const std::optional<std::vector<quillar::AnnotationPosition>>& value) { store(inputs_.searchHitRects, value); }
 void PDFKitInkView::setSearchInkPageIndex(int value) { store(inputs_.searchInkPageIndex, value); }
 void PDFKitInkView::setClearSearchHighlightsToken(quint64 value) { store(inputs_.clearSearchHighlightsToken, value); }

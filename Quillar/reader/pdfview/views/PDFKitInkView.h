@@ -33,7 +33,7 @@
 #include <optional>
 #include <vector>
 
-#include "Platform/pdf/PDFTextMatch.h"
+#include "Quillar/reader/pdfview/find/PDFTextHit.h"
 #include "Quillar/annotations/AnnotationHideOptions.h"
 #include "Quillar/annotations/AnnotationKind.h"
 #include "Quillar/annotations/AnnotationPosition.h"
@@ -91,7 +91,7 @@ class PDFKitInkView : public QQuickItem {
     Q_PROPERTY(bool highlightPenArmed READ highlightPenArmed WRITE setHighlightPenArmed NOTIFY inputsChanged)
     Q_PROPERTY(quint64 searchFocusToken READ searchFocusToken WRITE setSearchFocusToken NOTIFY inputsChanged)
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY inputsChanged)
-    Q_PROPERTY(std::optional<quillar::platform::PDFTextMatch> searchHit READ searchHit WRITE setSearchHit NOTIFY inputsChanged)
+    Q_PROPERTY(std::optional<quillar::PDFTextHit> searchHit READ searchHit WRITE setSearchHit NOTIFY inputsChanged)
     Q_PROPERTY(std::optional<std::vector<quillar::AnnotationPosition>> searchHitRects READ searchHitRects WRITE setSearchHitRects NOTIFY inputsChanged)
     Q_PROPERTY(int searchInkPageIndex READ searchInkPageIndex WRITE setSearchInkPageIndex NOTIFY inputsChanged)
     Q_PROPERTY(quint64 clearSearchHighlightsToken READ clearSearchHighlightsToken WRITE setClearSearchHighlightsToken NOTIFY inputsChanged)
@@ -139,7 +139,7 @@ public:
         bool highlightPenArmed = false;  // 32
         quint64 searchFocusToken = 0;  // 34
         QString searchQuery;  // 35
-        std::optional<quillar::platform::PDFTextMatch> searchHit;  // 36
+        std::optional<quillar::PDFTextHit> searchHit;  // 36
         std::optional<std::vector<quillar::AnnotationPosition>> searchHitRects;  // 37
         int searchInkPageIndex = -1;  // 38
         quint64 clearSearchHighlightsToken = 0;  // 39
@@ -214,8 +214,8 @@ public:
     void setSearchFocusToken(quint64 value);
     const QString& searchQuery() const { return inputs_.searchQuery; }
     void setSearchQuery(const QString& value);
-    const std::optional<quillar::platform::PDFTextMatch>& searchHit() const { return inputs_.searchHit; }
-    void setSearchHit(const std::optional<quillar::platform::PDFTextMatch>& value);
+    const std::optional<quillar::PDFTextHit>& searchHit() const { return inputs_.searchHit; }
+    void setSearchHit(const std::optional<quillar::PDFTextHit>& value);
     const std::optional<std::vector<quillar::AnnotationPosition>>& searchHitRects() const { return inputs_.searchHitRects; }
     void setSearchHitRects(const std::optional<std::vector<quillar::AnnotationPosition>>& value);
     int searchInkPageIndex() const { return inputs_.searchInkPageIndex; }

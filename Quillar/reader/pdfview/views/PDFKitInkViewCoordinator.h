@@ -3,10 +3,8 @@
 // the owner of everything that happens on the pages. Held by shared_ptr; every block it schedules holds it weakly,
 // holds the view by QPointer and captures the identity of the installed paper, and does nothing once either is gone
 // or another paper has been installed. Main thread only.
-//
-// The operations of features that are not built yet are declared at the end with empty bodies, all in
-// PDFKitInkViewCoordinator+Stubs.cpp, which empties as those features arrive.
 #include <QByteArray>
+#include <QColor>
 #include <QPointF>
 #include <QMetaObject>
 #include <QPointer>
@@ -30,6 +28,7 @@
 #include "Quillar/annotations/AnnotationPosition.h"
 #include "Quillar/annotations/TextAnnotation.h"
 #include "Quillar/annotations/TextAnnotationRGBColor.h"
+#include "Quillar/citations/CitationHoverTarget.h"
 #include "Quillar/citations/QuotedPassage.h"
 #include "Quillar/foundation/concurrency/MainQueue.h"
 #include "Quillar/foundation/concurrency/SerialQueue.h"
@@ -47,6 +46,10 @@
 #include "Quillar/reader/pdfpane/marks/PDFMark.h"
 #include "Quillar/reader/pdfpane/menu/PDFPaneMenu.h"
 #include "Quillar/reader/pdfpane/views/PDFPageOverlayProvider.h"
+#include "Quillar/reader/contextmenu/ReaderContextMenuItem.h"
+#include "Quillar/reader/pdfview/citations/CitationMentionHit.h"
+#include "Quillar/reader/pdfview/ink/InkStrokeSearch.h"
+#include "Quillar/reader/pdfview/find/PDFTextHit.h"
 #include "Quillar/reader/pdfview/PDFPageLayout.h"
 #include "Quillar/reader/pdfview/ReaderPageTap.h"
 #include "Quillar/reader/pdfview/TextCaptureOutcome.h"
@@ -61,6 +64,9 @@ namespace quillar {
 
 class DashedRoundedFrame;
 class FreeTextLabel;
+class CitationUnderlineView;
+class InkSearchOutline;
+class OCRSearchHitView;
 class KeyCommandCenter;
 class PDFGestureDelegate;
 class PDFGestureRecognizer;
@@ -371,7 +377,7 @@ public:
     virtual void scheduleInkRenderingRefresh();
     virtual void rewindowZoomedInkRenderings();
 
-    // ---- features not built yet (empty bodies in PDFKitInkViewCoordinator+Stubs.cpp)
+    // ---- operations several features call (each built in its feature file)
     // Built in PDFKitInkView+InkCanvases.cpp: translation layers redrawn when the pages near the visible ones move.
     virtual void refreshTranslationLayersIfNearVisibleChanged();
     // Taps, gestures and their switches (PDFKitInkView+PageTaps.cpp).
@@ -581,7 +587,7 @@ public:
     // Find.
     virtual void showInkSearchHit(const std::string& query, int pageIndex);
     virtual void showOCRSearchHit(const std::vector<AnnotationPosition>& rects);
-    virtual void focusSearchHit(const platform::PDFTextMatch& hit, const std::string& query);
+    virtual void focusSearchHit(const PDFTextHit& hit, const std::string& query);
     virtual void clearInkSearchHighlight();
     virtual void clearOCRSearchHits();
     // Sticky notes, free text and area highlights; syncStickyOverlays puts them back in place over the pages.
@@ -647,6 +653,108 @@ public:
     std::optional<TranslationSelectionSource> selectionTranslationSource() const;
     std::optional<std::string> selectionDictionaryTerm() const;
     void installTranslationMenuSteps(SoftDarkAwarePDFView& view);
+
+    // ---- the ink stroke menu and the handwriting search outline (PDFKitInkView+InkStrokeMenu.cpp)
+    struct InkStrokesHit {
+        int pageIndex = 0;
+        QPointer<PageInkCanvasView> canvas;
+        std::vector<int> strokeIndices;
+    };
+    std::optional<InkStrokeSearch::CacheEntry> inkSearchCache;  // the last search, kept across clears
+    QPointer<InkSearchOutline> inkSearchHighlight;               // the outline on show, in its page's host
+    std::uint64_t inkSearchGeneration = 0;                       // raised by every search and clear: calls off the one before
+    // The long press (touch and pencil only, 0.55 s) on handwriting that opens the ink stroke menu.
+    void installInkStrokeLongPress();
+    void handleInkStrokeLongPress(PDFGestureRecognizer& recognizer);
+    // Opens the ink stroke menu for the strokes at a view point; whether it opened.
+    bool openInkStrokeMenuAt(QPointF viewPoint);
+    // The strokes within 24 points of a view point on the nearest page that has a canvas.
+    std::optional<InkStrokesHit> inkStrokesHit(QPointF viewPoint) const;
+    void drawInkSearchHighlight(const std::vector<Rect>& rects, int pageIndex);
+    // The outline colour: the strong find tint of the current appearance.
+    virtual QColor inkSearchTint() const;
+
+    // ---- find hits on the pages (PDFKitInkView+FindHits.cpp)
+    std::optional<std::vector<AnnotationPosition>> ocrSearchHitRects;  // the OCR hit framed now
+    std::vector<QPointer<OCRSearchHitView>> ocrSearchHitViews;          // one per rectangle, kept for reuse
+    // Places the OCR hit frames for the current zoom and scroll (hidden on pages not shown).
+    void layoutOCRSearchHitViews();
+    // The strong find tint and its soft fill for the current appearance.
+    QColor findStrongTint() const;
+    QColor findSoftTint() const;
+
+    // ---- citation underlines and the mention preview (PDFKitInkView+CitationOverlay.cpp)
+    // The paper's structure, read by the citation underlines, the hover cards and the menu; none until loaded.
+    std::shared_ptr<const DocumentAST> citationAST;
+    std::optional<std::string> citationASTFileId;  // whose structure citationAST is (set also when none was built)
+    std::map<int, std::vector<std::pair<int, Rect>>> citationPlacementsByPage;  // mention index, page rectangle
+    std::optional<std::string> citationPlacementsFileId;
+    bool isBuildingCitationAST = false;
+    std::map<int, QPointer<CitationUnderlineView>> citationOverlayByIndex;
+    QPointer<QQuickItem> citationPreview;  // the caption popover on show
+    struct CitationMentionViewHit {
+        DocumentCitationMention mention;
+        int index = 0;
+        Rect viewRect;
+    };
+    // The structure of the installed paper from the cache, or one load of it under way.
+    void ensureCitationStructure();
+    // Off the main thread: the structure of the bytes, then applied on the main queue while the paper is installed.
+    static void loadCitationStructure(QByteArray data, std::string fileId, std::weak_ptr<Coordinator> coordinator);
+    void applyCitationStructure(std::optional<DocumentAST> ast, const std::string& fileId);
+    virtual std::optional<DocumentAST> cachedCitationStructure(const std::string& fileId) const;
+    virtual void startCitationStructureLoad();
+    void removeCitationOverlays();
+    void installCitationMentionTap();
+    void handleCitationMentionTap(PDFGestureRecognizer& recognizer);
+    // The mention under a view point (nearest page); the smallest on overlaps.
+    std::optional<CitationMentionViewHit> tappedCitationMention(QPointF viewPoint) const;
+    void presentCitationPreview(const DocumentCitationMention& mention, const Rect& viewRect);
+    // Scrolls the target's top to 55 % down the view, held inside the content; tells the reader the page next turn.
+    static void jumpToCitedBlock(const std::weak_ptr<Coordinator>& coordinator,
+                                 const std::optional<std::pair<int, Rect>>& target);
+
+    // A popover over the pane pointing at a view rectangle (arrow up or down), with the QML content given; none
+    // without a QML engine for the view. It replaces the citation popover on show.
+    QQuickItem* presentPanePopover(const QString& contentURL, const QVariantMap& contentProperties,
+                                   const Rect& viewRect, double width, double height);
+    static constexpr double captionPreviewWidth = 300;
+    static constexpr double captionPreviewMinHeight = 64;
+    static constexpr double captionPreviewMaxHeight = 260;
+
+    // ---- citation hover cards (PDFKitInkView+CitationHover.cpp)
+    // The reference mention under a view point (the page under it, not the nearest), 2 points of slack, the
+    // smallest on overlaps; its key is "<identity>#<page>:<mention index>".
+    std::optional<CitationHoverTarget> citationMentionHit(QPointF viewPoint) const;
+    // No card while a tool is armed, an area highlight is selected, a citation popover is shown or text is selected.
+    bool allowsCitationHover() const;
+
+    // ---- the reference card (PDFKitInkView+ReferencePreview.cpp)
+    void presentReferenceCitationPreview(const DocumentCitationMention& mention, const Rect& viewRect);
+    void dismissCitationPreview();
+    static constexpr double referencePreviewWidth = 320;
+    static constexpr double referencePreviewHeight = 260;
+
+    // ---- the pointer context menu of the pages (PDFKitInkView+ContextMenu.cpp)
+    // What one menu captured when it was built; its entries run with it.
+    struct ContextMenuContext {
+        QPointer<PDFPaneItem> view;
+        std::weak_ptr<Coordinator> coordinator;
+        std::optional<std::string> figureCaptionBlockID;
+        std::optional<int> pageIndex;
+        Point pagePoint;
+        QPointF viewPoint;
+        std::optional<ParagraphBlockHit> paragraph;
+        std::optional<TranslationUnit> fromHereUnit;
+        std::optional<TranslationUnit> retranslateUnit;
+        std::optional<std::string> selectedText;
+        std::optional<std::string> dictionaryTerm;
+    };
+    // Runs a chosen entry; nothing once the view is gone, and entries that need the coordinator nothing without it.
+    static void performContextMenuItem(ReaderContextMenuItem item, const ContextMenuContext& context);
+    // The selection has text and one of its lines, grown by 2 points in the view, holds the point.
+    bool selectionLineContainsPoint(const PDFPaneItem& view, QPointF viewPoint) const;
+    std::optional<ParagraphBlockHit> paragraphBlockAt(int pageIndex, Point pagePoint) const;
 
 private:
     std::function<void()> guarded(Block block);

@@ -77,6 +77,8 @@ TEST(KeyAction, IdentifiersAndBuiltInChordsAsKeySequences) {
         {KeyAction::previousPaper, "window.previousPaper", {"Ctrl+Shift+Tab", "Ctrl+PgUp"}},
         {KeyAction::libraryOpen, "library.open", {"Return"}},
         {KeyAction::addPDF, "window.addPdf", {"Ctrl+Shift+M"}},
+        {KeyAction::highlight, "paper.highlight", {"H"}},
+        {KeyAction::underline, "paper.underline", {"U"}},
     };
     ASSERT_EQ(keyActionSpecs().size(), std::size(cases));
     for (const auto& c : cases) {

@@ -28,7 +28,9 @@ void LibraryFlows::performKeyAction(KeyAction action) {
     case KeyAction::libraryOpen: openSelectedDocumentByKey(); return;
     case KeyAction::addPDF: addPDFFromKey(); return;
     case KeyAction::nextPaper:
-    case KeyAction::previousPaper: return;  // the reader's
+    case KeyAction::previousPaper:
+    case KeyAction::highlight:
+    case KeyAction::underline: return;  // the reader's
     }
 }
 
