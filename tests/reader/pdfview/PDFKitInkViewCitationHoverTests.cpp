@@ -14,6 +14,7 @@
 #include "Quillar/reader/softdark/state/SoftDarkPDF.h"
 #include "Quillar/reader/softdark/views/SoftDarkAwarePDFView.h"
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
+#include "tests/reader/pdfview/CoordinatorOnViewTest.h"
 
 using namespace quillar;
 using namespace quillar::test;
@@ -27,17 +28,10 @@ struct Hover final : PDFPaneCitationHover {
     CitationHoverModel* hoverModel() const override { return const_cast<CitationHoverModel*>(&model); }
 };
 
-class CitationHover : public ::testing::Test {
+class CitationHover : public CoordinatorOnViewTest {
 protected:
     void SetUp() override {
-        MainQueue::setShared(queue);
-        Clock::setShared(clock);
-        SoftDarkPDF::resetForTesting();
-        view = std::make_unique<SoftDarkAwarePDFView>();
-        view->setSize({600, 800});
-        view->setSoftDarkDocument(SoftDarkPDFDocument::fromBytes(PDFPaneTestDocuments::textPages(2)));
-        c = std::make_shared<PDFKitInkView::Coordinator>();
-        c->pdfView = view.get();
+        showPages(2);
         c->installedIdentity = "paper-1";
         auto ast = std::make_shared<DocumentAST>();
         ast->citationMentions = {
@@ -48,21 +42,9 @@ protected:
         c->citationAST = ast;
         c->citationASTFileId = "paper-1";
     }
-    void TearDown() override {
-        c.reset();
-        view.reset();
-        queue->runPending();
-        SoftDarkPDF::resetForTesting();
-        Clock::setShared(nullptr);
-        MainQueue::setShared(nullptr);
-    }
     QPointF at(Point p) const { return *view->convertFromPage(p, 0); }
     QRectF viewRect(Rect r) const { return *view->convertFromPage(r, 0); }
 
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    std::shared_ptr<ManualMainQueue> queue = std::make_shared<ManualMainQueue>(clock);
-    std::unique_ptr<SoftDarkAwarePDFView> view;
-    std::shared_ptr<PDFKitInkView::Coordinator> c;
 };
 
 }  // namespace

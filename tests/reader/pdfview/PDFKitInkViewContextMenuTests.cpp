@@ -14,6 +14,7 @@
 #include "Quillar/settings/models/KeyBindings.h"
 #include "Quillar/settings/models/KeyCommandCenter.h"
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
+#include "tests/reader/pdfview/CoordinatorOnViewTest.h"
 #include "tests/reader/pdfview/PaneAnnotationsFake.h"
 
 using namespace quillar;
@@ -33,31 +34,16 @@ TextAnnotation mark(std::string id, AnnotationKind kind, Rect rect) {
     return a;
 }
 
-class PDFKitInkViewContextMenu : public ::testing::Test {
+class PDFKitInkViewContextMenu : public CoordinatorOnViewTest {
 protected:
     void SetUp() override {
-        MainQueue::setShared(queue);
-        Clock::setShared(clock);
-        SoftDarkPDF::resetForTesting();
-        view = std::make_unique<SoftDarkAwarePDFView>();
-        view->setSize({600, 800});
-        view->setSoftDarkDocument(SoftDarkPDFDocument::fromBytes(PDFPaneTestDocuments::textPages(2)));
-        c = std::make_shared<PDFKitInkView::Coordinator>();
-        c->pdfView = view.get();
+        showPages(2);
         c->annotationDocument = annotations;
         c->acceptsInkInput = true;
         c->keyCommands = &keys;
         QObject::connect(&keys, &KeyCommandCenter::pointerRequests,
                          [this](const ReaderPointerRequest& r) { requests.push_back(r); });
         queue->runPending();
-    }
-    void TearDown() override {
-        c.reset();
-        view.reset();
-        queue->runPending();
-        SoftDarkPDF::resetForTesting();
-        Clock::setShared(nullptr);
-        MainQueue::setShared(nullptr);
     }
 
     QPointF at(Point pagePoint, int page = 0) const { return *view->convertFromPage(pagePoint, page); }
@@ -94,11 +80,7 @@ protected:
         return out;
     }
 
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    std::shared_ptr<ManualMainQueue> queue = std::make_shared<ManualMainQueue>(clock);
     std::shared_ptr<PaneAnnotationsFake> annotations = std::make_shared<PaneAnnotationsFake>();
-    std::unique_ptr<SoftDarkAwarePDFView> view;
-    std::shared_ptr<PDFKitInkView::Coordinator> c;
     KeyCommandCenter keys{KeyBindings::shared()};
     std::vector<ReaderPointerRequest> requests;
 };

@@ -10,31 +10,17 @@
 #include "Quillar/reader/softdark/state/SoftDarkPDF.h"
 #include "Quillar/reader/softdark/views/SoftDarkAwarePDFView.h"
 #include "tests/reader/pdfpane/PDFPaneTestDocuments.h"
+#include "tests/reader/pdfview/CoordinatorOnViewTest.h"
 
 using namespace quillar;
 using namespace quillar::test;
 
 namespace {
 
-class PDFKitInkViewFindHits : public ::testing::Test {
+class PDFKitInkViewFindHits : public CoordinatorOnViewTest {
 protected:
     void SetUp() override {
-        MainQueue::setShared(queue);
-        Clock::setShared(clock);
-        SoftDarkPDF::resetForTesting();
-        view = std::make_unique<SoftDarkAwarePDFView>();
-        view->setSize({600, 800});
-        view->setSoftDarkDocument(SoftDarkPDFDocument::fromBytes(PDFPaneTestDocuments::textPages(3)));
-        c = std::make_shared<PDFKitInkView::Coordinator>();
-        c->pdfView = view.get();
-    }
-    void TearDown() override {
-        c.reset();
-        view.reset();
-        queue->runPending();
-        SoftDarkPDF::resetForTesting();
-        Clock::setShared(nullptr);
-        MainQueue::setShared(nullptr);
+        showPages(3);
     }
     // The hit of the first match of `text` on a page, as the find panel would have made it.
     PDFTextHit hitOf(std::u16string_view text, int page = 0) const {
@@ -55,10 +41,6 @@ protected:
     }
     static AnnotationPosition box(Rect r, int page = 1) { return AnnotationPosition::fromRect(r, page); }
 
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    std::shared_ptr<ManualMainQueue> queue = std::make_shared<ManualMainQueue>(clock);
-    std::unique_ptr<SoftDarkAwarePDFView> view;
-    std::shared_ptr<PDFKitInkView::Coordinator> c;
 };
 
 }  // namespace
