@@ -36,6 +36,7 @@
 #include "Quillar/library/index/LibraryIndexMaintenance.h"
 #include "Quillar/library/index/LibraryIndexMaintenanceScheduler.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneTestWindow.h"
+#include "Quillar/reader/pdfview/views/PDFViewBackgroundWork.h"
 #include "Quillar/reader/softdark/state/SoftDarkPDF.h"
 #include "Quillar/settings/models/AppAppearanceStore.h"
 #include "Quillar/zozudu/models/ZozuduSession.h"
@@ -227,5 +228,6 @@ int main(int argc, char* argv[]) {
     // Transfers end with the process: stop them while the objects they report to still exist.
     quillar::QuillarBackgroundTransferSession::shared().invalidateAndCancel();
     quillar::SoftDarkPDF::finishQueuedBakes();
+    quillar::finishPDFViewBackgroundWork();
     return status;
 }

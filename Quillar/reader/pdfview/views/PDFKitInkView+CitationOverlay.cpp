@@ -11,6 +11,7 @@
 #include "Quillar/reader/pdfpane/gestures/PDFTapRecognizer.h"
 #include "Quillar/reader/pdfpane/views/PDFPaneItem.h"
 #include "Quillar/reader/pdfview/views/PDFKitInkViewCoordinator.h"
+#include "Quillar/reader/pdfview/views/PDFViewBackgroundWork.h"
 #include "Quillar/structure/store/DocumentASTCache.h"
 
 namespace quillar {
@@ -36,6 +37,11 @@ void removeItem(QQuickItem* item) {
 }
 
 }  // namespace
+
+void finishPDFViewBackgroundWork() {
+    citationStructureQueue().sync([] {});
+    Coordinator::embeddedMarksQueue().sync([] {});
+}
 
 // ---- the structure
 
